@@ -26,3 +26,9 @@ function(zt_add_gtest name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        TEST_PREFIX "${ARG_PREFIX}")
 endfunction()
+
+# The framework's build flavours: the Windows VST3, Windows AAX and macOS VST3 behaviour.
+set(ZT_IFX_FLAVOURS winvst3 winaax macvst3)
+set(ZT_IFX_DEFS_winvst3 IFX_TARGET_WINDOWS=1 IFX_FORMAT_VST3=1)
+set(ZT_IFX_DEFS_winaax  IFX_TARGET_WINDOWS=1 IFX_FORMAT_AAX=1)
+set(ZT_IFX_DEFS_macvst3 IFX_TARGET_MACOS=1   IFX_FORMAT_VST3=1)
