@@ -7,6 +7,8 @@ packages=(
   build-essential cmake pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-numpy python3-scipy   # tools/reference: regenerates the reference fixtures
+  juce-modules-source-data              # the VST3 SDK (its VST3_SDK folder only)
+  libsndfile1-dev                       # the VST3 test host reads and writes WAV files
 )
 
 missing=()
