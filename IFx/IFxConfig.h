@@ -50,6 +50,21 @@
 // The saved parameter block starts with the int32 parameter count (Windows builds).
 #define IFX_STATE_WRITES_COUNT IFX_TARGET_WINDOWS
 
+// The plug-in lock: a Windows critical section when compiled for Windows, otherwise a recursive
+// pthread mutex (the macOS build, and the native build of any flavour).
+#if defined(_WIN32)
+#define IFX_LOCK_CRITICAL_SECTION 1
+#else
+#define IFX_LOCK_CRITICAL_SECTION 0
+#endif
+
+// The plug-in base's virtual table of the macOS build: no SpareHookA/SpareHookC, and
+// SerializeParams/UnserializeParams are virtual operations of their own.
+#define IFX_BASE_MAC_SLOTS IFX_TARGET_MACOS
+
+// The editor carries a cairo overlay over its back buffer (Windows builds).
+#define IFX_CAIRO_OVERLAY IFX_TARGET_WINDOWS
+
 // Framework extras that only the macOS build carries (integer parameters, version and host-name
 // helpers, ...); nothing in this plug-in calls them.
 #define IFX_MAC_EXTRAS IFX_TARGET_MACOS
