@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/Dsp/DesignSpec.h"
+#include "engine/Dsp/Layout.h"
+
+namespace Dsp {
+
+// An analog low-pass prototype that fills its own layout (s-plane, normalised to 1 rad/s).
+// Orders above the layout's capacity are clamped to it.
+class Prototype : public virtual Layout {
+protected:
+    ~Prototype() = default;
+};
+
+// Butterworth: n poles on the unit circle in the left half-plane, n zeros at infinity;
+// normalised to gain 1 at DC. Reads spec.mOrder.
+class Butter : public Prototype {
+public:
+    void DesignPrototype(const DesignSpec& spec);
+
+protected:
+    ~Butter() = default;
+};
+
+// Chebyshev type II (inverse Chebyshev): flat pass band, equal ripple in the stop band,
+// spec.mStopBandDb of attenuation from the edge on; normalised to gain 1 at DC.
+// Reads spec.mOrder and spec.mStopBandDb.
+class ChebyII : public Prototype {
+public:
+    void DesignPrototype(const DesignSpec& spec);
+
+protected:
+    ~ChebyII() = default;
+};
+
+}  // namespace Dsp
