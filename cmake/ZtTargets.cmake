@@ -25,6 +25,34 @@ function(zt_add_gtest name)
   zt_target_defaults(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        TEST_PREFIX "${ARG_PREFIX}")
+  zt_add_import_check(${name})
+endfunction()
+
+# The Windows system DLLs a binary of ours may import; anything else (a mingw runtime DLL, a
+# dependency built as a DLL) would have to be shipped beside it.
+set(ZT_WINDOWS_SYSTEM_DLLS
+    kernel32.dll msvcrt.dll user32.dll gdi32.dll msimg32.dll advapi32.dll shell32.dll
+    shlwapi.dll ole32.dll oleaut32.dll comdlg32.dll comctl32.dll uxtheme.dll dwmapi.dll
+    winmm.dll version.dll imm32.dll bcrypt.dll ws2_32.dll)
+
+# Cross builds for Windows: a ctest entry "imports.<target>" checking that the target's binary
+# imports only system DLLs and, with EXPORTS, exports exactly the names given.
+# Does nothing in other builds.
+function(zt_add_import_check target)
+  if(NOT (WIN32 AND CMAKE_CROSSCOMPILING))
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "EXPORTS" ${ARGN})
+  list(JOIN ZT_WINDOWS_SYSTEM_DLLS "," allowed)
+  set(export_arg "")
+  if("EXPORTS" IN_LIST ARG_KEYWORDS_MISSING_VALUES OR ARG_EXPORTS)
+    list(JOIN ARG_EXPORTS "," exports)
+    set(export_arg "-DEXPORTS=${exports}")
+  endif()
+  add_test(NAME imports.${target}
+           COMMAND ${CMAKE_COMMAND} -DBINARY=$<TARGET_FILE:${target}> -DOBJDUMP=${CMAKE_OBJDUMP}
+                   -DALLOWED_DLLS=${allowed} ${export_arg}
+                   -P ${PROJECT_SOURCE_DIR}/scripts/windows/check-imports.cmake)
 endfunction()
 
 # The framework's build flavours: the Windows VST3, Windows AAX and macOS VST3 behaviour.

@@ -1,0 +1,37 @@
+# Cross build for Windows x86-64 with Debian's mingw-w64 (posix thread model), run under Wine.
+#
+# The posix compilers are named explicitly: the default alternative uses the win32 thread
+# model, where std::mutex, std::recursive_mutex and std::thread do not exist.
+# Everything links with -static so that no mingw runtime DLL (libstdc++, libgcc, winpthread)
+# has to sit beside an executable or the plug-in DLL: only system DLLs are imported.
+
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(ZT_MINGW_TRIPLE x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER   ${ZT_MINGW_TRIPLE}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${ZT_MINGW_TRIPLE}-g++-posix)
+set(CMAKE_RC_COMPILER  ${ZT_MINGW_TRIPLE}-windres)
+# Binutils carry no "-posix" suffix; name them so CMake does not guess from the compiler name.
+set(CMAKE_AR      ${ZT_MINGW_TRIPLE}-ar CACHE FILEPATH "")
+set(CMAKE_RANLIB  ${ZT_MINGW_TRIPLE}-ranlib CACHE FILEPATH "")
+set(CMAKE_OBJDUMP ${ZT_MINGW_TRIPLE}-objdump CACHE FILEPATH "")
+
+# Libraries, headers and CMake packages come from the mingw sysroot (and from the
+# cross-built dependency prefix, see FindZtMingwDeps.cmake), never from the Linux host.
+set(CMAKE_FIND_ROOT_PATH /usr/${ZT_MINGW_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Fully static runtime for every linked binary.
+set(CMAKE_EXE_LINKER_FLAGS_INIT    "-static")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
+set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static")
+
+# ctest (and gtest_discover_tests) run the Windows executables through Wine.
+find_program(ZT_WINE_PROGRAM NAMES wine wine64)
+if(ZT_WINE_PROGRAM)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${ZT_WINE_PROGRAM})
+endif()
