@@ -12,6 +12,16 @@ struct ComplexList {
     int mCount = 0;
 };
 
+// The points of a list that are really there: mCount clamped to [0, mCapacity], 0 without
+// storage.
+inline int UsableCount(const ComplexList& list)
+{
+    if (list.mPoints == nullptr || list.mCount <= 0) {
+        return 0;
+    }
+    return list.mCount < list.mCapacity ? list.mCount : list.mCapacity;
+}
+
 // Poles and zeros of a filter plus the frequency at which it is normalised to a gain.
 // mNormalW is in radians per sample for a digital layout (radians per second for an analog
 // prototype). Used as a virtual base; not copyable since the list pointers point into the

@@ -1,0 +1,130 @@
+#include "engine/Dsp/Transform.h"
+
+#include <cmath>
+
+namespace Dsp {
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kTwoPi = 2.0 * kPi;
+
+// Band edges stay strictly inside (0, pi) so that the tangents below stay finite.
+constexpr double kMinEdge = 1e-8;
+constexpr double kMaxEdge = 3.141592643589793;  // pi - 1e-8
+
+bool IsInfinite(const std::complex<double>& c)
+{
+    return std::isinf(c.real());
+}
+
+// k = tan(pi fc / fs), the frequency pre-warp of the bilinear transform.
+double PrewarpedK(const DesignSpec& spec)
+{
+    return std::tan(kTwoPi * spec.mCutoffFrequency / spec.mSampleRate * 0.5);
+}
+
+// Points of `analog` that fit into `digital` when each produces `perPoint` digital points.
+int MappedCount(const ComplexList& digital, const ComplexList& analog, int perPoint)
+{
+    const int wanted = UsableCount(analog);
+    const int room = digital.mPoints == nullptr ? 0 : digital.mCapacity / perPoint;
+    return wanted < room ? wanted : room;
+}
+
+}  // namespace
+
+void LowPass::TransformList(const DesignSpec& spec, ComplexList& digital, const ComplexList& analog)
+{
+    const double k = PrewarpedK(spec);
+    const int count = MappedCount(digital, analog, 1);
+    for (int i = 0; i < count; ++i) {
+        const std::complex<double> c = analog.mPoints[i];
+        digital.mPoints[i] = IsInfinite(c) ? std::complex<double>(-1.0, 0.0)
+                                           : (1.0 + k * c) / (1.0 - k * c);
+    }
+    digital.mCount = count;
+}
+
+void LowPass::Transform(const DesignSpec& spec, Layout& digital, const Layout& analog)
+{
+    TransformList(spec, *digital.mPoles, *analog.mPoles);
+    TransformList(spec, *digital.mZeros, *analog.mZeros);
+    digital.mNormalW = analog.mNormalW;
+    digital.mNormalGain = analog.mNormalGain;
+}
+
+void HighPass::TransformList(const DesignSpec& spec, ComplexList& digital, const ComplexList& analog)
+{
+    const double k = PrewarpedK(spec);
+    const int count = MappedCount(digital, analog, 1);
+    for (int i = 0; i < count; ++i) {
+        const std::complex<double> c = analog.mPoints[i];
+        digital.mPoints[i] = IsInfinite(c) ? std::complex<double>(1.0, 0.0)
+                                           : -(1.0 + c / k) / (1.0 - c / k);
+    }
+    digital.mCount = count;
+}
+
+void HighPass::Transform(const DesignSpec& spec, Layout& digital, const Layout& analog)
+{
+    TransformList(spec, *digital.mPoles, *analog.mPoles);
+    TransformList(spec, *digital.mZeros, *analog.mZeros);
+    digital.mNormalW = kPi - analog.mNormalW;
+    digital.mNormalGain = analog.mNormalGain;
+}
+
+void BandPass::TransformList(const DesignSpec& spec, ComplexList& digital, const ComplexList& analog)
+{
+    // The width is taken as given (cycles per sample), not divided by the sample rate.
+    mLower = kTwoPi * spec.mCenterFrequency / spec.mSampleRate - kPi * spec.mBandWidth;
+    mUpper = mLower + kTwoPi * spec.mBandWidth;
+    if (mLower < kMinEdge) {
+        mLower = kMinEdge;
+    }
+    if (mUpper > kMaxEdge) {
+        mUpper = kMaxEdge;
+    }
+
+    const int count = MappedCount(digital, analog, 2);
+    for (int j = 0; j < count; ++j) {
+        const std::complex<double> c = analog.mPoints[j];
+        if (IsInfinite(c)) {
+            digital.mPoints[2 * j] = std::complex<double>(-1.0, 0.0);
+            digital.mPoints[2 * j + 1] = std::complex<double>(1.0, 0.0);
+        } else {
+            const std::complex<double> b = (1.0 + c) / (1.0 - c);
+            digital.mPoints[2 * j] = TransformPoint(2 * j, b);
+            digital.mPoints[2 * j + 1] = TransformPoint(2 * j + 1, b);
+        }
+    }
+    digital.mCount = 2 * count;
+}
+
+std::complex<double> BandPass::TransformPoint(int index, const std::complex<double>& b) const
+{
+    const double a = std::cos((mUpper + mLower) * 0.5) / std::cos((mUpper - mLower) * 0.5);
+    const double bw = 1.0 / std::tan((mUpper - mLower) * 0.5);
+    const double m = (a * a - 1.0) * (bw * bw);
+    // Roots of the quadratic that maps one low-pass point to two band-pass points.
+    const std::complex<double> v =
+        std::sqrt((4.0 * (m + 1.0) * b + 8.0 * (m - 1.0)) * b + 4.0 * (m + 1.0));
+    const double twoAB = 2.0 * a * bw;
+    const std::complex<double> numerator = (index & 1) == 0 ? twoAB * b + twoAB - v : twoAB * b + twoAB + v;
+    return numerator / (2.0 * (bw - 1.0) * b + 2.0 * (1.0 + bw));
+}
+
+void BandPass::Transform(const DesignSpec& spec, Layout& digital, const Layout& analog)
+{
+    TransformList(spec, *digital.mPoles, *analog.mPoles);
+    TransformList(spec, *digital.mZeros, *analog.mZeros);
+    if (analog.mNormalW == 0.0) {
+        // Geometric centre of the pre-warped band.
+        digital.mNormalW = 2.0 * std::atan(std::sqrt(std::tan(mUpper * 0.5) * std::tan(mLower * 0.5)));
+    } else {
+        digital.mNormalW = spec.mCenterFrequency / spec.mSampleRate < 0.25 ? kPi : 0.0;
+    }
+    digital.mNormalGain = analog.mNormalGain;
+}
+
+}  // namespace Dsp
