@@ -1,0 +1,140 @@
+#include "engine/AudioProcessor.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+namespace
+{
+// A non-finite sample becomes silence; finite samples pass bit for bit.
+inline double FiniteOrSilence(double x)
+{
+  return std::isfinite(x) ? x : 0.0;
+}
+} // namespace
+
+void AudioProcessor::SetOversampling(int factor)
+{
+  mOversampling = factor <= 0 ? 1 : factor;
+  DesignAntiAliasFilter(mAntiAliasUp);
+  DesignAntiAliasFilter(mAntiAliasDown);
+  ReapplySampleRate();
+}
+
+void AudioProcessor::SetWetMix(double wetMix)
+{
+  mWetMix = wetMix;
+}
+
+void AudioProcessor::DesignAntiAliasFilters()
+{
+  mAntiAliasUp.SetPassThrough();
+  mAntiAliasDown.SetPassThrough();
+  DesignAntiAliasFilter(mAntiAliasUp);
+  DesignAntiAliasFilter(mAntiAliasDown);
+}
+
+void AudioProcessor::SetSampleRate(int rate)
+{
+  mSampleRate = rate;
+}
+
+void AudioProcessor::DesignAntiAliasFilter(Dsp::ChebyIILowPass<6, 2>& filter) const
+{
+  // Cutoff at the host's Nyquist frequency, in cycles per sample of the oversampled rate.
+  // The rate product is formed in integers (64-bit, so no overflow for any factor).
+  const std::int64_t oversampledRate =
+      static_cast<std::int64_t>(mSampleRate) * static_cast<std::int64_t>(mOversampling);
+  Dsp::DesignSpec spec;
+  spec.mOrder = kAntiAliasOrder;
+  spec.mSampleRate = 1.0;
+  spec.mStopBandDb = kAntiAliasStopBandDb;
+  spec.mCutoffFrequency = mSampleRate * 0.5 / static_cast<double>(oversampledRate);
+  Dsp::DesignPoleFilter(filter, spec);
+}
+
+void AudioProcessor::EnsureSize(std::vector<double>& buffer, std::size_t samples)
+{
+  if (buffer.size() < samples)
+    buffer.resize(samples);
+}
+
+void AudioProcessor::ReserveScratch(int maxFrames)
+{
+  if (maxFrames <= 0)
+    return;
+  const std::size_t frames = static_cast<std::size_t>(maxFrames);
+  if (mOversampling < 2)
+  {
+    EnsureSize(mDry, 2 * frames);
+  }
+  else
+  {
+    const std::size_t samples = 2 * frames * static_cast<std::size_t>(mOversampling);
+    EnsureSize(mDry, samples);
+    EnsureSize(mUpsampled, samples);
+  }
+}
+
+void AudioProcessor::Process(double* samples, int frames)
+{
+  if (frames <= 0 || samples == nullptr)
+    return;
+  const std::size_t count = 2 * static_cast<std::size_t>(frames);
+  const double wet = mWetMix;
+  const double dryGain = 1.0 - wet;
+
+  if (mOversampling < 2)
+  {
+    EnsureSize(mDry, count);
+    double* dry = mDry.data();
+    for (std::size_t i = 0; i < count; i += 2)
+    {
+      // One check per frame; only a non-finite frame is rewritten.
+      if (!(std::isfinite(samples[i]) && std::isfinite(samples[i + 1])))
+      {
+        samples[i] = FiniteOrSilence(samples[i]);
+        samples[i + 1] = FiniteOrSilence(samples[i + 1]);
+      }
+      dry[i] = samples[i];
+      dry[i + 1] = samples[i + 1];
+    }
+    ProcessInterleaved(samples, frames);
+    for (std::size_t i = 0; i < count; ++i)
+      samples[i] = dry[i] * dryGain + samples[i] * wet;
+    return;
+  }
+
+  // Oversampled: zero-order hold up, anti-alias, process, mix, anti-alias, decimate.
+  const std::size_t factor = static_cast<std::size_t>(mOversampling);
+  const std::size_t upFrames = static_cast<std::size_t>(frames) * factor;
+  if (upFrames > static_cast<std::size_t>(INT_MAX))
+    return; // the engine counts frames in int
+  const std::size_t upCount = 2 * upFrames;
+  EnsureSize(mUpsampled, upCount);
+  EnsureSize(mDry, upCount);
+  double* up = mUpsampled.data();
+  double* dry = mDry.data();
+  for (std::size_t frame = 0; frame < static_cast<std::size_t>(frames); ++frame)
+  {
+    const double left = FiniteOrSilence(samples[2 * frame]);
+    const double right = FiniteOrSilence(samples[2 * frame + 1]);
+    for (std::size_t r = 0; r < factor; ++r)
+    {
+      up[2 * (frame * factor + r)] = left;
+      up[2 * (frame * factor + r) + 1] = right;
+    }
+  }
+  mAntiAliasUp.ProcessDirectForm2(upFrames, up, 0);
+  for (std::size_t i = 0; i < upCount; ++i)
+    dry[i] = up[i];
+  ProcessInterleaved(up, static_cast<int>(upFrames));
+  for (std::size_t i = 0; i < upCount; ++i)
+    up[i] = dry[i] * dryGain + up[i] * wet;
+  mAntiAliasDown.ProcessDirectForm2(upFrames, up, 0);
+  for (std::size_t frame = 0; frame < static_cast<std::size_t>(frames); ++frame)
+  {
+    samples[2 * frame] = up[2 * frame * factor];
+    samples[2 * frame + 1] = up[2 * frame * factor + 1];
+  }
+}

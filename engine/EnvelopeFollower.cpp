@@ -1,0 +1,16 @@
+#include "engine/EnvelopeFollower.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr double kFollowerLevel = 0.01;   // 40 dB
+constexpr double kMinTimeMs = 10.0;       // at 0 %
+constexpr double kTimeRangeMs = 1000.0;   // added at 100 %
+} // namespace
+
+double EnvelopeFollower::TimeCoefficient(double percent) const
+{
+  const double timeMs = percent / 100.0 * kTimeRangeMs + kMinTimeMs;
+  return std::pow(kFollowerLevel, 1.0 / (timeMs * mSampleRate * 0.001));
+}

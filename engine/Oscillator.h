@@ -1,0 +1,54 @@
+#pragma once
+
+// Rate, tempo and transport handling shared by the LFO waveforms.
+//
+// An oscillator keeps a cycle counter (0 .. mPeriod) that its owner advances once per sample,
+// and a phase for the waveforms built on a sine. It runs either at a free rate in whole hertz
+// (SetFrequency) or one cycle per a number of beats at the host tempo (SetSyncDivision), and can
+// align counter and phase to the host's song position when the transport starts.
+//
+// [audio thread, or parameter handling; always under the plug-in lock]
+class Oscillator
+{
+public:
+  // Free-running rate: f truncated to whole hertz. A rate below 1 Hz (or not finite) has no
+  // usable period and keeps the previous rate.
+  void SetFrequency(double f);
+
+  // Tempo-synced rate: one cycle per `beats` quarter notes at the current tempo (not truncated).
+  // Also aligns the counter to the song position. A division that gives no usable period (not a
+  // positive, finite rate, or a period beyond the counter's range) keeps the previous rate.
+  void SetSyncDivision(double beats);
+
+  // New host tempo. The counter period follows the frequency truncated to whole hertz, while the
+  // phase increment stays as it was (a synced oscillator keeps the rate of its last division).
+  // When the truncated frequency is 0 Hz the previous rate is kept.
+  void SetTempo(double t);
+
+  // Counter from the fractional part of the song position in cycles (floor, so negative
+  // positions such as a pre-roll map into the cycle as well).
+  void SyncToSongPosition();
+
+  // Transport edge handling: a stop resets the counter, a start aligns counter and phase.
+  void SetTransportStopped(bool stopped);
+
+  int mSampleRate = 44100;
+  double mFrequency = 1000.0;    // Hz
+  int mPeriod = 0;               // samples per cycle
+  int mCounter = -1;             // position in the cycle
+  bool mWasStopped = false;      // transport state of the last SetTransportStopped
+  double mSongPosition = 0.0;    // quarter notes, written by the owner while the host plays
+  double mTempo = 120.0;         // beats per minute
+  double mBeatsPerCycle = 120.0 / 60.0 / 1000.0; // consistent with the default tempo and rate
+  double mPhaseIncrement = 0.0;  // radians per sample
+  double mPhase = 0.0;           // radians
+
+protected:
+  // The rate set-ups above; false (and nothing changed) when the rate is refused.
+  bool TrySetFrequency(double f);
+  bool TrySetSyncDivision(double beats);
+
+  // Rounded period in samples for a frequency; false when it has no usable value
+  // (not finite, below one sample or beyond the int range).
+  bool PeriodFor(double frequency, int& period) const;
+};

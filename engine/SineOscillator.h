@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/Oscillator.h"
+
+// Sine LFO. The phase restarts at exactly 0 once it has passed 2*pi (it is not reduced by 2*pi).
+class SineOscillator : public Oscillator
+{
+public:
+  // [audio thread] Next value in [-1, 1]; the counter argument is unused by the sine.
+  virtual double NextSample(int counter);
+
+  // Declared after NextSample, which stays the first virtual slot; makes deleting a waveform
+  // through a SineOscillator pointer safe.
+  virtual ~SineOscillator() = default;
+};

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "engine/AudioProcessor.h"
+#include "engine/EnvelopeFollower.h"
+#include "engine/ResonantFilter.h"
+#include "engine/SawOscillator.h"
+#include "engine/SineOscillator.h"
+#include "engine/SquareOscillator.h"
+#include "engine/TriangleOscillator.h"
+
+// The filter engine: the resonant filter with its cutoff and resonance each driven by an
+// envelope follower and an LFO (four waveform oscillators per LFO, of which only the selected
+// one advances). In every frame the modulated cutoff and resonance are computed and the filter
+// is redesigned when they differ from their base values.
+//
+// The owner writes the settings into the public members and calls the operations below, all
+// under the plug-in lock; the engine knows nothing of parameters, hosts or threads. Held by
+// value, never deleted through a base.
+class Tarnavelle final : public AudioProcessor, public ResonantFilter
+{
+public:
+  Tarnavelle();
+
+  // [preparation] Host rate: anti-alias designs, filter rate and fixed filters (saturation on),
+  // followers cleared (coefficients 0), oscillators' and triangles' slew rates, cutoff clamps.
+  // Oscillator periods and phase steps are not recomputed; the owner sets the rates again.
+  void SetSampleRate(int rate) override;
+  // [audio thread] Per frame: followers, LFOs, modulated cutoff/resonance, filter.
+  // A non-finite input sample is treated as silence; a frame whose output is not finite is
+  // output as silence and clears every history that has become non-finite.
+  void ProcessInterleaved(double* samples, int frames) override;
+  // [preparation]
+  void ReapplySampleRate() override;
+
+  // [parameter handling] Free LFO rate in Hz on the sine, square, triangle and saw of one LFO.
+  void SetCutoffLfoFrequency(double hz);
+  void SetResonanceLfoFrequency(double hz);
+
+  // [audio thread] Transport state to all eight oscillators.
+  void SetTransportStopped(bool stopped);
+
+  EnvelopeFollower mCutoffFollower;
+  EnvelopeFollower mResonanceFollower;
+
+  SineOscillator mCutoffSine;
+  SquareOscillator mCutoffSquare;
+  SawOscillator mCutoffSaw;
+  TriangleOscillator mCutoffTriangle;
+  SineOscillator mResonanceSine;
+  SquareOscillator mResonanceSquare;
+  SawOscillator mResonanceSaw;
+  TriangleOscillator mResonanceTriangle;
+
+  double mCutoffEnvAmount = 0.0;     // -0.5 .. 0.5 cycles per sample per unit of envelope
+  double mResonanceEnvAmount = 0.0;  // -1 .. 1
+  double mCutoffLfoAmount = 0.0;     // 0 .. 0.1 cycles per sample
+  double mResonanceLfoAmount = 0.0;  // 0 .. 1
+
+  double mMaxCutoff = 1.0;  // cycles per sample of the host rate
+  double mMinCutoff = 0.0;
+
+  int mSampleRate = 44100;       // host rate the owner normalises the base cutoff with
+  double mBaseCutoff = 44100.0;  // cycles per sample; the owner sets it before the first block
+  double mBaseResonance = 0.0;
+  int mCutoffWaveform = 0;       // LfoWaveform; other values give an LFO value of 0
+  int mResonanceWaveform = 0;
+  double mTempo = 120.0;         // host tempo of the current block (written by the owner)
+
+private:
+  // Advances the oscillator a waveform selects and returns its value; 0 for other values.
+  static double NextLfoValue(int waveform, SineOscillator& sine, TriangleOscillator& triangle,
+                             SquareOscillator& square, SawOscillator& saw);
+  // Non-finite output frame: clear what has become non-finite, output silence for it.
+  void RecoverFromNonFinite(double* frame);
+};

@@ -1,0 +1,37 @@
+#include "engine/TriangleOscillator.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr double kSlewLevel = 0.01; // the slew covers 40 dB in one LFO period
+}
+
+double TriangleOscillator::NextSample(int counter)
+{
+  const double square = SquareOscillator::NextSample(counter);
+  const double c = square > mSlewValue ? mRise : mFall;
+  mSlewValue = (1.0 - c) * square + mSlewValue * c;
+  return mSlewValue;
+}
+
+void TriangleOscillator::SetSlewFor(double frequency)
+{
+  // One LFO period in samples at the slew rate (period in ms, times samples per ms).
+  const double periodSamples = (1.0 / frequency) * 1000.0 * mSlewRate * 0.001;
+  const double coefficient = std::pow(kSlewLevel, 1.0 / periodSamples);
+  mRise = coefficient;
+  mFall = coefficient;
+}
+
+void TriangleOscillator::SetFrequency(double f)
+{
+  if (TrySetFrequency(f))
+    SetSlewFor(f); // one period of the untruncated f
+}
+
+void TriangleOscillator::SetSyncDivision(double beats)
+{
+  if (TrySetSyncDivision(beats))
+    SetSlewFor(mFrequency); // one period of the synced frequency
+}
