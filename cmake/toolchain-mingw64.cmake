@@ -25,6 +25,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# pkg-config likewise: only .pc files of the target (mingw sysroot, cross-built dependencies),
+# so a Linux library found by pkg_check_modules() never ends up in a Windows link.
+set(ENV{PKG_CONFIG_LIBDIR} "/usr/${ZT_MINGW_TRIPLE}/lib/pkgconfig")
+unset(ENV{PKG_CONFIG_PATH})
+
 # Fully static runtime for every linked binary.
 set(CMAKE_EXE_LINKER_FLAGS_INIT    "-static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
