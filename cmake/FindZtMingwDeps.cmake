@@ -17,17 +17,18 @@ else()
 endif()
 
 set(_zt_deps_targets ${ZtMingwDeps_PREFIX}/lib/cmake/ZtMingwDeps/ZtMingwDepsTargets.cmake)
+set(ZtMingwDeps_TARGETS_FILE "")
 if(ZtMingwDeps_PREFIX AND EXISTS ${ZtMingwDeps_PREFIX}/.complete AND EXISTS ${_zt_deps_targets})
   include(${_zt_deps_targets})
+  if(TARGET ZtMingwDeps::cairo)
+    set(ZtMingwDeps_TARGETS_FILE ${_zt_deps_targets})
+  endif()
 endif()
 
 include(FindPackageHandleStandardArgs)
 find_package_handle_standard_args(ZtMingwDeps
-  REQUIRED_VARS ZtMingwDeps_PREFIX _zt_deps_targets
+  REQUIRED_VARS ZtMingwDeps_TARGETS_FILE ZtMingwDeps_PREFIX
   FAIL_MESSAGE "Windows dependencies not built: run scripts/windows/build-deps.sh")
-if(ZtMingwDeps_FOUND AND NOT TARGET ZtMingwDeps::cairo)
-  set(ZtMingwDeps_FOUND FALSE)
-endif()
 unset(_zt_deps_script)
 unset(_zt_deps_targets)
 unset(_zt_deps_rc)
