@@ -1,0 +1,267 @@
+#include "tools/vst3host/Module.h"
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "tools/vst3host/Text.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#elif defined(__linux__)
+#include <dlfcn.h>
+#include <sys/utsname.h>
+#else
+#error "vst3host loads modules on Linux and Windows only"
+#endif
+
+namespace vst3host {
+
+using namespace Steinberg;
+namespace fs = std::filesystem;
+
+namespace {
+
+using GetFactoryProc = IPluginFactory*(PLUGIN_API*)();
+#if defined(_WIN32)
+using InitDllProc = bool (*)();
+using ExitDllProc = bool (*)();
+#else
+using ModuleEntryProc = bool (*)(void*);
+using ModuleExitProc = bool (*)();
+#endif
+
+// The folder inside Contents/ that holds this platform's binary.
+std::string platformFolder() {
+#if defined(_WIN32)
+#if defined(_M_ARM64) || defined(__aarch64__)
+  return "arm64-win";
+#else
+  return "x86_64-win";
+#endif
+#else
+  struct utsname names {};
+  if (uname(&names) != 0) return "x86_64-linux";
+  return std::string(names.machine) + "-linux";
+#endif
+}
+
+// The binary inside a bundle folder, or the path itself for Windows' single-file form.
+bool resolveBinary(const std::string& path, std::string& binary, std::string& error) {
+  std::error_code ec;
+  fs::path p = fs::u8path(path);
+  if (fs::is_directory(p, ec)) {
+    fs::path folder = p;
+    if (!folder.has_filename()) folder = folder.parent_path();  // trailing separator
+    const std::string stem = folder.stem().u8string();
+#if defined(_WIN32)
+    const fs::path bin = folder / "Contents" / platformFolder() / (stem + ".vst3");
+#else
+    const fs::path bin = folder / "Contents" / platformFolder() / (stem + ".so");
+#endif
+    if (!fs::is_regular_file(bin, ec)) {
+      error = "bundle has no binary at " + bin.u8string();
+      return false;
+    }
+    binary = bin.u8string();
+    return true;
+  }
+#if defined(_WIN32)
+  if (fs::is_regular_file(p, ec)) {
+    binary = p.u8string();
+    return true;
+  }
+#endif
+  error = fs::exists(p, ec) ? path + " is not a VST3 bundle folder" : path + " does not exist";
+  return false;
+}
+
+template <typename Proc>
+Proc findProc(void* library, const char* name) {
+#if defined(_WIN32)
+  FARPROC proc = GetProcAddress(static_cast<HMODULE>(library), name);
+  return reinterpret_cast<Proc>(reinterpret_cast<void (*)()>(proc));
+#else
+  void* symbol = dlsym(library, name);
+  Proc proc = nullptr;
+  static_assert(sizeof proc == sizeof symbol, "function and object pointers differ in size");
+  std::memcpy(&proc, &symbol, sizeof proc);
+  return proc;
+#endif
+}
+
+std::string ascii(const char* text, std::size_t capacity) {
+  return std::string(text, strnlen(text, capacity));
+}
+
+}  // namespace
+
+std::shared_ptr<Module> Module::load(const std::string& path, CallLog& log, std::string& error) {
+  std::shared_ptr<Module> module(new Module(log));
+  if (!module->open(path, error)) return nullptr;
+  return module;
+}
+
+bool Module::open(const std::string& path, std::string& error) {
+  if (!resolveBinary(path, binaryPath_, error)) return false;
+
+#if defined(_WIN32)
+  library_ = LoadLibraryW(fs::u8path(binaryPath_).wstring().c_str());
+  if (library_ == nullptr) {
+    error = "cannot load " + binaryPath_ + " (error " + std::to_string(GetLastError()) + ")";
+    return false;
+  }
+  // InitDll is optional on Windows; when exported it must succeed.
+  if (auto initDll = findProc<InitDllProc>(library_, "InitDll")) {
+    log_.record("InitDll");
+    if (!initDll()) {
+      error = "InitDll failed";
+      close();
+      return false;
+    }
+  }
+  entered_ = true;
+#else
+  library_ = dlopen(binaryPath_.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (library_ == nullptr) {
+    const char* why = dlerror();
+    error = "cannot load " + binaryPath_ + ": " + (why != nullptr ? why : "unknown error");
+    return false;
+  }
+  // Linux hosts require both module functions (the SDK's hosting code refuses the module).
+  auto moduleEntry = findProc<ModuleEntryProc>(library_, "ModuleEntry");
+  if (moduleEntry == nullptr || findProc<ModuleExitProc>(library_, "ModuleExit") == nullptr) {
+    error = "the module does not export the required ModuleEntry and ModuleExit functions";
+    close();
+    return false;
+  }
+  log_.record("ModuleEntry");
+  if (!moduleEntry(library_)) {
+    error = "ModuleEntry failed";
+    close();
+    return false;
+  }
+  entered_ = true;
+#endif
+
+  auto getFactory = findProc<GetFactoryProc>(library_, "GetPluginFactory");
+  if (getFactory == nullptr) {
+    error = "the module does not export GetPluginFactory";
+    close();
+    return false;
+  }
+  log_.record("GetPluginFactory");
+  factory_ = getFactory();
+  if (factory_ == nullptr) {
+    error = "GetPluginFactory returned no factory";
+    close();
+    return false;
+  }
+  void* obj = nullptr;
+  if (factory_->queryInterface(IPluginFactory2::iid, &obj) == kResultOk && obj != nullptr)
+    factory2_ = static_cast<IPluginFactory2*>(obj);
+  obj = nullptr;
+  if (factory_->queryInterface(IPluginFactory3::iid, &obj) == kResultOk && obj != nullptr) {
+    factory3_ = static_cast<IPluginFactory3*>(obj);
+    // Like a DAW, hand the factory the host context; not implementing it is allowed.
+    log_.record("factory.setHostContext");
+    factory3_->setHostContext(&context_);
+  }
+  return true;
+}
+
+Module::~Module() { close(); }
+
+void Module::close() {
+  if (factory3_ != nullptr) factory3_->release();
+  if (factory2_ != nullptr) factory2_->release();
+  if (factory_ != nullptr) {
+    log_.record("factory.release");
+    factory_->release();
+  }
+  factory3_ = nullptr;
+  factory2_ = nullptr;
+  factory_ = nullptr;
+  if (library_ == nullptr) return;
+#if defined(_WIN32)
+  if (entered_) {
+    if (auto exitDll = findProc<ExitDllProc>(library_, "ExitDll")) {
+      log_.record("ExitDll");
+      if (!exitDll()) log_.violation("ExitDll returned false");
+    }
+  }
+#else
+  if (entered_) {
+    log_.record("ModuleExit");
+    if (!findProc<ModuleExitProc>(library_, "ModuleExit")())
+      log_.violation("ModuleExit returned false");
+  }
+#endif
+  entered_ = false;
+  if (context_.outstandingReferences() != 0)
+    log_.violation("the module kept " + std::to_string(context_.outstandingReferences()) +
+                   " reference(s) to the host context after exit");
+#if defined(_WIN32)
+  FreeLibrary(static_cast<HMODULE>(library_));
+#else
+  dlclose(library_);
+#endif
+  library_ = nullptr;
+}
+
+FactoryInfo Module::factoryInfo() const {
+  FactoryInfo info;
+  PFactoryInfo raw{};
+  if (factory_ == nullptr || factory_->getFactoryInfo(&raw) != kResultOk) return info;
+  info.vendor = ascii(raw.vendor, PFactoryInfo::kNameSize);
+  info.url = ascii(raw.url, PFactoryInfo::kURLSize);
+  info.email = ascii(raw.email, PFactoryInfo::kEmailSize);
+  info.flags = raw.flags;
+  return info;
+}
+
+std::vector<ClassInfo> Module::classes() const {
+  std::vector<ClassInfo> out;
+  if (factory_ == nullptr) return out;
+  const int32 count = factory_->countClasses();
+  for (int32 i = 0; i < count; ++i) {
+    ClassInfo c;
+    c.index = i;
+    PClassInfoW w{};
+    PClassInfo2 two{};
+    PClassInfo one{};
+    if (factory3_ != nullptr && factory3_->getClassInfoUnicode(i, &w) == kResultOk) {
+      std::memcpy(c.cid.data(), w.cid, 16);
+      c.name = toUtf8(w.name, PClassInfo::kNameSize);
+      c.category = ascii(w.category, PClassInfo::kCategorySize);
+      c.subCategories = ascii(w.subCategories, PClassInfo2::kSubCategoriesSize);
+      c.vendor = toUtf8(w.vendor, PClassInfo2::kVendorSize);
+      c.version = toUtf8(w.version, PClassInfo2::kVersionSize);
+      c.sdkVersion = toUtf8(w.sdkVersion, PClassInfo2::kVersionSize);
+      c.cardinality = w.cardinality;
+      c.classFlags = w.classFlags;
+    } else if (factory2_ != nullptr && factory2_->getClassInfo2(i, &two) == kResultOk) {
+      std::memcpy(c.cid.data(), two.cid, 16);
+      c.name = ascii(two.name, PClassInfo::kNameSize);
+      c.category = ascii(two.category, PClassInfo::kCategorySize);
+      c.subCategories = ascii(two.subCategories, PClassInfo2::kSubCategoriesSize);
+      c.vendor = ascii(two.vendor, PClassInfo2::kVendorSize);
+      c.version = ascii(two.version, PClassInfo2::kVersionSize);
+      c.sdkVersion = ascii(two.sdkVersion, PClassInfo2::kVersionSize);
+      c.cardinality = two.cardinality;
+      c.classFlags = two.classFlags;
+    } else if (factory_->getClassInfo(i, &one) == kResultOk) {
+      std::memcpy(c.cid.data(), one.cid, 16);
+      c.name = ascii(one.name, PClassInfo::kNameSize);
+      c.category = ascii(one.category, PClassInfo::kCategorySize);
+      c.cardinality = one.cardinality;
+    } else {
+      log_.violation("getClassInfo(" + std::to_string(i) + ") failed below countClasses");
+      continue;
+    }
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
+}  // namespace vst3host

@@ -1,0 +1,65 @@
+#pragma once
+// A loaded VST3 module (bundle), reached only through its exported entry points, as a DAW
+// does: load the binary, ModuleEntry (Linux) or InitDll (Windows, when exported),
+// GetPluginFactory, ... and on destruction release the factory, ModuleExit/ExitDll, unload.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pluginterfaces/base/ipluginbase.h"
+#include "tools/vst3host/CallLog.h"
+#include "tools/vst3host/HostApplication.h"
+
+namespace vst3host {
+
+using ClassId = std::array<char, 16>;
+
+struct FactoryInfo {
+  std::string vendor, url, email;
+  std::int32_t flags = 0;
+};
+
+struct ClassInfo {
+  std::int32_t index = 0;
+  ClassId cid{};
+  std::string name, category, subCategories, vendor, version, sdkVersion;
+  std::int32_t cardinality = 0;
+  std::uint32_t classFlags = 0;
+};
+
+class Module {
+ public:
+  // [main thread] Loads the bundle folder at path (on Windows also a single-file module).
+  // The log must outlive the module. Returns null with a message in error on failure.
+  static std::shared_ptr<Module> load(const std::string& path, CallLog& log, std::string& error);
+
+  ~Module();
+  Module(const Module&) = delete;
+  Module& operator=(const Module&) = delete;
+
+  // [main thread]
+  const std::string& binaryPath() const { return binaryPath_; }
+  Steinberg::IPluginFactory* factory() const { return factory_; }
+  FactoryInfo factoryInfo() const;
+  std::vector<ClassInfo> classes() const;
+  CallLog& log() const { return log_; }
+
+ private:
+  Module(CallLog& log) : log_(log), context_(log) {}
+  bool open(const std::string& path, std::string& error);
+  void close();
+
+  CallLog& log_;
+  HostApplication context_;  // handed to IPluginFactory3::setHostContext
+  std::string binaryPath_;
+  void* library_ = nullptr;
+  bool entered_ = false;  // the module init entry point succeeded
+  Steinberg::IPluginFactory* factory_ = nullptr;
+  Steinberg::IPluginFactory2* factory2_ = nullptr;
+  Steinberg::IPluginFactory3* factory3_ = nullptr;
+};
+
+}  // namespace vst3host
