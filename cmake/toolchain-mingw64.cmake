@@ -18,16 +18,33 @@ set(CMAKE_RANLIB  ${ZT_MINGW_TRIPLE}-ranlib CACHE FILEPATH "")
 set(CMAKE_OBJDUMP ${ZT_MINGW_TRIPLE}-objdump CACHE FILEPATH "")
 
 # Libraries, headers and CMake packages come from the mingw sysroot (and from the
-# cross-built dependency prefix, see FindZtMingwDeps.cmake), never from the Linux host.
+# cross-built dependency prefix below), never from the Linux host.
 set(CMAKE_FIND_ROOT_PATH /usr/${ZT_MINGW_TRIPLE})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# pkg-config likewise: only .pc files of the target (mingw sysroot, cross-built dependencies),
+# The static libraries cross-built by scripts/windows/build-deps.sh (cairo, FreeType, libpng,
+# pixman, libsndfile), once built: the script names its cache folder (versions, flags).
+if(NOT ZT_MINGW_DEPS_PREFIX)
+  execute_process(COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../scripts/windows/build-deps.sh
+                          --print-prefix
+                  OUTPUT_VARIABLE ZT_MINGW_DEPS_PREFIX OUTPUT_STRIP_TRAILING_WHITESPACE
+                  RESULT_VARIABLE _zt_deps_rc)
+  if(NOT _zt_deps_rc EQUAL 0)
+    set(ZT_MINGW_DEPS_PREFIX "")
+  endif()
+endif()
+set(_zt_pkgconfig_dirs "/usr/${ZT_MINGW_TRIPLE}/lib/pkgconfig")
+if(ZT_MINGW_DEPS_PREFIX AND EXISTS "${ZT_MINGW_DEPS_PREFIX}/.complete")
+  list(APPEND CMAKE_FIND_ROOT_PATH ${ZT_MINGW_DEPS_PREFIX})
+  set(_zt_pkgconfig_dirs "${ZT_MINGW_DEPS_PREFIX}/lib/pkgconfig:${_zt_pkgconfig_dirs}")
+endif()
+
+# pkg-config likewise: only .pc files of the target (cross-built dependencies, mingw sysroot),
 # so a Linux library found by pkg_check_modules() never ends up in a Windows link.
-set(ENV{PKG_CONFIG_LIBDIR} "/usr/${ZT_MINGW_TRIPLE}/lib/pkgconfig")
+set(ENV{PKG_CONFIG_LIBDIR} "${_zt_pkgconfig_dirs}")
 unset(ENV{PKG_CONFIG_PATH})
 
 # Fully static runtime for every linked binary.

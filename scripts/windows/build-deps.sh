@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows x86-64 dependencies as static libraries from Debian source packages:
-# libpng, FreeType, pixman and cairo 1.16 (zlib comes from libz-mingw-w64-dev).
+# libpng, FreeType, pixman and cairo 1.16 for the editor, libsndfile (WAV only) for the test
+# host (zlib comes from libz-mingw-w64-dev).
 #
 #   scripts/windows/build-deps.sh                 build unless already cached; print the prefix
 #   scripts/windows/build-deps.sh --print-prefix  print the prefix only, build nothing
@@ -12,8 +13,9 @@
 # $XDG_CACHE_HOME/zorviktarnavelle (~/.cache/zorviktarnavelle).
 #
 # The prefix holds lib/, include/, lib/pkgconfig/ and lib/cmake/ZtMingwDeps/ with imported
-# targets ZtMingwDeps::zlib, ::png, ::freetype, ::pixman and ::cairo (see
-# cmake/FindZtMingwDeps.cmake). Needs: dpkg-dev, deb-src enabled (scripts/setup.sh does both).
+# targets ZtMingwDeps::zlib, ::png, ::freetype, ::pixman, ::cairo and ::sndfile (see
+# cmake/FindZtMingwDeps.cmake); cmake/toolchain-mingw64.cmake also lets find_package and
+# pkg-config see the prefix. Needs: dpkg-dev, deb-src enabled (scripts/setup.sh does both).
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -27,6 +29,7 @@ deps=(
   "freetype  2.12.1+dfsg freetype_2.12.1+dfsg.orig.tar.xz  7dedb6b9adf331559daea614a83b8de42a753e685ec8e1c4bdb4529eb880b0d1"
   "pixman    0.42.2      pixman_0.42.2.orig.tar.gz         ea1480efada2fd948bc75366f7c349e1c96d3297d09a3fe62626e38e234a625e"
   "cairo     1.16.0      cairo_1.16.0.orig.tar.xz          5e7b29b3f113ef870d1e3ecf8adf21f923396401604bda16d44be45e66052331"
+  "libsndfile 1.2.0      libsndfile_1.2.0.orig.tar.gz      62dc4e2bcd45f6f0e89cbc3522cc90eb174dca0eef0a0d19ead289833b390cd7"
 )
 cflags="-O2 -g0"
 
@@ -160,6 +163,12 @@ sed -i '/_FORTIFY_SOURCE/d' "$src/cairo/configure"
     CPPFLAGS="-DCAIRO_WIN32_STATIC_BUILD=1" CFLAGS="$cflags" LIBS="-lgdi32 -lmsimg32" &&
   make -C src -j "$jobs" install) >>"$log" 2>&1
 
+step "libsndfile"
+# Uncompressed formats only: no FLAC/Ogg/Vorbis/Opus/MPEG libraries, no programs.
+cmake_dep "$src/libsndfile" "$work/b-sndfile" -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF \
+  -DBUILD_TESTING=OFF -DENABLE_EXTERNAL_LIBS=OFF -DENABLE_MPEG=OFF -DENABLE_CPACK=OFF \
+  -DINSTALL_PKGCONFIG_MODULE=ON -DINSTALL_MANPAGES=OFF
+
 step "imported targets"
 mkdir -p "$prefix/lib/cmake/ZtMingwDeps"
 cat >"$prefix/lib/cmake/ZtMingwDeps/ZtMingwDepsTargets.cmake" <<EOF
@@ -191,9 +200,13 @@ set_target_properties(ZtMingwDeps::cairo PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "\${_zt_deps}/include/cairo"
   INTERFACE_COMPILE_DEFINITIONS CAIRO_WIN32_STATIC_BUILD=1
   INTERFACE_LINK_LIBRARIES "ZtMingwDeps::pixman;ZtMingwDeps::freetype;ZtMingwDeps::png;ZtMingwDeps::zlib;gdi32;msimg32;user32")
+add_library(ZtMingwDeps::sndfile STATIC IMPORTED)
+set_target_properties(ZtMingwDeps::sndfile PROPERTIES
+  IMPORTED_LOCATION "\${_zt_deps}/lib/libsndfile.a"
+  INTERFACE_INCLUDE_DIRECTORIES "\${_zt_deps}/include")
 unset(_zt_deps)
 EOF
-for lib in libpng16.a libfreetype.a libpixman-1.a libcairo.a; do
+for lib in libpng16.a libfreetype.a libpixman-1.a libcairo.a libsndfile.a; do
   [ -f "$prefix/lib/$lib" ] || { echo "build-deps: $lib missing after the build" >&2; exit 1; }
 done
 
