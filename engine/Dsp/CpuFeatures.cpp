@@ -5,6 +5,8 @@
 #define ZT_HAVE_CPUID 1
 #endif
 
+static_assert(sizeof(bool) == 1, "the processor flag is one byte");
+
 bool gCpuHasSse3 = false;
 
 void DetectCpuFeatures()
