@@ -1,0 +1,448 @@
+// LFO oscillators: waveforms, rate set-ups, tempo sync, song-position alignment and transport.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/SawOscillator.h"
+#include "engine/SineOscillator.h"
+#include "engine/SquareOscillator.h"
+#include "engine/TriangleOscillator.h"
+
+namespace {
+
+constexpr double kTwoPi = 2.0 * 3.141592653589793;
+
+// Advances an oscillator as the engine does: counter + 1, wrap past the period, NextSample.
+double Step(SineOscillator& oscillator)
+{
+  oscillator.mCounter = oscillator.mCounter + 1;
+  if (oscillator.mCounter > oscillator.mPeriod)
+    oscillator.mCounter = 0;
+  return oscillator.NextSample(oscillator.mCounter);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Waveforms
+
+TEST(OscillatorWaveform, SineRestartsAtExactlyZeroAfterPassingTwoPi)
+{
+  SineOscillator sine;
+  sine.mSampleRate = 44100;
+  sine.SetFrequency(1.0);
+  ASSERT_EQ(sine.mPeriod, 44100);
+  ASSERT_EQ(sine.mPhaseIncrement, kTwoPi / 44100.0);
+
+  // Put the phase one step below 2*pi: the next value is sin of that phase, the phase then
+  // exceeds 2*pi and the following sample restarts at exactly sin(0) = 0.
+  sine.mPhase = kTwoPi - 0.5 * sine.mPhaseIncrement;
+  EXPECT_EQ(sine.NextSample(0), std::sin(kTwoPi - 0.5 * sine.mPhaseIncrement));
+  EXPECT_GT(sine.mPhase, kTwoPi);
+  EXPECT_EQ(sine.NextSample(0), 0.0);
+  EXPECT_EQ(sine.mPhase, sine.mPhaseIncrement); // restarted, not reduced by 2*pi
+}
+
+TEST(OscillatorWaveform, SineRunsOneCyclePerPeriod)
+{
+  SineOscillator sine;
+  sine.mSampleRate = 48000;
+  sine.SetFrequency(4.0); // 12000 samples per cycle
+  double quarter = 0.0;
+  double half = 0.0;
+  for (int i = 0; i <= 6000; ++i)
+  {
+    const double v = Step(sine);
+    if (i == 3000)
+      quarter = v;
+    if (i == 6000)
+      half = v;
+  }
+  EXPECT_NEAR(quarter, 1.0, 1e-12);
+  EXPECT_NEAR(half, 0.0, 1e-9); // phase summed over 6000 steps
+}
+
+TEST(OscillatorWaveform, SawFollowsTheCounter)
+{
+  SawOscillator saw;
+  saw.mSampleRate = 4;
+  saw.SetFrequency(1.0);
+  ASSERT_EQ(saw.mPeriod, 4);
+  constexpr int kCounters[] = {0, 1, 2, 3, 4, 0};
+  constexpr double kValues[] = {-1.0, -0.5, 0.0, 0.5, 1.0, -1.0};
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(saw.NextSample(kCounters[i]), kValues[i]) << "counter " << kCounters[i];
+  EXPECT_EQ(saw.mPhase, 0.0); // the saw does not use the phase
+
+  // Driven as the engine drives it, the counter runs 0..4 and wraps: the same sequence.
+  saw.mCounter = -1;
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(Step(saw), kValues[i]);
+}
+
+TEST(OscillatorWaveform, SquareIsRoundedTanhOfTheSine)
+{
+  SquareOscillator square;
+  SineOscillator sine;
+  for (Oscillator* o : {static_cast<Oscillator*>(&square), static_cast<Oscillator*>(&sine)})
+  {
+    o->mSampleRate = 48000;
+    o->SetFrequency(2.0);
+  }
+  double low = 1.0;
+  double high = -1.0;
+  for (int i = 0; i < 24000; ++i)
+  {
+    const double s = Step(sine);
+    const double q = Step(square);
+    ASSERT_EQ(q, std::tanh(20.0 * s)) << "sample " << i;
+    low = std::min(low, q);
+    high = std::max(high, q);
+  }
+  EXPECT_LT(low, -0.999999);
+  EXPECT_GT(high, 0.999999);
+}
+
+TEST(OscillatorWaveform, TriangleSlewsTheSquareOverOnePeriod)
+{
+  TriangleOscillator triangle;
+  triangle.mSampleRate = 48000;
+  triangle.mSlewRate = 48000;
+  triangle.SetFrequency(2.0);
+  // 40 dB in one period of 24000 samples.
+  EXPECT_NEAR(std::pow(triangle.mRise, 24000.0), 0.01, 1e-12);
+  EXPECT_EQ(triangle.mRise, triangle.mFall);
+
+  double previous = 0.0;
+  double maxStep = 0.0;
+  double low = 1.0;
+  double high = -1.0;
+  for (int i = 0; i < 4 * 24000; ++i)
+  {
+    const double v = Step(triangle);
+    ASSERT_LE(std::fabs(v), 1.0);
+    maxStep = std::max(maxStep, std::fabs(v - previous));
+    previous = v;
+    if (i >= 2 * 24000)
+    {
+      low = std::min(low, v);
+      high = std::max(high, v);
+    }
+  }
+  // No square jumps: each step moves at most (1 - c) of the full swing of 2.
+  EXPECT_LE(maxStep, 2.0 * (1.0 - triangle.mRise) + 1e-15);
+  // Half a period of slew towards +-1 covers 20 dB: the ramps swing far but stay rounded.
+  EXPECT_GT(high, 0.7);
+  EXPECT_LT(low, -0.7);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rate set-ups
+
+TEST(OscillatorRate, FreeRateIsTruncatedToWholeHertz)
+{
+  struct Case
+  {
+    const char* name;
+    int rate;
+    double hz;
+    double frequency;
+    int period;
+  };
+  constexpr Case kCases[] = {
+      {"1 Hz at 44.1k", 44100, 1.0, 1.0, 44100},
+      {"2.9 Hz runs at 2 Hz", 44100, 2.9, 2.0, 22050},
+      {"1.9 Hz runs at 1 Hz", 48000, 1.9, 1.0, 48000},
+      {"7 Hz at 48k rounds the period", 48000, 7.0, 7.0, 6857},
+      {"10 Hz at 96k", 96000, 10.0, 10.0, 9600},
+  };
+  for (const Case& c : kCases)
+  {
+    SCOPED_TRACE(c.name);
+    SineOscillator o;
+    o.mSampleRate = c.rate;
+    o.mTempo = 90.0;
+    o.mPhase = 1.25;
+    o.mCounter = 17;
+    o.SetFrequency(c.hz);
+    EXPECT_EQ(o.mFrequency, c.frequency);
+    EXPECT_EQ(o.mPeriod, c.period);
+    EXPECT_EQ(o.mBeatsPerCycle, 90.0 / 60.0 / c.frequency);
+    EXPECT_EQ(o.mPhaseIncrement, kTwoPi / ((1.0 / c.frequency) * c.rate));
+    EXPECT_EQ(o.mPhase, 1.25); // phase and counter untouched
+    EXPECT_EQ(o.mCounter, 17);
+  }
+}
+
+TEST(OscillatorRate, TriangleSlewUsesTheUntruncatedRate)
+{
+  TriangleOscillator triangle;
+  triangle.mSampleRate = 44100;
+  triangle.mSlewRate = 44100;
+  triangle.SetFrequency(2.9);
+  EXPECT_EQ(triangle.mFrequency, 2.0);
+  const double periodSamples = 44100.0 / 2.9;
+  EXPECT_NEAR(std::pow(triangle.mRise, periodSamples), 0.01, 1e-12);
+}
+
+TEST(OscillatorRate, RateBelowOneHertzKeepsThePreviousRate)
+{
+  constexpr double kRefused[] = {0.0, 0.99, -3.0, std::numeric_limits<double>::quiet_NaN(),
+                                 std::numeric_limits<double>::infinity()};
+  for (double hz : kRefused)
+  {
+    SCOPED_TRACE(hz);
+    TriangleOscillator o;
+    o.mSampleRate = 48000;
+    o.mSlewRate = 48000;
+    o.SetFrequency(3.0);
+    const double rise = o.mRise;
+    const double increment = o.mPhaseIncrement;
+    o.SetFrequency(hz);
+    EXPECT_EQ(o.mFrequency, 3.0);
+    EXPECT_EQ(o.mPeriod, 16000);
+    EXPECT_EQ(o.mBeatsPerCycle, 120.0 / 60.0 / 3.0);
+    EXPECT_EQ(o.mPhaseIncrement, increment);
+    EXPECT_EQ(o.mRise, rise);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tempo sync and song position
+
+TEST(OscillatorSync, DivisionSetsRateAndAlignsTheCounter)
+{
+  struct Case
+  {
+    const char* name;
+    double beats;
+    double tempo;
+    int rate;
+    double songPosition;
+    double frequency;
+    int period;
+    int counter;
+  };
+  constexpr Case kCases[] = {
+      {"quarter at 120/48k, position 2.25", 1.0, 120.0, 48000, 2.25, 2.0, 24000, 6000},
+      {"sixteenth at 120/48k", 0.25, 120.0, 48000, 0.0, 8.0, 6000, 0},
+      {"one bar at 120/48k, position 5", 4.0, 120.0, 48000, 5.0, 0.5, 96000, 24000},
+      {"dotted quarter rounds half away", 1.5, 120.0, 44100, 0.75, 120.0 / 90.0, 33075, 16538},
+      {"pre-roll position -0.25", 1.0, 120.0, 48000, -0.25, 2.0, 24000, 18000},
+      {"count-in one bar before", 4.0, 120.0, 48000, -5.0, 0.5, 96000, 72000},
+  };
+  for (const Case& c : kCases)
+  {
+    SCOPED_TRACE(c.name);
+    SineOscillator o;
+    o.mSampleRate = c.rate;
+    o.mTempo = c.tempo;
+    o.mSongPosition = c.songPosition;
+    o.mPhase = 0.75;
+    o.SetSyncDivision(c.beats);
+    EXPECT_EQ(o.mBeatsPerCycle, c.beats);
+    EXPECT_DOUBLE_EQ(o.mFrequency, c.frequency);
+    EXPECT_EQ(o.mPeriod, c.period);
+    EXPECT_EQ(o.mCounter, c.counter);
+    EXPECT_DOUBLE_EQ(o.mPhaseIncrement, kTwoPi * c.frequency / c.rate);
+    EXPECT_EQ(o.mPhase, 0.75);
+  }
+}
+
+TEST(OscillatorSync, NegativeSongPositionKeepsTheSawInRange)
+{
+  SawOscillator saw;
+  saw.mSampleRate = 48000;
+  for (double position : {-0.001, -0.5, -3.75, -1000.2})
+  {
+    SCOPED_TRACE(position);
+    saw.mSongPosition = position;
+    saw.SetSyncDivision(1.0);
+    EXPECT_GE(saw.mCounter, 0);
+    EXPECT_LE(saw.mCounter, saw.mPeriod);
+    const double value = saw.NextSample(saw.mCounter);
+    EXPECT_GE(value, -1.0);
+    EXPECT_LE(value, 1.0);
+  }
+}
+
+TEST(OscillatorSync, SyncedTriangleGetsItsSlew)
+{
+  // After a preparation the engine zeroes the triangle's slew; a synced triangle used to stay a
+  // square because only the free rate set it.
+  TriangleOscillator triangle;
+  triangle.mSampleRate = 48000;
+  triangle.mSlewRate = 48000;
+  triangle.mRise = 0.0;
+  triangle.mFall = 0.0;
+  triangle.SetSyncDivision(1.0); // 2 Hz at 120 bpm
+  ASSERT_GT(triangle.mRise, 0.0);
+  EXPECT_NEAR(std::pow(triangle.mRise, 24000.0), 0.01, 1e-12);
+
+  double previous = 0.0;
+  for (int i = 0; i < 48000; ++i)
+  {
+    const double v = Step(triangle);
+    ASSERT_LE(std::fabs(v - previous), 2.0 * (1.0 - triangle.mRise) + 1e-15) << "sample " << i;
+    previous = v;
+  }
+}
+
+TEST(OscillatorSync, UnusableDivisionKeepsThePreviousRate)
+{
+  constexpr double kRefused[] = {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(),
+                                 std::numeric_limits<double>::infinity(), 1e12};
+  for (double beats : kRefused)
+  {
+    SCOPED_TRACE(beats);
+    TriangleOscillator o;
+    o.mSampleRate = 48000;
+    o.mSlewRate = 48000;
+    o.SetSyncDivision(1.0);
+    const double rise = o.mRise;
+    o.SetSyncDivision(beats);
+    EXPECT_EQ(o.mBeatsPerCycle, 1.0);
+    EXPECT_EQ(o.mFrequency, 2.0);
+    EXPECT_EQ(o.mPeriod, 24000);
+    EXPECT_EQ(o.mRise, rise);
+  }
+}
+
+TEST(OscillatorTempo, SameTempoChangesNothing)
+{
+  SineOscillator o;
+  o.mSampleRate = 44100;
+  o.SetSyncDivision(1.5); // 1.333 Hz
+  const double frequency = o.mFrequency;
+  o.SetTempo(120.0);
+  EXPECT_EQ(o.mFrequency, frequency);
+  EXPECT_EQ(o.mPeriod, 33075);
+}
+
+TEST(OscillatorTempo, NewTempoTruncatesTheRateButKeepsThePhaseStep)
+{
+  struct Case
+  {
+    const char* name;
+    double beats;     // synced division at 120 bpm
+    double newTempo;
+    double frequency; // after the tempo change
+    int period;
+  };
+  constexpr Case kCases[] = {
+      {"dotted quarter 1.333 Hz -> 1 Hz", 1.5, 140.0, 1.0, 48000},
+      {"eighth 4 Hz stays 4 Hz", 0.5, 90.0, 4.0, 12000},
+      // A rate that truncates to 0 Hz has no period: the previous rate is kept.
+      {"one bar 0.5 Hz keeps 0.5 Hz", 4.0, 100.0, 0.5, 96000},
+      {"half bar 1 Hz stays 1 Hz", 2.0, 60.0, 1.0, 48000},
+  };
+  for (const Case& c : kCases)
+  {
+    SCOPED_TRACE(c.name);
+    SineOscillator o;
+    o.mSampleRate = 48000;
+    o.SetSyncDivision(c.beats);
+    const double increment = o.mPhaseIncrement;
+    o.SetTempo(c.newTempo);
+    EXPECT_EQ(o.mTempo, c.newTempo);
+    EXPECT_EQ(o.mFrequency, c.frequency);
+    EXPECT_EQ(o.mPeriod, c.period);
+    EXPECT_EQ(o.mBeatsPerCycle, c.newTempo / 60.0 / c.frequency);
+    EXPECT_EQ(o.mPhaseIncrement, increment);
+    EXPECT_TRUE(std::isfinite(o.mBeatsPerCycle));
+  }
+}
+
+TEST(OscillatorTempo, ZeroHertzAfterTempoChangeStillAlignsToTheSongPosition)
+{
+  SawOscillator saw;
+  saw.mSampleRate = 48000;
+  saw.SetSyncDivision(4.0);
+  saw.SetTempo(100.0); // truncates to 0 Hz: keeps 0.5 Hz
+  saw.SetTransportStopped(true);
+  saw.mSongPosition = 1.0;
+  saw.SetTransportStopped(false);
+  // 1 beat at 100 bpm of a 0.5 Hz cycle = 0.3 of the cycle.
+  EXPECT_EQ(saw.mCounter, 28800);
+  const double value = saw.NextSample(saw.mCounter);
+  EXPECT_GE(value, -1.0);
+  EXPECT_LE(value, 1.0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Transport
+
+TEST(OscillatorTransport, StopResetsTheCounterOnlyOnTheEdge)
+{
+  SineOscillator o;
+  o.mSampleRate = 48000;
+  o.SetFrequency(2.0);
+  o.mCounter = 500;
+  o.SetTransportStopped(true);
+  EXPECT_EQ(o.mCounter, 0);
+  o.mCounter = 42;
+  o.SetTransportStopped(true);
+  EXPECT_EQ(o.mCounter, 42);
+}
+
+TEST(OscillatorTransport, StartAlignsCounterAndPhase)
+{
+  SineOscillator o;
+  o.mSampleRate = 48000;
+  o.SetSyncDivision(1.0);
+  o.SetTransportStopped(true);
+  o.mSongPosition = 2.25;
+  o.mPhase = 3.0;
+  o.SetTransportStopped(false);
+  EXPECT_EQ(o.mCounter, 6000);
+  EXPECT_EQ(o.mPhase, 6000 * o.mPhaseIncrement);
+  EXPECT_NEAR(o.NextSample(o.mCounter), 1.0, 1e-12); // a quarter into the cycle
+
+  // Playing on: no further alignment.
+  o.mSongPosition = 3.0;
+  o.mCounter = 7;
+  o.SetTransportStopped(false);
+  EXPECT_EQ(o.mCounter, 7);
+}
+
+TEST(OscillatorTransport, PlayingAtTheFirstCallCausesNoAlignment)
+{
+  SineOscillator o;
+  o.mSampleRate = 48000;
+  o.SetSyncDivision(1.0);
+  o.mSongPosition = 2.25;
+  o.mCounter = 3;
+  o.mPhase = 0.5;
+  o.SetTransportStopped(false);
+  EXPECT_EQ(o.mCounter, 3);
+  EXPECT_EQ(o.mPhase, 0.5);
+}
+
+TEST(OscillatorTransport, FreshOscillatorAlignsToDefinedValues)
+{
+  // Song position and beats per cycle are defined before any write.
+  SineOscillator o;
+  EXPECT_EQ(o.mSongPosition, 0.0);
+  o.SetTransportStopped(true);
+  o.SetTransportStopped(false);
+  EXPECT_EQ(o.mCounter, 0);
+  EXPECT_EQ(o.mPhase, 0.0);
+
+  TriangleOscillator t;
+  EXPECT_EQ(t.mSlewRate, 44100);
+  EXPECT_EQ(t.NextSample(0), 0.0); // slew 0, square of sin(0) = 0
+}
+
+TEST(OscillatorTransport, NonFiniteSongPositionStartsTheCycle)
+{
+  SineOscillator o;
+  o.mSampleRate = 48000;
+  o.SetSyncDivision(1.0);
+  o.SetTransportStopped(true);
+  o.mSongPosition = std::numeric_limits<double>::quiet_NaN();
+  o.SetTransportStopped(false);
+  EXPECT_EQ(o.mCounter, 0);
+  EXPECT_EQ(o.mPhase, 0.0);
+}
+
+} // namespace

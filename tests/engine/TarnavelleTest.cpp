@@ -1,0 +1,624 @@
+// The engine through its block entry: magnitudes, modulation and redesign, followers, clamps,
+// wet mix, LFO selection, preparation, oversampling, stability at low sample rates and recovery
+// from non-finite samples.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "EngineTestSupport.h"
+#include "engine/EngineChoices.h"
+#include "engine/Tarnavelle.h"
+#include "fixtures/engine_reference.inc"
+
+namespace {
+
+using engine_test::Amplitude;
+using engine_test::Noise;
+using engine_test::ScopedCpuFlag;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+struct Settings
+{
+  int rate = 48000;
+  double cutoffHz = 1000.0;
+  double resonance = 0.0;
+  int type = kFilterLowPass;
+  int slope = kSlope12dB;
+  bool saturation = false;
+  bool hiss = false;
+};
+
+// An engine prepared the way the plug-in prepares it: sample rate, oversampling 1, base and
+// filter cutoff/resonance, mode 0 and a redesign.
+std::unique_ptr<Tarnavelle> MakeEngine(const Settings& s)
+{
+  auto engine = std::make_unique<Tarnavelle>();
+  engine->SetSampleRate(s.rate);
+  engine->SetOversampling(1);
+  engine->mBaseCutoff = s.cutoffHz / engine->mSampleRate;
+  engine->mCutoff = std::trunc(s.cutoffHz) / engine->ResonantFilter::mSampleRate;
+  engine->mBaseResonance = s.resonance;
+  engine->mResonance = s.resonance;
+  engine->mMode = 0;
+  engine->UpdateCoefficients();
+  engine->mType = s.type;
+  engine->mSlope = s.slope;
+  engine->mSaturation = s.saturation;
+  engine->mHiss = s.hiss;
+  return engine;
+}
+
+// Full modulation: both envelopes and both LFOs at their largest depths, fast followers.
+void ModulateFully(Tarnavelle& engine, int cutoffWaveform, int resonanceWaveform)
+{
+  for (EnvelopeFollower* f : {&engine.mCutoffFollower, &engine.mResonanceFollower})
+  {
+    f->mAttack = f->TimeCoefficient(0.0);
+    f->mRelease = f->TimeCoefficient(10.0);
+  }
+  engine.mCutoffEnvAmount = 0.5;
+  engine.mResonanceEnvAmount = 1.0;
+  engine.mCutoffLfoAmount = 0.1;
+  engine.mResonanceLfoAmount = 1.0;
+  engine.mCutoffWaveform = cutoffWaveform;
+  engine.mResonanceWaveform = resonanceWaveform;
+  engine.SetCutoffLfoFrequency(7.0);
+  engine.SetResonanceLfoFrequency(3.0);
+}
+
+void ProcessInBlocks(Tarnavelle& engine, std::vector<double>& samples, int blockFrames)
+{
+  const int frames = static_cast<int>(samples.size() / 2);
+  for (int start = 0; start < frames; start += blockFrames)
+    engine.Process(&samples[2 * static_cast<std::size_t>(start)],
+                   std::min(blockFrames, frames - start));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Magnitudes through the block entry (no modulation, saturation off)
+
+TEST(TarnavelleResponse, GainAtCutoffMatchesReference)
+{
+  for (const auto& c : engine_reference::kCutoffGainCases)
+  {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << ", stages " << c.stages << ", "
+                                    << c.cutoffHz << " Hz, resonance " << c.resonance);
+    Settings s;
+    s.rate = c.rate;
+    s.cutoffHz = c.cutoffHz;
+    s.resonance = c.resonance;
+    s.type = c.type;
+    s.slope = c.stages == 1 ? kSlope12dB : kSlope24dB;
+    auto engine = MakeEngine(s);
+    const double f = c.cutoffHz / c.rate; // a whole number of samples per cycle
+    constexpr int kFrames = 48000;
+    std::vector<double> samples = engine_test::Sine(f, kFrames, 0.01);
+    ProcessInBlocks(*engine, samples, 512);
+    // Steady state over the last half second: a single-bin DFT over whole cycles.
+    const double gain = Amplitude(samples, 0, kFrames / 2, kFrames, f) / 0.01;
+    EXPECT_NEAR(gain, c.gainAtCutoff, 1e-6 * c.gainAtCutoff);
+    EXPECT_NEAR(Amplitude(samples, 1, kFrames / 2, kFrames, f) / 0.01, gain, 1e-12);
+  }
+}
+
+TEST(TarnavelleResponse, GainAtDcAndNyquist)
+{
+  struct Case
+  {
+    const char* name;
+    int type;
+    int slope;
+    double dc;        // output for a constant 0.5 input, divided by 0.5
+    double nyquist;   // output over input for +-0.5 alternating (a signed gain)
+  };
+  constexpr Case kCases[] = {
+      {"low-pass 12 dB", kFilterLowPass, kSlope12dB, 1.0, 0.0},
+      {"low-pass 24 dB", kFilterLowPass, kSlope24dB, 1.0, 0.0},
+      {"high-pass 12 dB inverts", kFilterHighPass, kSlope12dB, 0.0, -1.0},
+      {"high-pass 24 dB upright", kFilterHighPass, kSlope24dB, 0.0, 1.0},
+      {"band-pass", kFilterBandPass, kSlope12dB, 0.0, 0.0},
+      {"band-stop", kFilterBandStop, kSlope24dB, 1.0, 1.0},
+  };
+  for (const Case& c : kCases)
+  {
+    SCOPED_TRACE(c.name);
+    Settings s;
+    s.cutoffHz = 2000.0;
+    s.resonance = 0.3;
+    s.type = c.type;
+    s.slope = c.slope;
+    constexpr int kFrames = 9600;
+
+    auto dcEngine = MakeEngine(s);
+    std::vector<double> dc(2 * kFrames, 0.5);
+    ProcessInBlocks(*dcEngine, dc, 480);
+    EXPECT_NEAR(dc[2 * kFrames - 2] / 0.5, c.dc, 1e-9);
+
+    auto nyquistEngine = MakeEngine(s);
+    std::vector<double> nyquist(2 * kFrames);
+    for (int i = 0; i < kFrames; ++i)
+      nyquist[2 * i] = nyquist[2 * i + 1] = (i % 2 == 0) ? 0.5 : -0.5;
+    const std::vector<double> input = nyquist;
+    ProcessInBlocks(*nyquistEngine, nyquist, 480);
+    EXPECT_NEAR(nyquist[2 * kFrames - 2] / input[2 * kFrames - 2], c.nyquist, 1e-9);
+    EXPECT_NEAR(nyquist[2 * kFrames - 1] / input[2 * kFrames - 1], c.nyquist, 1e-9);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Modulation and redesign
+
+TEST(TarnavelleModulation, ZeroDepthsNeverRedesign)
+{
+  Settings s;
+  auto engine = MakeEngine(s);
+  ModulateFully(*engine, kWaveSine, kWaveSaw);
+  engine->mCutoffEnvAmount = 0.0;
+  engine->mResonanceEnvAmount = 0.0;
+  engine->mCutoffLfoAmount = 0.0;
+  engine->mResonanceLfoAmount = 0.0;
+  // The base moves without a redesign: the stage must keep the 1000 Hz design.
+  engine->mBaseCutoff = 5000.0 / s.rate;
+  engine->mBaseResonance = 0.5;
+  const auto before = engine->mLowPass[0].mStages[0].design;
+  std::vector<double> samples = Noise(11, 4800, 0.9);
+  ProcessInBlocks(*engine, samples, 256);
+  const auto after = engine->mLowPass[0].mStages[0].design;
+  EXPECT_EQ(after.a1, before.a1);
+  EXPECT_EQ(after.b0, before.b0);
+
+  // Any depth makes the filter follow the modulated values in every frame.
+  engine->mCutoffLfoAmount = 0.01;
+  engine->Process(samples.data(), 1);
+  EXPECT_NE(engine->mLowPass[0].mStages[0].design.a1, before.a1);
+}
+
+TEST(TarnavelleModulation, CutoffClampedToTheBaseCausesNoRedesign)
+{
+  Settings s;
+  s.cutoffHz = 20000.0;
+  auto engine = MakeEngine(s);
+  engine->mCutoffEnvAmount = 0.5;
+  engine->mCutoffFollower.mAttack = 0.0;
+  engine->mCutoff = 1000.0 / s.rate; // stage stays at this design while nothing redesigns
+  engine->UpdateCoefficients();
+  const auto before = engine->mLowPass[0].mStages[0].design;
+  std::vector<double> samples(2 * 100, 0.8);
+  engine->Process(samples.data(), 100);
+  EXPECT_EQ(engine->mCutoff, engine->mMaxCutoff);
+  EXPECT_EQ(engine->mLowPass[0].mStages[0].design.a1, before.a1);
+}
+
+TEST(TarnavelleModulation, ModulatedValuesAreClamped)
+{
+  struct Case
+  {
+    const char* name;
+    double cutoffEnvAmount;
+    double resonanceEnvAmount;
+    double baseResonance;
+    double cutoffHz;      // expected cutoff in Hz
+    double resonance;     // expected resonance
+  };
+  constexpr Case kCases[] = {
+      {"cutoff above 20 kHz", 0.5, 0.0, 0.0, 20000.0, 0.0},
+      {"cutoff below 20 Hz", -0.5, 0.0, 0.0, 20.0, 0.0},
+      {"resonance above 1", 0.0, 1.0, 0.8, 1000.0, 1.0},
+      {"resonance below 0", 0.0, -1.0, 0.2, 1000.0, 0.0},
+  };
+  for (const Case& c : kCases)
+  {
+    SCOPED_TRACE(c.name);
+    Settings s;
+    s.resonance = c.baseResonance;
+    auto engine = MakeEngine(s);
+    engine->mCutoffEnvAmount = c.cutoffEnvAmount;
+    engine->mResonanceEnvAmount = c.resonanceEnvAmount;
+    std::vector<double> frame = {1.0, 1.0}; // follower coefficients 0: envelope = 1
+    engine->Process(frame.data(), 1);
+    EXPECT_EQ(engine->mCutoffFollower.mValue, 1.0);
+    EXPECT_DOUBLE_EQ(engine->mCutoff * s.rate, c.cutoffHz);
+    EXPECT_EQ(engine->mResonance, c.resonance);
+  }
+}
+
+TEST(TarnavelleModulation, UnknownWaveformGivesZeroAndAdvancesNothing)
+{
+  Settings s;
+  auto engine = MakeEngine(s);
+  engine->SetCutoffLfoFrequency(5.0);
+  engine->mCutoffLfoAmount = 0.1;
+  engine->mCutoffWaveform = 4;
+  const int counters[] = {engine->mCutoffSine.mCounter, engine->mCutoffSaw.mCounter,
+                          engine->mCutoffSquare.mCounter, engine->mCutoffTriangle.mCounter};
+  std::vector<double> samples = Noise(2, 64, 0.5);
+  engine->Process(samples.data(), 64);
+  EXPECT_EQ(engine->mCutoff, engine->mBaseCutoff);
+  EXPECT_EQ(engine->mCutoffSine.mCounter, counters[0]);
+  EXPECT_EQ(engine->mCutoffSaw.mCounter, counters[1]);
+  EXPECT_EQ(engine->mCutoffSquare.mCounter, counters[2]);
+  EXPECT_EQ(engine->mCutoffTriangle.mCounter, counters[3]);
+  EXPECT_EQ(engine->mCutoffSine.mPhase, 0.0);
+}
+
+TEST(TarnavelleModulation, OnlyTheSelectedOscillatorAdvances)
+{
+  Settings s;
+  auto engine = MakeEngine(s);
+  engine->SetCutoffLfoFrequency(2.0);
+  engine->mCutoffLfoAmount = 0.01; // small enough to stay inside the clamps
+  std::vector<double> samples(2 * 100, 0.0);
+
+  engine->mCutoffWaveform = kWaveSine;
+  engine->Process(samples.data(), 100);
+  const double sinePhase = engine->mCutoffSine.mPhase;
+  EXPECT_EQ(engine->mCutoffSine.mCounter, 99);
+  EXPECT_EQ(engine->mCutoffSaw.mCounter, -1);
+
+  engine->mCutoffWaveform = kWaveSaw;
+  engine->Process(samples.data(), 40);
+  EXPECT_EQ(engine->mCutoffSaw.mCounter, 39);
+  EXPECT_EQ(engine->mCutoffSine.mPhase, sinePhase); // frozen while not selected
+  // Saw at counter 39 of 24000: the cutoff is base + saw * amount.
+  EXPECT_EQ(engine->mCutoff, (0.0 + engine->mBaseCutoff) + (39 / 24000.0 * 2.0 - 1.0) * 0.01);
+
+  engine->mCutoffWaveform = kWaveSine;
+  engine->Process(samples.data(), 1);
+  EXPECT_EQ(engine->mCutoffSine.mPhase, sinePhase + engine->mCutoffSine.mPhaseIncrement);
+  EXPECT_EQ(engine->mCutoffSaw.mCounter, 39);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Envelope followers
+
+TEST(TarnavelleFollower, CoefficientsMatchReference)
+{
+  for (const auto& c : engine_reference::kFollowerCases)
+  {
+    SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.percent << " %");
+    EnvelopeFollower follower;
+    follower.mSampleRate = c.rate;
+    EXPECT_NEAR(follower.TimeCoefficient(c.percent), c.coefficient, 2e-16);
+  }
+}
+
+TEST(TarnavelleFollower, AttackAndReleaseCover40DbInTheirTimes)
+{
+  struct Case
+  {
+    const char* name;
+    double attackPercent;
+    double releasePercent;
+    int attackFrames;   // 10 ms + percent * 10 ms at 48 kHz
+    int releaseFrames;
+  };
+  constexpr Case kCases[] = {
+      {"fastest", 0.0, 0.0, 480, 480},
+      {"slow attack, medium release", 100.0, 50.0, 48480, 24480},
+  };
+  for (const Case& c : kCases)
+  {
+    SCOPED_TRACE(c.name);
+    Settings s;
+    auto engine = MakeEngine(s);
+    for (EnvelopeFollower* f : {&engine->mCutoffFollower, &engine->mResonanceFollower})
+    {
+      f->mAttack = f->TimeCoefficient(c.attackPercent);
+      f->mRelease = f->TimeCoefficient(c.releasePercent);
+    }
+    std::vector<double> step(2 * static_cast<std::size_t>(c.attackFrames), 0.0);
+    for (std::size_t i = 0; i < step.size(); i += 2)
+    {
+      step[i] = 1.0; // |(L + R) / 2| = 0.5
+      step[i + 1] = 0.0;
+    }
+    ProcessInBlocks(*engine, step, 512);
+    EXPECT_NEAR(engine->mCutoffFollower.mValue, 0.5 * 0.99, 1e-9);
+    EXPECT_EQ(engine->mResonanceFollower.mValue, engine->mCutoffFollower.mValue);
+
+    std::vector<double> silence(2 * static_cast<std::size_t>(c.releaseFrames), 0.0);
+    ProcessInBlocks(*engine, silence, 512);
+    EXPECT_NEAR(engine->mCutoffFollower.mValue, 0.5 * 0.99 * 0.01, 1e-9);
+  }
+}
+
+TEST(TarnavelleFollower, ZeroCoefficientsFollowTheCurrentFrame)
+{
+  Settings s;
+  auto engine = MakeEngine(s);
+  const double frames[][2] = {{0.25, -0.75}, {0.5, 0.5}, {-0.125, 0.0}, {0.0, 0.0}};
+  for (const auto& f : frames)
+  {
+    double frame[2] = {f[0], f[1]};
+    engine->Process(frame, 1);
+    EXPECT_EQ(engine->mCutoffFollower.mValue, std::fabs((f[0] + f[1]) * 0.5));
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Block entry
+
+TEST(TarnavelleBlock, HalfWetMixIsTheAverageOfDryAndProcessed)
+{
+  Settings s;
+  s.saturation = true;
+  s.hiss = true;
+  auto wet = MakeEngine(s);
+  auto half = MakeEngine(s);
+  ModulateFully(*wet, kWaveTriangle, kWaveSquare);
+  ModulateFully(*half, kWaveTriangle, kWaveSquare);
+  half->SetWetMix(0.5);
+  const std::vector<double> input = Noise(21, 3000, 0.7);
+  std::vector<double> processed = input;
+  std::vector<double> mixed = input;
+  ProcessInBlocks(*wet, processed, 300);
+  ProcessInBlocks(*half, mixed, 300);
+  for (std::size_t i = 0; i < input.size(); ++i)
+    ASSERT_EQ(mixed[i], (input[i] + processed[i]) * 0.5) << "sample " << i << " (seed 21)";
+}
+
+TEST(TarnavelleBlock, EmptyOrNegativeBlocksChangeNothing)
+{
+  Settings s;
+  s.saturation = true;
+  s.hiss = true;
+  auto engine = MakeEngine(s);
+  auto twin = MakeEngine(s);
+  ModulateFully(*engine, kWaveSine, kWaveTriangle);
+  ModulateFully(*twin, kWaveSine, kWaveTriangle);
+  std::vector<double> untouched = {0.3, -0.3};
+  engine->Process(untouched.data(), 0);
+  engine->Process(untouched.data(), -5);
+  EXPECT_EQ(untouched, (std::vector<double>{0.3, -0.3}));
+
+  std::vector<double> a = Noise(8, 500, 0.5);
+  std::vector<double> b = a;
+  ProcessInBlocks(*engine, a, 100);
+  ProcessInBlocks(*twin, b, 100);
+  EXPECT_EQ(a, b);
+}
+
+TEST(TarnavelleBlock, BlockSizeDoesNotChangeTheOutput)
+{
+  Settings s;
+  s.saturation = true;
+  s.hiss = true;
+  s.slope = kSlope24dB;
+  auto small = MakeEngine(s);
+  auto large = MakeEngine(s);
+  ModulateFully(*small, kWaveSaw, kWaveSine);
+  ModulateFully(*large, kWaveSaw, kWaveSine);
+  small->ReserveScratch(64);
+  std::vector<double> a = Noise(31, 4096, 0.6);
+  std::vector<double> b = a;
+  ProcessInBlocks(*small, a, 37);   // grows nothing: smaller than reserved
+  ProcessInBlocks(*large, b, 4096); // grows the scratch on the first block
+  EXPECT_EQ(a, b);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Preparation
+
+TEST(TarnavellePreparation, SampleRateSetUpResetsWhatThePlugInReapplies)
+{
+  Settings s;
+  auto engine = MakeEngine(s);
+  ModulateFully(*engine, kWaveTriangle, kWaveTriangle);
+  engine->mSaturation = false;
+  std::vector<double> samples = Noise(4, 1000, 0.5);
+  engine->Process(samples.data(), 1000);
+  const int period = engine->mCutoffSine.mPeriod;
+  const double increment = engine->mCutoffSine.mPhaseIncrement;
+
+  engine->SetSampleRate(96000);
+  EXPECT_EQ(engine->AudioProcessor::mSampleRate, 96000);
+  EXPECT_EQ(engine->ResonantFilter::mSampleRate, 96000);
+  EXPECT_EQ(engine->mSampleRate, 96000);
+  EXPECT_TRUE(engine->mSaturation);
+  EXPECT_EQ(engine->mMaxCutoff, 20000.0 / 96000);
+  EXPECT_EQ(engine->mMinCutoff, 20.0 / 96000);
+  for (const EnvelopeFollower* f : {&engine->mCutoffFollower, &engine->mResonanceFollower})
+  {
+    EXPECT_EQ(f->mValue, 0.0);
+    EXPECT_EQ(f->mSampleRate, 96000);
+    EXPECT_EQ(f->mAttack, 0.0);
+    EXPECT_EQ(f->mRelease, 0.0);
+  }
+  EXPECT_EQ(engine->mResonanceSaw.mSampleRate, 96000);
+  for (const TriangleOscillator* t : {&engine->mCutoffTriangle, &engine->mResonanceTriangle})
+  {
+    EXPECT_EQ(t->mSlewValue, 0.0);
+    EXPECT_EQ(t->mSlewRate, 96000);
+    EXPECT_EQ(t->mRise, 0.0);
+  }
+  // Periods and phase steps stay until the owner sets the rates again.
+  EXPECT_EQ(engine->mCutoffSine.mPeriod, period);
+  EXPECT_EQ(engine->mCutoffSine.mPhaseIncrement, increment);
+}
+
+TEST(TarnavellePreparation, OversamplingFactorZeroMeansOne)
+{
+  Tarnavelle engine;
+  engine.SetSampleRate(44100);
+  engine.SetOversampling(0);
+  EXPECT_EQ(engine.mOversampling, 1);
+  EXPECT_EQ(engine.ResonantFilter::mSampleRate, 44100);
+  engine.SetOversampling(-3);
+  EXPECT_EQ(engine.mOversampling, 1);
+}
+
+class TarnavelleOversampling : public ::testing::TestWithParam<bool>
+{
+protected:
+  ScopedCpuFlag mFlag{GetParam()};
+};
+
+TEST_P(TarnavelleOversampling, FactorTwoRunsTheEngineTwicePerFrame)
+{
+  Settings s;
+  auto engine = MakeEngine(s);
+  engine->SetOversampling(2);
+  EXPECT_EQ(engine->ResonantFilter::mSampleRate, 96000);
+  EXPECT_EQ(engine->mSampleRate, 48000); // clamps stay normalised to the host rate
+  EXPECT_EQ(engine->mMaxCutoff, 20000.0 / 48000);
+  engine->mCutoff = 1000.0 / 48000;
+  engine->UpdateCoefficients();
+  engine->mSaturation = false;
+  engine->mCutoffWaveform = kWaveSaw;
+  engine->SetCutoffLfoFrequency(1.0); // period 48000 at the engine's oscillator rate
+  engine->mCutoffLfoAmount = 0.01;
+
+  std::vector<double> samples = engine_test::Sine(100.0 / 48000, 64 * 30, 0.5);
+  ProcessInBlocks(*engine, samples, 64);
+  EXPECT_EQ(engine->mCutoffSaw.mCounter, 2 * 64 * 30 - 1);
+  ASSERT_TRUE(engine_test::AllFinite(samples));
+  // A low tone passes the anti-alias filters and the low-pass (gain about 1).
+  const double gain = Amplitude(samples, 0, 64 * 15, 64 * 30, 100.0 / 48000) / 0.5;
+  EXPECT_NEAR(gain, 1.0, 0.05);
+}
+
+INSTANTIATE_TEST_SUITE_P(LoopForms, TarnavelleOversampling, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "TwoChannel" : "Generic"; });
+
+// ---------------------------------------------------------------------------------------------
+// Low sample rates: the top of the cutoff range lies above Nyquist
+
+TEST(TarnavelleStability, FullModulationAtTopCutoffStaysBounded)
+{
+  for (int rate : {22050, 32000})
+  {
+    for (int type : {kFilterLowPass, kFilterHighPass, kFilterBandPass, kFilterBandStop})
+    {
+      SCOPED_TRACE(testing::Message() << rate << " Hz, type " << type);
+      Settings s;
+      s.rate = rate;
+      s.cutoffHz = 20000.0;
+      s.resonance = 1.0;
+      s.type = type;
+      s.slope = kSlope24dB;
+      auto engine = MakeEngine(s);
+      ModulateFully(*engine, kWaveSaw, kWaveTriangle);
+      std::vector<double> samples = Noise(17, 2 * rate, 0.5);
+      ProcessInBlocks(*engine, samples, 512);
+      ASSERT_TRUE(engine_test::AllFinite(samples));
+      EXPECT_LT(engine_test::Peak(samples), 100.0);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Non-finite samples
+
+struct BadSampleCase
+{
+  const char* name;
+  double left;   // replaces the input of frame 100; NaN marks "keep the finite input"
+  double right;
+  bool replaceLeft;
+  bool replaceRight;
+};
+
+void PrintTo(const BadSampleCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
+
+class TarnavelleNonFinite : public ::testing::TestWithParam<BadSampleCase>
+{
+};
+
+// A non-finite input sample is silence: the output equals that of an engine fed 0.0 there,
+// bit for bit, before and after it.
+TEST_P(TarnavelleNonFinite, InputSampleIsTreatedAsSilence)
+{
+  const BadSampleCase& c = GetParam();
+  Settings s;
+  s.resonance = 0.6;
+  s.saturation = true;
+  s.hiss = true;
+  s.slope = kSlope24dB;
+  auto engine = MakeEngine(s);
+  auto reference = MakeEngine(s);
+  ModulateFully(*engine, kWaveTriangle, kWaveSine);
+  ModulateFully(*reference, kWaveTriangle, kWaveSine);
+
+  std::vector<double> input = Noise(41, 2000, 0.5);
+  std::vector<double> silenced = input;
+  if (c.replaceLeft)
+  {
+    input[200] = c.left;
+    silenced[200] = 0.0;
+  }
+  if (c.replaceRight)
+  {
+    input[201] = c.right;
+    silenced[201] = 0.0;
+  }
+  ProcessInBlocks(*engine, input, 128);
+  ProcessInBlocks(*reference, silenced, 128);
+  for (std::size_t i = 0; i < input.size(); ++i)
+    ASSERT_EQ(input[i], silenced[i]) << "sample " << i << " (seed 41)";
+}
+
+constexpr BadSampleCase kBadSamples[] = {
+    {"NaNLeft", kNaN, 0.0, true, false},
+    {"NaNRight", 0.0, kNaN, false, true},
+    {"PlusInfinityBoth", kInf, kInf, true, true},
+    {"MinusInfinityLeftNaNRight", -kInf, kNaN, true, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Samples, TarnavelleNonFinite, ::testing::ValuesIn(kBadSamples),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TarnavelleRecovery, PoisonedHistoriesAreClearedAndTheOutputRecovers)
+{
+  struct Case
+  {
+    const char* name;
+    void (*poison)(Tarnavelle&);
+  };
+  const Case kCases[] = {
+      {"low-pass stage", [](Tarnavelle& e) { e.mLowPass[0].mState[0].y1 = kNaN; }},
+      {"second pass", [](Tarnavelle& e) { e.mLowPass[1].mState[1].x1 = kInf; }},
+      {"DC blocker", [](Tarnavelle& e) { e.mDcBlocker.mChannels[1].mLastOutput = kNaN; }},
+      {"follower", [](Tarnavelle& e) { e.mCutoffFollower.mValue = kNaN; }},
+  };
+  for (const Case& c : kCases)
+  {
+    SCOPED_TRACE(c.name);
+    Settings s;
+    s.resonance = 0.4;
+    s.saturation = true;
+    s.slope = kSlope24dB;
+    auto engine = MakeEngine(s);
+    auto reference = MakeEngine(s);
+    for (Tarnavelle* e : {engine.get(), reference.get()})
+    {
+      e->mCutoffEnvAmount = 0.2;
+      e->mCutoffFollower.mAttack = e->mCutoffFollower.TimeCoefficient(0.0);
+      e->mCutoffFollower.mRelease = e->mCutoffFollower.TimeCoefficient(0.0);
+    }
+    std::vector<double> warmUp = Noise(51, 1000, 0.5);
+    std::vector<double> warmUpCopy = warmUp;
+    engine->Process(warmUp.data(), 1000);
+    reference->Process(warmUpCopy.data(), 1000);
+
+    c.poison(*engine);
+    // Two seconds: the filter, follower (10 ms) and the 10 Hz DC blocker drain completely.
+    std::vector<double> a = Noise(52, 96000, 0.5);
+    std::vector<double> b = a;
+    ProcessInBlocks(*engine, a, 512);
+    ProcessInBlocks(*reference, b, 512);
+    ASSERT_TRUE(engine_test::AllFinite(a));
+    for (std::size_t i = a.size() - 2000; i < a.size(); ++i)
+      ASSERT_NEAR(a[i], b[i], 1e-9) << "sample " << i;
+  }
+}
+
+} // namespace
