@@ -58,6 +58,9 @@ public:
   bool AddDisplayText(int32_t value, const char* text);
   // Sets the shape unless it is 0.
   void ChangeShape(double shape);
+  // The two flags (negate-display false and can-automate true at creation).
+  void SetNegateDisplay(bool negate) { mNegateDisplay = negate; }
+  void SetCanAutomate(bool canAutomate) { mCanAutomate = canAutomate; }
 
   // --- Values ----------------------------------------------------------------------------------
 
