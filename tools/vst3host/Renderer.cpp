@@ -43,28 +43,6 @@ struct BusBuffers {
   std::int32_t count() const { return static_cast<std::int32_t>(buses.size()); }
 };
 
-// The context for the block starting elapsed samples after the render start. Positions are
-// computed from the sample count, not accumulated, so they do not drift over long renders.
-Vst::ProcessContext makeContext(const Transport& t, double sampleRate, std::int64_t elapsed) {
-  Vst::ProcessContext c{};
-  c.state = Vst::ProcessContext::kTempoValid | Vst::ProcessContext::kTimeSigValid |
-            Vst::ProcessContext::kProjectTimeMusicValid | Vst::ProcessContext::kBarPositionValid |
-            Vst::ProcessContext::kContTimeValid;
-  if (t.playing) c.state |= Vst::ProcessContext::kPlaying;
-  c.sampleRate = sampleRate;
-  const std::int64_t played = t.playing ? elapsed : 0;  // a stopped transport stays put
-  const double startSamples = t.songPosition * 60.0 / t.tempo * sampleRate;
-  c.projectTimeSamples = static_cast<Vst::TSamples>(std::llround(startSamples)) + played;
-  c.continousTimeSamples = elapsed;
-  c.projectTimeMusic = t.songPosition + static_cast<double>(played) * t.tempo / (60.0 * sampleRate);
-  const double barLength = 4.0 * t.timeSigNumerator / t.timeSigDenominator;  // in quarter notes
-  c.barPositionMusic = std::floor(c.projectTimeMusic / barLength) * barLength;
-  c.tempo = t.tempo;
-  c.timeSigNumerator = t.timeSigNumerator;
-  c.timeSigDenominator = t.timeSigDenominator;
-  return c;
-}
-
 bool validValue(double v) { return v >= 0.0 && v <= 1.0; }  // false for NaN
 
 template <typename Sample>
@@ -116,7 +94,7 @@ bool renderAs(PluginInstance& instance, const RenderSettings& s, const AudioData
       for (std::int32_t i = 0; i < n; ++i)
         dst[static_cast<std::size_t>(i)] = static_cast<Sample>(in.channels[static_cast<std::size_t>(c)][static_cast<std::size_t>(pos + i)]);
     }
-    Vst::ProcessContext context = makeContext(s.transport, in.sampleRate, pos);
+    Vst::ProcessContext context = makeProcessContext(s.transport, in.sampleRate, pos);
     data.numSamples = n;
     data.processContext = &context;
     if (instance.process(data) != kResultOk) {
@@ -144,6 +122,26 @@ bool renderAs(PluginInstance& instance, const RenderSettings& s, const AudioData
 }
 
 }  // namespace
+
+Vst::ProcessContext makeProcessContext(const Transport& t, double sampleRate, std::int64_t elapsed) {
+  Vst::ProcessContext c{};
+  c.state = Vst::ProcessContext::kTempoValid | Vst::ProcessContext::kTimeSigValid |
+            Vst::ProcessContext::kProjectTimeMusicValid | Vst::ProcessContext::kBarPositionValid |
+            Vst::ProcessContext::kContTimeValid;
+  if (t.playing) c.state |= Vst::ProcessContext::kPlaying;
+  c.sampleRate = sampleRate;
+  const std::int64_t played = t.playing ? elapsed : 0;  // a stopped transport stays put
+  const double startSamples = t.songPosition * 60.0 / t.tempo * sampleRate;
+  c.projectTimeSamples = static_cast<Vst::TSamples>(std::llround(startSamples)) + played;
+  c.continousTimeSamples = elapsed;
+  c.projectTimeMusic = t.songPosition + static_cast<double>(played) * t.tempo / (60.0 * sampleRate);
+  const double barLength = 4.0 * t.timeSigNumerator / t.timeSigDenominator;  // in quarter notes
+  c.barPositionMusic = std::floor(c.projectTimeMusic / barLength) * barLength;
+  c.tempo = t.tempo;
+  c.timeSigNumerator = t.timeSigNumerator;
+  c.timeSigDenominator = t.timeSigDenominator;
+  return c;
+}
 
 bool checkParameterValues(const PluginInstance& instance, const std::vector<ParamSetting>& values,
                           const std::vector<AutomationPoint>& automation, std::string& error) {

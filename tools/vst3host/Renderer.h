@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "pluginterfaces/vst/ivstprocesscontext.h"
 #include "pluginterfaces/vst/vsttypes.h"
 #include "tools/vst3host/PluginInstance.h"
 
@@ -57,6 +58,13 @@ bool render(PluginInstance& instance, const RenderSettings& settings, const Audi
 // process call of zero samples and no buffers (a parameter flush), activating the instance
 // for it if needed (set up at 44100 Hz, blocks of 512, 32-bit unless already set up).
 bool applyParameters(PluginInstance& instance, const std::vector<ParamSetting>& values, std::string& error);
+
+// The process context for the block starting elapsed samples after the render start: tempo,
+// time signature, song position (quarter notes) and bar start advance only while playing;
+// continuous time always advances. Positions are computed from the sample count, not
+// accumulated, so they do not drift over long renders.
+Steinberg::Vst::ProcessContext makeProcessContext(const Transport& transport, double sampleRate,
+                                                  std::int64_t elapsed);
 
 // Checks ids against the instance's parameters and values against 0..1.
 bool checkParameterValues(const PluginInstance& instance, const std::vector<ParamSetting>& values,

@@ -1,0 +1,92 @@
+#pragma once
+// Shared pieces of the host-level suites: where the fixture bundle is, a fixture that loads
+// it and fails the test on any protocol violation, and test signals.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tools/vst3host/CallLog.h"
+#include "tools/vst3host/Module.h"
+#include "tools/vst3host/PluginInstance.h"
+#include "tools/vst3host/Renderer.h"
+
+namespace vst3host::testing {
+
+inline const std::string kFixtureBundle = ZT_FIXTURE_GAIN_BUNDLE;
+
+// The fixture plug-in's ids (see tests/platform/vst3/FixtureGain.cpp).
+constexpr Steinberg::Vst::ParamID kGainId = 0;
+constexpr Steinberg::Vst::ParamID kBypassId = 1;
+constexpr double kGainMax = 2.0;  // plain factor = normalised * 2
+
+inline std::string joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += "  " + l + "\n";
+  return out;
+}
+
+// True when every call of expected appears in calls, in this order.
+inline bool inOrder(const std::vector<std::string>& calls, const std::vector<std::string>& expected) {
+  std::size_t k = 0;
+  for (const auto& c : calls)
+    if (k < expected.size() && c == expected[k]) ++k;
+  return k == expected.size();
+}
+
+// Stereo (or mono) noise in -1..1 with a fixed seed, printed on failure by the callers.
+inline AudioData noise(std::int64_t frames, int channels, std::uint32_t seed, double sampleRate = 44100.0) {
+  AudioData a;
+  a.sampleRate = sampleRate;
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> dist(-1.0, 1.0);
+  a.channels.assign(static_cast<std::size_t>(channels), std::vector<double>(static_cast<std::size_t>(frames)));
+  for (auto& ch : a.channels)
+    for (auto& x : ch) x = static_cast<double>(static_cast<float>(dist(rng)));  // exact in float too
+  return a;
+}
+
+class FixtureHost : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(kFixtureBundle)) GTEST_SKIP() << "fixture bundle not built: " << kFixtureBundle;
+    std::string error;
+    module = Module::load(kFixtureBundle, log, error);
+    ASSERT_NE(module, nullptr) << error;
+    const auto classes = module->classes();
+    ASSERT_EQ(classes.size(), 1u);
+    cid = classes[0].cid;
+  }
+
+  // Host misbehaviour (or plug-in misuse of host interfaces) fails every test.
+  void TearDown() override {
+    module.reset();  // instances hold the module too; tests release theirs first
+    EXPECT_TRUE(log.clean()) << "protocol violations:\n" << joined(log.violations());
+  }
+
+  std::unique_ptr<PluginInstance> create() {
+    std::string error;
+    auto instance = PluginInstance::create(module, cid, error);
+    EXPECT_NE(instance, nullptr) << error;
+    return instance;
+  }
+
+  AudioData renderOrFail(PluginInstance& instance, const RenderSettings& s, const AudioData& in) {
+    AudioData out;
+    std::string error;
+    EXPECT_TRUE(render(instance, s, in, out, error)) << error;
+    return out;
+  }
+
+  CallLog log;
+  std::shared_ptr<Module> module;
+  ClassId cid{};
+};
+
+}  // namespace vst3host::testing
