@@ -1,0 +1,141 @@
+# The VST3 SDK (Debian's copy, installed by scripts/setup.sh) and the plug-in bundle helper.
+#
+# zt_vst3sdk        static library of the SDK's own sources (interfaces' ids, base, support classes,
+#                   hosting helpers). SDK headers are SYSTEM includes and its sources build with
+#                   warnings off, so they never fail our -Werror.
+# zt_add_vst3_bundle(target NAME <name> SOURCES ... [LIBS ...] [OUTPUT_DIRECTORY <dir>])
+#                   a MODULE library laid out as a VST3 bundle folder <dir>/<name>.vst3.
+
+include_guard(GLOBAL)
+
+set(ZT_VST3_SDK_DIR "/usr/share/juce/modules/juce_audio_processors/format_types/VST3_SDK"
+    CACHE PATH "Folder holding the VST3 SDK's pluginterfaces/, base/ and public.sdk/")
+
+if(NOT EXISTS "${ZT_VST3_SDK_DIR}/pluginterfaces/base/funknown.h")
+  message(FATAL_ERROR "VST3 SDK not found in ZT_VST3_SDK_DIR='${ZT_VST3_SDK_DIR}'. "
+                      "Run scripts/setup.sh (Debian package juce-modules-source-data).")
+endif()
+
+set(_zt_sdk "${ZT_VST3_SDK_DIR}")
+add_library(zt_vst3sdk STATIC
+  ${_zt_sdk}/pluginterfaces/base/conststringtable.cpp
+  ${_zt_sdk}/pluginterfaces/base/coreiids.cpp
+  ${_zt_sdk}/pluginterfaces/base/funknown.cpp
+  ${_zt_sdk}/pluginterfaces/base/ustring.cpp
+  ${_zt_sdk}/base/source/baseiids.cpp
+  ${_zt_sdk}/base/source/fbuffer.cpp
+  ${_zt_sdk}/base/source/fdebug.cpp
+  ${_zt_sdk}/base/source/fobject.cpp
+  ${_zt_sdk}/base/source/fstreamer.cpp
+  ${_zt_sdk}/base/source/fstring.cpp
+  ${_zt_sdk}/base/source/updatehandler.cpp
+  ${_zt_sdk}/base/thread/source/flock.cpp
+  ${_zt_sdk}/public.sdk/source/common/memorystream.cpp
+  ${_zt_sdk}/public.sdk/source/common/pluginview.cpp
+  ${_zt_sdk}/public.sdk/source/vst/vstbus.cpp
+  ${_zt_sdk}/public.sdk/source/vst/vstcomponent.cpp
+  ${_zt_sdk}/public.sdk/source/vst/vstcomponentbase.cpp
+  ${_zt_sdk}/public.sdk/source/vst/vsteditcontroller.cpp
+  ${_zt_sdk}/public.sdk/source/vst/vstinitiids.cpp
+  ${_zt_sdk}/public.sdk/source/vst/vstparameters.cpp
+  ${_zt_sdk}/public.sdk/source/vst/vstpresetfile.cpp
+  ${_zt_sdk}/public.sdk/source/vst/hosting/hostclasses.cpp
+  ${_zt_sdk}/public.sdk/source/vst/hosting/pluginterfacesupport.cpp
+  # Ours: interface ids the copy declares but never defines.
+  ${PROJECT_SOURCE_DIR}/platform/vst3/SdkMissingIids.cpp)
+unset(_zt_sdk)
+target_include_directories(zt_vst3sdk SYSTEM PUBLIC ${ZT_VST3_SDK_DIR})
+# RELEASE selects the SDK's shipping configuration (no debug output); headers test it too, so
+# every user of the SDK sees the same value.
+target_compile_definitions(zt_vst3sdk PUBLIC RELEASE=1)
+target_compile_options(zt_vst3sdk PRIVATE -w)
+set_target_properties(zt_vst3sdk PROPERTIES POSITION_INDEPENDENT_CODE ON)
+if(ZT_SANITIZE)
+  # Instrumented like the code that uses its containers (avoids false container-overflow reports).
+  target_compile_options(zt_vst3sdk PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  target_link_options(zt_vst3sdk PUBLIC -fsanitize=address,undefined)
+endif()
+if(WIN32)
+  # fobject/flock/fstring call into ole32 (CoCreateGuid) and user32/kernel32.
+  target_link_libraries(zt_vst3sdk PUBLIC ole32 uuid)
+endif()
+
+# Export lists of a bundle: the factory and the module entry points of the platform, nothing else.
+set(_zt_exports_dir "${CMAKE_BINARY_DIR}/cmake")
+file(CONFIGURE OUTPUT "${_zt_exports_dir}/zt_vst3_exports.map" CONTENT
+"{
+  global:
+    GetPluginFactory;
+    ModuleEntry;
+    ModuleExit;
+  local:
+    *;
+};
+")
+file(CONFIGURE OUTPUT "${_zt_exports_dir}/zt_vst3_exports.def" CONTENT
+"EXPORTS
+  GetPluginFactory
+  InitDll
+  ExitDll
+")
+set(ZT_VST3_EXPORTS_MAP "${_zt_exports_dir}/zt_vst3_exports.map" CACHE INTERNAL "")
+set(ZT_VST3_EXPORTS_DEF "${_zt_exports_dir}/zt_vst3_exports.def" CACHE INTERNAL "")
+unset(_zt_exports_dir)
+
+# zt_add_vst3_bundle(target NAME <name> SOURCES ... [LIBS ...] [OUTPUT_DIRECTORY <dir>])
+#
+# Builds <target> as a MODULE library inside the bundle folder <dir>/<name>.vst3 (default dir:
+# the current binary folder):
+#   Linux:   <name>.vst3/Contents/<processor>-linux/<name>.so  (exports via a version script)
+#   Windows: <name>.vst3/Contents/x86_64-win/<name>.vst3       (exports via a .def file)
+# The module links our SDK layer (zt_vst3) and the platform's module entry points (zt_vst3_entry);
+# the sources must define GetPluginFactory and the module hooks InitModule/DeinitModule.
+# Everything else is hidden, and unresolved symbols fail the link.
+function(zt_add_vst3_bundle target)
+  cmake_parse_arguments(ARG "" "NAME;OUTPUT_DIRECTORY" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_NAME)
+    set(ARG_NAME ${target})
+  endif()
+  if(NOT ARG_OUTPUT_DIRECTORY)
+    set(ARG_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  set(bundle "${ARG_OUTPUT_DIRECTORY}/${ARG_NAME}.vst3")
+
+  add_library(${target} MODULE ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE zt_vst3 zt_vst3_entry ${ARG_LIBS})
+  zt_target_defaults(${target})
+  set_target_properties(${target} PROPERTIES
+    PREFIX ""
+    OUTPUT_NAME "${ARG_NAME}"
+    CXX_VISIBILITY_PRESET hidden
+    C_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+
+  if(WIN32)
+    if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+      set(arch_dir "x86_64-win")
+    else()
+      message(FATAL_ERROR "zt_add_vst3_bundle: no bundle layout for Windows on '${CMAKE_SYSTEM_PROCESSOR}'")
+    endif()
+    # The DLL file is named like the bundle folder. $<1:...> keeps multi-config generators from
+    # adding a per-configuration sub-folder.
+    set_target_properties(${target} PROPERTIES
+      SUFFIX ".vst3"
+      LIBRARY_OUTPUT_DIRECTORY "$<1:${bundle}/Contents/${arch_dir}>"
+      RUNTIME_OUTPUT_DIRECTORY "$<1:${bundle}/Contents/${arch_dir}>"
+      LINK_DEPENDS "${ZT_VST3_EXPORTS_DEF}")
+    target_sources(${target} PRIVATE "${ZT_VST3_EXPORTS_DEF}")
+    target_link_options(${target} PRIVATE -Wl,--no-undefined -static)
+  elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    # Hosts and the SDK's validator pick "<uname -m>-linux".
+    set_target_properties(${target} PROPERTIES
+      SUFFIX ".so"
+      LIBRARY_OUTPUT_DIRECTORY "$<1:${bundle}/Contents/${CMAKE_SYSTEM_PROCESSOR}-linux>"
+      LINK_DEPENDS "${ZT_VST3_EXPORTS_MAP}")
+    target_link_options(${target} PRIVATE
+      "-Wl,--version-script=${ZT_VST3_EXPORTS_MAP}" -Wl,--no-undefined)
+  else()
+    message(FATAL_ERROR "zt_add_vst3_bundle: no bundle layout for '${CMAKE_SYSTEM_NAME}' yet")
+  endif()
+  set_property(TARGET ${target} PROPERTY ZT_VST3_BUNDLE_DIR "${bundle}")
+endfunction()
