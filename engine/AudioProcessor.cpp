@@ -45,12 +45,12 @@ void AudioProcessor::DesignAntiAliasFilter(Dsp::ChebyIILowPass<6, 2>& filter) co
   // The rate product is formed in integers (64-bit, so no overflow for any factor).
   const std::int64_t oversampledRate =
       static_cast<std::int64_t>(mSampleRate) * static_cast<std::int64_t>(mOversampling);
-  Dsp::DesignSpec spec;
-  spec.mOrder = kAntiAliasOrder;
-  spec.mSampleRate = 1.0;
-  spec.mStopBandDb = kAntiAliasStopBandDb;
-  spec.mCutoffFrequency = mSampleRate * 0.5 / static_cast<double>(oversampledRate);
-  Dsp::DesignPoleFilter(filter, spec);
+  Dsp::DesignSpec params;
+  params.mOrder = kAntiAliasOrder;
+  params.mSampleRate = 1.0;
+  params.mStopBandDb = kAntiAliasStopBandDb;
+  params.mCutoffFrequency = mSampleRate * 0.5 / static_cast<double>(oversampledRate);
+  Dsp::DesignPoleFilter(filter, params);
 }
 
 void AudioProcessor::EnsureSize(std::vector<double>& buffer, std::size_t samples)

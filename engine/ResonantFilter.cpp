@@ -25,6 +25,8 @@ bool IsFinite(const double* values, int count)
 // Clears the history records of a cascade filter that hold a non-finite value.
 void ClearNonFiniteRecords(Dsp::CascadeFilter& filter)
 {
+  if (filter.mState == nullptr)
+    return;
   const int records = filter.mNumChannels * filter.mMaxStages;
   for (int i = 0; i < records; ++i)
   {
@@ -41,7 +43,8 @@ ResonantFilter::ResonantFilter() = default;
 
 void ResonantFilter::SetupFixedFilters()
 {
-  // One-pole DC blocker at 10 Hz; the normalised frequency is formed in single precision.
+  // One-pole DC blocker at 10 Hz: pole c = e^(-2*pi*fc/fs), zero at DC, unity gain at
+  // Nyquist. The normalised frequency is formed in single precision.
   const float t = kDcBlockerHz / static_cast<float>(mSampleRate);
   const double c = std::pow(kEuler, -kTwoPi * static_cast<double>(t));
   mDcBlocker.mB0 = (1.0 + c) / 2.0;
@@ -93,17 +96,17 @@ void ResonantFilter::UpdateCoefficients()
   }
   else if (mMode == 1)
   {
-    Dsp::DesignSpec spec;
-    spec.mOrder = kButterOrder;
-    spec.mSampleRate = 1.0;
-    spec.mCutoffFrequency = frequency;
-    spec.mCenterFrequency = frequency;
-    spec.mBandWidth = frequency * kBandWidthPerCutoff;
+    Dsp::DesignSpec params;
+    params.mOrder = kButterOrder;
+    params.mSampleRate = 1.0;
+    params.mCutoffFrequency = frequency;
+    params.mCenterFrequency = frequency;
+    params.mBandWidth = frequency * kBandWidthPerCutoff;
     for (int pass = 0; pass < 2; ++pass)
     {
-      Dsp::DesignPoleFilter(mButterHighPass[pass], spec);
-      Dsp::DesignPoleFilter(mButterLowPass[pass], spec);
-      Dsp::DesignPoleFilter(mButterBandPass[pass], spec);
+      Dsp::DesignPoleFilter(mButterHighPass[pass], params);
+      Dsp::DesignPoleFilter(mButterLowPass[pass], params);
+      Dsp::DesignPoleFilter(mButterBandPass[pass], params);
     }
   }
 }
