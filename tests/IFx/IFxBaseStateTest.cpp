@@ -16,6 +16,7 @@
 
 #if defined(__linux__)
 #include <malloc.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #endif
 
@@ -161,38 +162,44 @@ TEST(IFxBaseState, SerializeAppendsBehindWhatTheChunkHolds)
 
 #if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
 // Makes the chunk unable to grow midway through the block: the chunk is filled to just below its
-// allocation, then the address space is capped so the next reallocation fails. The write must
-// then report failure, although the chunk is not empty.
+// allocation, then the address space is capped so that the next reallocation fails. The write
+// must then report failure, although the chunk is not empty. Runs in a child process; exit code
+// 2 means the reallocation was not refused (the set-up failed), 3 that the chunk did not grow
+// partly, 1 that the write reported success.
 TEST(IFxBaseStateDeathTest, SerializeThatCannotWriteEveryValueFails)
 {
-  GTEST_FLAG_SET(death_test_style, "fast");
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: a known heap
   EXPECT_EXIT(
       {
-        mallopt(M_MMAP_THRESHOLD, 64 * 1024);  // large blocks are mapped: growing needs mremap
+        mallopt(M_MMAP_THRESHOLD, 64 * 1024);  // large blocks are mapped: growing needs more
         TestBinding plug;
         IStateChunk chunk;
-        const Bytes filler(1 << 20, 0);
-        chunk.PutBytes(filler.data(), static_cast<int32_t>(filler.size()));
+        // Larger than all free heap memory, so that the grown block cannot come from there;
+        // zeros straight from the kernel, so that the source costs no memory.
+        malloc_trim(0);
+        const size_t kFill = mallinfo2().fordblks + (size_t{8} << 20);
+        void* zeros = mmap(nullptr, kFill, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (zeros == MAP_FAILED) std::exit(2);
+        chunk.PutBytes(zeros, static_cast<int32_t>(kFill));
         // Top the chunk up to its allocation minus 20 bytes: the count and one value still fit.
         IGrowBuffer probe;
         probe.Resize(chunk.Size(), false);
-        const int32_t room = probe.Allocated() - chunk.Size() - 20;
-        const Bytes more(static_cast<size_t>(room > 0 ? room : 0), 0);
-        chunk.PutBytes(more.data(), static_cast<int32_t>(more.size()));
+        chunk.PutBytes(zeros, probe.Allocated() - chunk.Size() - 20);
         const int32_t before = chunk.Size();
-        rlimit cap{};
-        getrlimit(RLIMIT_AS, &cap);
         long pages = 0;
         if (FILE* f = std::fopen("/proc/self/statm", "r"))
         {
           if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
           std::fclose(f);
         }
-        cap.rlim_cur = static_cast<rlim_t>(pages) * 4096 + (256 << 10);
+        rlimit cap{};
+        getrlimit(RLIMIT_AS, &cap);
+        cap.rlim_cur = static_cast<rlim_t>(pages) * 4096 + (1 << 20);
         setrlimit(RLIMIT_AS, &cap);
         const bool ok = plug.SerializeParams(chunk);
         const bool grewPartly = chunk.Size() > before && chunk.Size() < before + kBlockBytes;
-        std::exit(!ok && grewPartly ? 0 : 1);
+        if (chunk.Size() == before + kBlockBytes) std::exit(2);
+        std::exit(ok ? 1 : grewPartly ? 0 : 3);
       },
       ::testing::ExitedWithCode(0), "");
 }
