@@ -1,5 +1,7 @@
 #include "platform/vst3/SingleComponentEffect.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -306,6 +308,32 @@ tresult PLUGIN_API SingleComponentEffect::getUnitInfo (int32 unitIndex, UnitInfo
 	if (unitIndex < 0 || unitIndex >= static_cast<int32> (units.size ()))
 		return kResultFalse;
 	return EditControllerEx1::getUnitInfo (unitIndex, info);
+}
+
+tresult PLUGIN_API SingleComponentEffect::getParamStringByValue (ParamID tag,
+                                                                 ParamValue valueNormalized,
+                                                                 String128 string)
+{
+	if (string == nullptr || !std::isfinite (valueNormalized))
+		return kInvalidArgument;
+	return EditControllerEx1::getParamStringByValue (tag, std::clamp (valueNormalized, 0.0, 1.0),
+	                                                 string);
+}
+
+tresult PLUGIN_API SingleComponentEffect::getParamValueByString (ParamID tag, TChar* string,
+                                                                 ParamValue& valueNormalized)
+{
+	if (string == nullptr)
+		return kInvalidArgument;
+	return EditControllerEx1::getParamValueByString (tag, string, valueNormalized);
+}
+
+tresult PLUGIN_API SingleComponentEffect::setParamNormalized (ParamID tag, ParamValue value)
+{
+	// The SDK's clamp to 0..1 lets NaN through.
+	if (!std::isfinite (value))
+		return kInvalidArgument;
+	return EditControllerEx1::setParamNormalized (tag, value);
 }
 
 //------------------------------------------------------------------------ FUnknown

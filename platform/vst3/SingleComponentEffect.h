@@ -103,6 +103,15 @@ public:
 	// fails without touching the struct (the SDK's versions would throw std::out_of_range).
 	tresult PLUGIN_API getParameterInfo (int32 paramIndex, ParameterInfo& info) override;
 	tresult PLUGIN_API getUnitInfo (int32 unitIndex, UnitInfo& info) override;
+	// A value outside 0..1 is shown as the nearest end (the SDK's list parameter would index
+	// outside its strings); a non-finite value or a null text: kInvalidArgument.
+	tresult PLUGIN_API getParamStringByValue (ParamID tag, ParamValue valueNormalized,
+	                                          String128 string) override;
+	// A null text: kInvalidArgument.
+	tresult PLUGIN_API getParamValueByString (ParamID tag, TChar* string,
+	                                          ParamValue& valueNormalized) override;
+	// A non-finite value is refused (kInvalidArgument) instead of being stored.
+	tresult PLUGIN_API setParamNormalized (ParamID tag, ParamValue value) override;
 
 	//--- FObject / FUnknown [any thread]
 	OBJ_METHODS (SingleComponentEffect, EditControllerEx1)

@@ -10,10 +10,14 @@
 
 #include <climits>
 #include <cstring>
+#include <string>
 
 using namespace Steinberg;
 
 namespace {
+
+// UTF-16 text of the SDK's character type (wchar_t on Windows, char16_t elsewhere).
+using String16 = std::basic_string<char16>;
 
 constexpr unsigned char kUntouched = 0xA5;
 
@@ -82,8 +86,8 @@ protected:
 		                                            PFactoryInfo::kUnicode));
 		const PClassInfo2 a = classInfoA ();
 		ASSERT_TRUE (factory->registerClass (&a, createProbe, &log));
-		PClassInfoW wide (kClassWide, 1, "Audio Module Class", u"Wide Only", 0, "Fx", u"", u"2.0",
-		                  u"VST 3.7.12");
+		PClassInfoW wide (kClassWide, 1, "Audio Module Class", STR16 ("Wide Only"), 0, "Fx", STR16 (""), STR16 ("2.0"),
+		                  STR16 ("VST 3.7.12"));
 		ASSERT_TRUE (factory->registerClass (&wide, createProbe, &log));
 	}
 	void TearDown () override
@@ -134,10 +138,10 @@ TEST_F (CPluginFactoryTest, DescribesVendorAndClassesInBothTextWidths)
 	ASSERT_EQ (factory->getClassInfoUnicode (0, &wide), kResultOk);
 	EXPECT_EQ (memcmp (wide.cid, kClassA, sizeof (TUID)), 0);
 	EXPECT_STREQ (wide.category, "Audio Module Class");
-	EXPECT_EQ (std::u16string (wide.name), u"Gain\u00FC") << "bytes widen as unsigned";
-	EXPECT_EQ (std::u16string (wide.vendor), u"Vendor");
-	EXPECT_EQ (std::u16string (wide.version), u"1.2.3");
-	EXPECT_EQ (std::u16string (wide.sdkVersion), u"VST 3.7.12");
+	EXPECT_EQ (String16 (wide.name), STR16 ("Gain\u00FC")) << "bytes widen as unsigned";
+	EXPECT_EQ (String16 (wide.vendor), STR16 ("Vendor"));
+	EXPECT_EQ (String16 (wide.version), STR16 ("1.2.3"));
+	EXPECT_EQ (String16 (wide.sdkVersion), STR16 ("VST 3.7.12"));
 	EXPECT_STREQ (wide.subCategories, "Fx");
 	EXPECT_EQ (wide.classFlags, 2u);
 	EXPECT_EQ (wide.cardinality, PClassInfo::kManyInstances);
@@ -159,7 +163,7 @@ TEST_F (CPluginFactoryTest, WideOnlyClassHasNo8BitDescription)
 
 	PClassInfoW wide;
 	ASSERT_EQ (factory->getClassInfoUnicode (1, &wide), kResultOk);
-	EXPECT_EQ (std::u16string (wide.name), u"Wide Only");
+	EXPECT_EQ (String16 (wide.name), STR16 ("Wide Only"));
 }
 
 TEST_F (CPluginFactoryTest, BadIndexOrNullStructIsAnInvalidArgument)

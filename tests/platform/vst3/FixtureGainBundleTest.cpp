@@ -1,5 +1,6 @@
-// The fixture bundle loaded as a host loads it: dlopen, the exported entry points, the factory,
-// one instance through initialize, set-up, processing with automation, state and terminate.
+// The fixture bundle loaded as a host loads it: the library loader, the exported entry points,
+// the factory, one instance through initialize, set-up, processing with automation, state and
+// terminate.
 #include "public.sdk/source/common/memorystream.h"
 
 #include "pluginterfaces/base/ipluginbase.h"
@@ -12,7 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#if SMTG_OS_WINDOWS
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include <cstring>
 #include <string>
@@ -27,8 +32,66 @@ const TUID kFixtureClassId = INLINE_UID (0x5A746667, 0x4761696E, 0x9B3C4E21, 0x7
 constexpr ParamID kGainId = 0;
 constexpr ParamID kBypassId = 1;
 
-using EntryProc = bool (*) (void*);
-using ExitProc = bool (*) ();
+// The module as the platform's loader sees it, with its entry pair unified as enter/exit
+// (Windows InitDll/ExitDll, Linux ModuleEntry(handle)/ModuleExit).
+class LoadedModule
+{
+public:
+#if SMTG_OS_WINDOWS
+	LoadedModule () : library (LoadLibraryW (windowsPath (ZT_FIXTURE_GAIN_MODULE).c_str ())) {}
+	~LoadedModule ()
+	{
+		if (library)
+			FreeLibrary (library);
+	}
+	void* symbol (const char* name) const
+	{
+		return library ? reinterpret_cast<void*> (GetProcAddress (library, name)) : nullptr;
+	}
+	bool enter () const { return reinterpret_cast<bool (*) ()> (symbol ("InitDll")) (); }
+	bool exit () const { return reinterpret_cast<bool (*) ()> (symbol ("ExitDll")) (); }
+	bool hasEntryPoints () const { return symbol ("InitDll") && symbol ("ExitDll"); }
+	std::string error () const { return "LoadLibrary failed: " + std::to_string (GetLastError ()); }
+
+private:
+	static std::wstring windowsPath (const char* path)
+	{
+		std::wstring result;
+		for (const char* c = path; *c; ++c)
+			result += *c == '/' ? L'\\' : static_cast<wchar_t> (static_cast<unsigned char> (*c));
+		return result;
+	}
+
+	HMODULE library;
+#else
+	LoadedModule () : library (dlopen (ZT_FIXTURE_GAIN_MODULE, RTLD_NOW | RTLD_LOCAL)) {}
+	~LoadedModule ()
+	{
+		if (library)
+			dlclose (library);
+	}
+	void* symbol (const char* name) const { return library ? dlsym (library, name) : nullptr; }
+	bool enter () const
+	{
+		return reinterpret_cast<bool (*) (void*)> (symbol ("ModuleEntry")) (library);
+	}
+	bool exit () const { return reinterpret_cast<bool (*) ()> (symbol ("ModuleExit")) (); }
+	bool hasEntryPoints () const { return symbol ("ModuleEntry") && symbol ("ModuleExit"); }
+	std::string error () const
+	{
+		const char* text = dlerror ();
+		return text ? text : "dlopen failed";
+	}
+
+private:
+	void* library;
+#endif
+
+public:
+	bool loaded () const { return library != nullptr; }
+	LoadedModule (const LoadedModule&) = delete;
+	LoadedModule& operator= (const LoadedModule&) = delete;
+};
 
 // Host-side parameter changes: one queue per parameter, points in order.
 class Queue : public IParamValueQueue
@@ -94,30 +157,24 @@ class FixtureGainBundle : public ::testing::Test
 protected:
 	void SetUp () override
 	{
-		library = dlopen (ZT_FIXTURE_GAIN_MODULE, RTLD_NOW | RTLD_LOCAL);
-		ASSERT_NE (library, nullptr) << dlerror ();
-		entry = reinterpret_cast<EntryProc> (dlsym (library, "ModuleEntry"));
-		exit = reinterpret_cast<ExitProc> (dlsym (library, "ModuleExit"));
-		getFactory = reinterpret_cast<GetFactoryProc> (dlsym (library, "GetPluginFactory"));
-		ASSERT_TRUE (entry && exit && getFactory);
-	}
-	void TearDown () override
-	{
-		if (library)
-			dlclose (library);
+		ASSERT_TRUE (module.loaded ()) << module.error ();
+		ASSERT_TRUE (module.hasEntryPoints ());
+		getFactory = reinterpret_cast<GetFactoryProc> (module.symbol ("GetPluginFactory"));
+		ASSERT_NE (getFactory, nullptr);
 	}
 
-	void* library = nullptr;
-	EntryProc entry = nullptr;
-	ExitProc exit = nullptr;
+	bool entry () { return module.enter (); }
+	bool exit () { return module.exit (); }
+
+	LoadedModule module;
 	GetFactoryProc getFactory = nullptr;
 };
 
 TEST_F (FixtureGainBundle, ExportedEntryPointsAreCounted)
 {
 	EXPECT_FALSE (exit ()) << "exit before any entry";
-	EXPECT_TRUE (entry (library));
-	EXPECT_TRUE (entry (library));
+	EXPECT_TRUE (entry ());
+	EXPECT_TRUE (entry ());
 	EXPECT_TRUE (exit ());
 	EXPECT_TRUE (exit ());
 	EXPECT_FALSE (exit ());
@@ -125,7 +182,7 @@ TEST_F (FixtureGainBundle, ExportedEntryPointsAreCounted)
 
 TEST_F (FixtureGainBundle, FactoryIsSharedUntilItsLastRelease)
 {
-	ASSERT_TRUE (entry (library));
+	ASSERT_TRUE (entry ());
 	IPluginFactory* first = getFactory ();
 	ASSERT_NE (first, nullptr);
 	IPluginFactory* second = getFactory ();
@@ -148,7 +205,7 @@ TEST_F (FixtureGainBundle, FactoryIsSharedUntilItsLastRelease)
 
 TEST_F (FixtureGainBundle, HostRoundTripThroughInterfacesOnly)
 {
-	ASSERT_TRUE (entry (library));
+	ASSERT_TRUE (entry ());
 	IPluginFactory* factory = getFactory ();
 	ASSERT_NE (factory, nullptr);
 

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 #include <cstring>
+#include <string>
 #include <vector>
 
 using namespace Steinberg;
@@ -17,10 +19,15 @@ using namespace Steinberg::Vst;
 
 namespace {
 
-constexpr unsigned char kUntouched = 0xA5; // fill pattern for output structs
+// UTF-16 text of the SDK's character type (wchar_t on Windows, char16_t elsewhere).
+using String16 = std::basic_string<char16>;
 
-// Two audio inputs (main stereo, aux mono), one stereo output, one event input, two
-// parameters and the root unit, all added in initialize as plug-ins do.
+constexpr unsigned char kUntouched = 0xA5; // fill pattern for output structs
+constexpr int32 kParameterCount = 3;
+constexpr ParamID kListId = 9;
+
+// Two audio inputs (main stereo, aux mono), one stereo output, one event input, three
+// parameters (the last a list) and the root unit, all added in initialize as plug-ins do.
 class TestEffect : public SingleComponentEffect
 {
 public:
@@ -38,6 +45,11 @@ public:
 		addEventInput (STR16 ("Events"), 1);
 		parameters.addParameter (STR16 ("A"), nullptr, 0, 0.5, ParameterInfo::kCanAutomate, 7);
 		parameters.addParameter (STR16 ("B"), nullptr, 1, 0.0, ParameterInfo::kCanAutomate, 8);
+		auto* list = new StringListParameter (STR16 ("C"), kListId);
+		list->appendString (STR16 ("low"));
+		list->appendString (STR16 ("mid"));
+		list->appendString (STR16 ("high"));
+		parameters.addParameter (list);
 		return kResultOk;
 	}
 
@@ -210,7 +222,7 @@ TEST_F (SingleComponentEffectTest, BadBusReferencesFailAndLeaveOutputsUntouched)
 
 TEST_F (SingleComponentEffectTest, BadParameterAndUnitIndicesFailAndLeaveOutputsUntouched)
 {
-	for (int32 index : {-1, 2, INT_MIN, INT_MAX})
+	for (int32 index : {-1, kParameterCount, INT_MIN, INT_MAX})
 	{
 		SCOPED_TRACE (index);
 		ParameterInfo param;
@@ -222,28 +234,28 @@ TEST_F (SingleComponentEffectTest, BadParameterAndUnitIndicesFailAndLeaveOutputs
 		UnitInfo unit;
 		memset (&unit, kUntouched, sizeof (unit));
 		const UnitInfo unitPattern = unit;
-		EXPECT_EQ (effect->getUnitInfo (index == 2 ? 1 : index, unit), kResultFalse);
+		EXPECT_EQ (effect->getUnitInfo (index == kParameterCount ? 1 : index, unit), kResultFalse);
 		EXPECT_EQ (memcmp (&unit, &unitPattern, sizeof (unit)), 0);
 	}
 	ParameterInfo last {};
-	EXPECT_EQ (effect->getParameterInfo (1, last), kResultTrue);
-	EXPECT_EQ (last.id, 8u);
+	EXPECT_EQ (effect->getParameterInfo (kParameterCount - 1, last), kResultTrue);
+	EXPECT_EQ (last.id, kListId);
 }
 
 struct BusInfoCase
 {
 	BusRef bus;
 	int32 channels;
-	const char16* name;
+	const TChar* name;
 	BusType busType;
 	uint32 flags;
 };
 
 const BusInfoCase kBusInfos[] = {
-    {{kAudio, kInput, 0}, 2, u"Main In", kMain, BusInfo::kDefaultActive},
-    {{kAudio, kInput, 1}, 1, u"Side In", kAux, 0},
-    {{kAudio, kOutput, 0}, 2, u"Main Out", kMain, BusInfo::kDefaultActive},
-    {{kEvent, kInput, 0}, 1, u"Events", kMain, BusInfo::kDefaultActive},
+    {{kAudio, kInput, 0}, 2, STR16 ("Main In"), kMain, BusInfo::kDefaultActive},
+    {{kAudio, kInput, 1}, 1, STR16 ("Side In"), kAux, 0},
+    {{kAudio, kOutput, 0}, 2, STR16 ("Main Out"), kMain, BusInfo::kDefaultActive},
+    {{kEvent, kInput, 0}, 1, STR16 ("Events"), kMain, BusInfo::kDefaultActive},
 };
 
 TEST_F (SingleComponentEffectTest, BusInfoDescribesEachBus)
@@ -263,7 +275,7 @@ TEST_F (SingleComponentEffectTest, BusInfoDescribesEachBus)
 		EXPECT_EQ (info.mediaType, c.bus.type);
 		EXPECT_EQ (info.direction, c.bus.dir);
 		EXPECT_EQ (info.channelCount, c.channels);
-		EXPECT_EQ (std::u16string (info.name), std::u16string (c.name));
+		EXPECT_EQ (String16 (info.name), String16 (c.name));
 		EXPECT_EQ (info.busType, c.busType);
 		EXPECT_EQ (info.flags, c.flags);
 	}
@@ -320,6 +332,48 @@ TEST_F (SingleComponentEffectTest, SetBusArrangementsChangesNothingUnlessAccepte
 		BusInfo info {};
 		ASSERT_EQ (effect->getBusInfo (kAudio, kInput, 0, info), kResultTrue);
 		EXPECT_EQ (info.channelCount, SpeakerArr::getChannelCount (c.mainIn));
+	}
+}
+
+struct TextCase
+{
+	const char* name;
+	ParamValue value;
+	tresult result;
+	const TChar* text;
+};
+
+const TextCase kTexts[] = {
+    {"in range", 0.5, kResultTrue, STR16 ("mid")},
+    {"top", 1.0, kResultTrue, STR16 ("high")},
+    {"below 0 shows the first entry", -0.5, kResultTrue, STR16 ("low")},
+    {"above 1 shows the last entry", 7.0, kResultTrue, STR16 ("high")},
+    {"NaN", std::numeric_limits<double>::quiet_NaN (), kInvalidArgument, STR16 ("untouched")},
+    {"infinity", -std::numeric_limits<double>::infinity (), kInvalidArgument, STR16 ("untouched")},
+};
+
+TEST_F (SingleComponentEffectTest, ParameterTextsForAnyHostValue)
+{
+	for (const TextCase& c : kTexts)
+	{
+		SCOPED_TRACE (c.name);
+		String128 text = STR16 ("untouched");
+		EXPECT_EQ (effect->getParamStringByValue (kListId, c.value, text), c.result);
+		EXPECT_EQ (String16 (text), String16 (c.text));
+	}
+	EXPECT_EQ (effect->getParamStringByValue (kListId, 0.5, nullptr), kInvalidArgument);
+	ParamValue value = 0.25;
+	EXPECT_EQ (effect->getParamValueByString (kListId, nullptr, value), kInvalidArgument);
+	EXPECT_EQ (value, 0.25);
+}
+
+TEST_F (SingleComponentEffectTest, SetParamNormalizedRefusesNonFiniteValues)
+{
+	ASSERT_EQ (effect->setParamNormalized (7, 0.75), kResultTrue);
+	for (double bad : {std::numeric_limits<double>::quiet_NaN (), std::numeric_limits<double>::infinity ()})
+	{
+		EXPECT_EQ (effect->setParamNormalized (7, bad), kInvalidArgument);
+		EXPECT_EQ (effect->getParamNormalized (7), 0.75);
 	}
 }
 
@@ -396,7 +450,7 @@ TEST (SingleComponentEffectLifecycle, TerminateThenInitializeAgainRebuildsOnce)
 		ASSERT_EQ (effect->initialize (host), kResultOk);
 		EXPECT_EQ (host->getRefCount (), 2) << "the effect keeps one reference to its context";
 		EXPECT_EQ (effect->initialize (host), kResultFalse) << "second initialize without terminate";
-		EXPECT_EQ (effect->getParameterCount (), 2);
+		EXPECT_EQ (effect->getParameterCount (), kParameterCount);
 		EXPECT_EQ (effect->getBusCount (kAudio, kInput), 2);
 		EXPECT_EQ (effect->getUnitCount (), 1);
 
