@@ -2,7 +2,9 @@
 // bit for bit, repeated runs are identical, state survives save-state/restore-state, and
 // failures give the documented exit codes.
 
+#if !defined(_WIN32)
 #include <sys/wait.h>
+#endif
 
 #include <cstdio>
 #include <fstream>
@@ -24,18 +26,31 @@ struct CliRun {
   std::string output;  // stdout and stderr
 };
 
+#if defined(_WIN32)
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+#else
 std::string quoted(const std::string& s) { return "'" + s + "'"; }
+#endif
 
 CliRun runCli(const std::string& args) {
   CliRun r;
-  const std::string command = quoted(ZT_VST3HOST_EXE) + " " + args + " 2>&1";
+  std::string command = quoted(ZT_VST3HOST_EXE) + " " + args + " 2>&1";
+#if defined(_WIN32)
+  command = "\"" + command + "\"";  // cmd.exe strips one pair of outer quotes
+  FILE* pipe = _popen(command.c_str(), "rb");
+#else
   FILE* pipe = popen(command.c_str(), "r");
+#endif
   if (pipe == nullptr) return r;
   char buf[4096];
   std::size_t n = 0;
   while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
+#if defined(_WIN32)
+  r.exitCode = _pclose(pipe);
+#else
   const int status = pclose(pipe);
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
   return r;
 }
 

@@ -11,10 +11,6 @@
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "tools/vst3host/Text.h"
 
-#if defined(__linux__)
-#include <dlfcn.h>
-#include <sndfile.h>
-#endif
 
 using namespace Steinberg;
 using namespace vst3host;
@@ -330,11 +326,6 @@ TEST(ModuleLoading, FailuresAreReportedWithoutLoadingAnything) {
   };
   std::ofstream(bundle("Junk")) << "not a shared library";
   bundle("Empty");
-  // A real shared library without the VST3 module functions: libsndfile, which we link anyway.
-  Dl_info where{};
-  void* probe = reinterpret_cast<void*>(&sf_version_string);
-  ASSERT_NE(dladdr(probe, &where), 0);
-  fs::copy_file(where.dli_fname, bundle("NoEntry"));
   std::ofstream(root / "plain.so") << "x";
 
   struct Case {
@@ -347,7 +338,7 @@ TEST(ModuleLoading, FailuresAreReportedWithoutLoadingAnything) {
       {"plain file", root / "plain.so", "not a VST3 bundle folder"},
       {"no binary", root / "Empty.vst3", "no binary"},
       {"not a library", root / "Junk.vst3", "cannot load"},
-      {"no module entry", root / "NoEntry.vst3", "ModuleEntry"},
+      {"no module entry", ZT_NOENTRY_BUNDLE, "ModuleEntry"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
