@@ -1,5 +1,7 @@
 #include "platform/vst3/CPluginFactory.h"
 
+#include "platform/vst3/AlignedTuid.h"
+
 #if SMTG_OS_LINUX
 #include "pluginterfaces/gui/iplugview.h"
 #endif
@@ -20,14 +22,6 @@ void widen (char16 (&dest)[N], const char8 (&source)[N])
 		dest[i] = static_cast<char16> (static_cast<uint8> (source[i]));
 	dest[N - 1] = 0;
 }
-
-// The 16-byte class/interface id a host hands over as FIDString, copied to aligned storage
-// (hosts may pass any address; the SDK's id comparison reads it as two 64-bit words).
-struct AlignedId
-{
-	alignas (8) TUID bytes;
-	explicit AlignedId (FIDString id) { memcpy (bytes, id, sizeof (TUID)); }
-};
 
 } // namespace
 
@@ -105,7 +99,7 @@ tresult PLUGIN_API CPluginFactory::queryInterface (const TUID iid, void** obj)
 		*obj = nullptr;
 		return kInvalidArgument;
 	}
-	const AlignedId id (iid);
+	const AlignedTuid id (iid);
 	QUERY_INTERFACE (id.bytes, obj, IPluginFactory::iid, IPluginFactory)
 	QUERY_INTERFACE (id.bytes, obj, IPluginFactory2::iid, IPluginFactory2)
 	QUERY_INTERFACE (id.bytes, obj, IPluginFactory3::iid, IPluginFactory3)
@@ -196,7 +190,7 @@ tresult PLUGIN_API CPluginFactory::createInstance (FIDString cid, FIDString iid,
 		FUnknown* instance = entry.create (entry.context);
 		if (instance == nullptr)
 			return kNoInterface;
-		const AlignedId interfaceId (iid);
+		const AlignedTuid interfaceId (iid);
 		void* result = nullptr;
 		if (instance->queryInterface (interfaceId.bytes, &result) != kResultOk)
 			result = nullptr;

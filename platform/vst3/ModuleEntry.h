@@ -26,6 +26,9 @@ extern void* moduleHandle;
 typedef struct __CFBundle* CFBundleRef;
 #endif
 
+// [host's loading/unloading thread] Entry: true when the module is ready (the first call's
+// result is InitModule's). Exit: false without a matching entry; the last one returns
+// DeinitModule's result.
 extern "C" {
 #if SMTG_OS_WINDOWS
 SMTG_EXPORT_SYMBOL bool InitDll ();

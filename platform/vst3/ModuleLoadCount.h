@@ -12,7 +12,8 @@ namespace Steinberg {
 // and runs the module's init hook; the exit that brings the count back to 0 runs the de-init
 // hook and forgets the handle. An exit without a matching entry is refused and leaves the count
 // at 0, so a later entry still initialises. A failing init hook leaves the module unloaded
-// (count 0), so the host may try again.
+// (count 0), so the host may try again. The hooks run under the count's lock: they must not
+// call the entry functions themselves.
 class ModuleLoadCount
 {
 public:

@@ -1,5 +1,7 @@
 #include "platform/vst3/SingleComponentEffect.h"
 
+#include "platform/vst3/AlignedTuid.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -12,14 +14,6 @@ namespace {
 
 constexpr int32 kDefaultMaxBlockSize = 1024;
 constexpr SampleRate kDefaultSampleRate = 44100.0;
-
-// The interface id a host passes, copied to aligned storage: the SDK compares ids as two 64-bit
-// words, and a host may hand over any address.
-struct AlignedId
-{
-	alignas (8) TUID bytes;
-	explicit AlignedId (const TUID id) { memcpy (bytes, id, sizeof (TUID)); }
-};
 
 bool isValidIndex (const BusList& list, int32 index)
 {
@@ -347,7 +341,7 @@ tresult PLUGIN_API SingleComponentEffect::queryInterface (const TUID iid, void**
 		*obj = nullptr;
 		return kInvalidArgument;
 	}
-	const AlignedId id (iid);
+	const AlignedTuid id (iid);
 	// Refused on purpose: one object needs no connection to itself (see the class comment).
 	if (FUnknownPrivate::iidEqual (id.bytes, IConnectionPoint::iid))
 	{
