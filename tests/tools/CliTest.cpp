@@ -64,10 +64,8 @@ class Cli : public FixtureHost {
   void SetUp() override {
     FixtureHost::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    dir = fs::path(::testing::TempDir()) /
-          ("vst3host-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = freshTempDir("vst3host-cli-" +
+                       std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   }
   void TearDown() override {
     if (!dir.empty()) fs::remove_all(dir);

@@ -317,8 +317,7 @@ TEST_F(FixtureHost, OutOfOrderHostCallsAreRefusedAndRecorded) {
 #if defined(__linux__)
 TEST(ModuleLoading, FailuresAreReportedWithoutLoadingAnything) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::path(::testing::TempDir()) / "vst3host-load";
-  fs::remove_all(root);
+  const fs::path root = freshTempDir("vst3host-load");
   auto bundle = [&](const std::string& name) {
     const fs::path bin = root / (name + ".vst3") / "Contents" / "x86_64-linux";
     fs::create_directories(bin);

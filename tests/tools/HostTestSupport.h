@@ -12,6 +12,12 @@
 #include <string>
 #include <vector>
 
+#if defined(_WIN32)
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
 #include "tools/vst3host/CallLog.h"
 #include "tools/vst3host/Module.h"
 #include "tools/vst3host/PluginInstance.h"
@@ -25,6 +31,20 @@ inline const std::string kFixtureBundle = ZT_FIXTURE_GAIN_BUNDLE;
 constexpr Steinberg::Vst::ParamID kGainId = 0;
 constexpr Steinberg::Vst::ParamID kBypassId = 1;
 constexpr double kGainMax = 2.0;  // plain factor = normalised * 2
+
+// A fresh folder under the test temp folder, unique per process: several build trees may run
+// these suites at the same time.
+inline std::filesystem::path freshTempDir(const std::string& name) {
+#if defined(_WIN32)
+  const long pid = _getpid();
+#else
+  const long pid = static_cast<long>(getpid());
+#endif
+  const auto dir = std::filesystem::path(::testing::TempDir()) / (name + "-" + std::to_string(pid));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
 
 inline std::string joined(const std::vector<std::string>& lines) {
   std::string out;
