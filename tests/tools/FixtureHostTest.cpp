@@ -18,6 +18,19 @@ using namespace vst3host::testing;
 
 namespace {
 
+// The fixture's class id INLINE_UID (0x5A746667, 0x4761696E, 0x9B3C4E21, 0x7D0A51C4) in
+// memory: COM GUID layout on Windows (first field little-endian, the second number as two
+// little-endian halves), the four numbers big-endian elsewhere.
+#if defined(_WIN32)
+constexpr const char* kFixtureClassIdBytes = "6766745A61476E699B3C4E217D0A51C4";
+constexpr const char* kModuleInit = "InitDll";
+constexpr const char* kModuleExit = "ExitDll";
+#else
+constexpr const char* kFixtureClassIdBytes = "5A7466674761696E9B3C4E217D0A51C4";
+constexpr const char* kModuleInit = "ModuleEntry";
+constexpr const char* kModuleExit = "ModuleExit";
+#endif
+
 TEST_F(FixtureHost, ListsFactoryClassAndParameters) {
   const FactoryInfo f = module->factoryInfo();
   EXPECT_EQ(f.vendor, "Zorvik Test");
@@ -30,8 +43,7 @@ TEST_F(FixtureHost, ListsFactoryClassAndParameters) {
   EXPECT_EQ(c.subCategories, "Fx");
   EXPECT_EQ(c.version, "1.0.0");
   EXPECT_EQ(c.sdkVersion, "VST 3.7.12");
-  // INLINE_UID bytes on a non-COM platform are the four numbers in big-endian order.
-  EXPECT_EQ(idBytesHex(c.cid.data()), "5A7466674761696E9B3C4E217D0A51C4");
+  EXPECT_EQ(idBytesHex(c.cid.data()), kFixtureClassIdBytes);
 
   auto instance = create();
   ASSERT_NE(instance, nullptr);
@@ -75,12 +87,12 @@ TEST_F(FixtureHost, WholeLifecycleRunsInDawOrder) {
   }
   module.reset();
   const std::vector<std::string> expected = {
-      "ModuleEntry", "GetPluginFactory", "factory.createInstance(component)", "component.initialize",
+      kModuleInit, "GetPluginFactory", "factory.createInstance(component)", "component.initialize",
       "controller.setComponentHandler", "processor.setBusArrangements", "component.activateBus",
       "processor.setupProcessing", "component.setActive(1)", "processor.setProcessing(1)", "processor.process",
       "processor.setProcessing(0)", "component.setActive(0)", "component.getState", "component.setState",
       "controller.setComponentHandler(null)", "component.terminate", "component.release", "factory.release",
-      "ModuleExit"};
+      kModuleExit};
   EXPECT_TRUE(inOrder(log.calls(), expected)) << "calls:\n" << joined(log.calls());
   const auto entries = log.entries();
   const auto process = std::find_if(entries.begin(), entries.end(),
