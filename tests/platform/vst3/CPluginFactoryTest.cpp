@@ -86,8 +86,8 @@ protected:
 		                                            PFactoryInfo::kUnicode));
 		const PClassInfo2 a = classInfoA ();
 		ASSERT_TRUE (factory->registerClass (&a, createProbe, &log));
-		PClassInfoW wide (kClassWide, 1, "Audio Module Class", STR16 ("Wide Only"), 0, "Fx", STR16 (""), STR16 ("2.0"),
-		                  STR16 ("VST 3.7.12"));
+		PClassInfoW wide (kClassWide, 1, "Audio Module Class", STR16 ("Wide Only"), 0, "Fx",
+		                  STR16 (""), STR16 ("2.0"), STR16 ("VST 3.7.12"));
 		ASSERT_TRUE (factory->registerClass (&wide, createProbe, &log));
 	}
 	void TearDown () override

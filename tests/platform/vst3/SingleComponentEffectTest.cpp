@@ -370,7 +370,8 @@ TEST_F (SingleComponentEffectTest, ParameterTextsForAnyHostValue)
 TEST_F (SingleComponentEffectTest, SetParamNormalizedRefusesNonFiniteValues)
 {
 	ASSERT_EQ (effect->setParamNormalized (7, 0.75), kResultTrue);
-	for (double bad : {std::numeric_limits<double>::quiet_NaN (), std::numeric_limits<double>::infinity ()})
+	constexpr double kNaN = std::numeric_limits<double>::quiet_NaN ();
+	for (double bad : {kNaN, std::numeric_limits<double>::infinity ()})
 	{
 		EXPECT_EQ (effect->setParamNormalized (7, bad), kInvalidArgument);
 		EXPECT_EQ (effect->getParamNormalized (7), 0.75);
