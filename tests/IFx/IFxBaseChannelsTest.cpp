@@ -126,7 +126,7 @@ TEST_F(IFxBaseChannels, BypassCopiesInputsSampleForSampleAndSkipsTheBlock)
   EXPECT_EQ(plug.blocks, 0);
 }
 
-TEST_F(IFxBaseChannels, BypassInPlaceLeavesTheSharedBuffersIntact)
+TEST_F(IFxBaseChannels, BypassInPlaceOrOverlappingCopiesTheOriginalSamples)
 {
   // The host hands the same buffers as input and output (VST3 allows it).
   const auto before = host.in;
@@ -134,6 +134,21 @@ TEST_F(IFxBaseChannels, BypassInPlaceLeavesTheSharedBuffersIntact)
   plug.AttachOutputDoubles(0, 2, host.inPtr);
   plug.PassThroughDoubles(kFrames);
   EXPECT_EQ(host.in, before);
+
+  // Output buffers that overlap their inputs one sample later: a move, never a memcpy (the
+  // address sanitizer reports a memcpy on overlapping memory).
+  std::array<double, kFrames + 1> shared0{}, shared1{};
+  for (int32_t f = 0; f < kFrames; ++f) shared0[f] = shared1[f] = f + 1.0;
+  double* ins[2] = {shared0.data(), shared1.data()};
+  double* outs[2] = {shared0.data() + 1, shared1.data() + 1};
+  plug.AttachInputDoubles(0, 2, ins);
+  plug.AttachOutputDoubles(0, 2, outs);
+  plug.PassThroughDoubles(kFrames);
+  for (int32_t f = 0; f < kFrames; ++f)
+  {
+    EXPECT_EQ(outs[0][f], f + 1.0) << f;
+    EXPECT_EQ(outs[1][f], f + 1.0) << f;
+  }
 }
 
 TEST_F(IFxBaseChannels, DefaultBlockCopiesUpToTheFirstDisconnectedOutput)
