@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #endif
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "HostTestSupport.h"
 #include "tools/vst3host/AudioFile.h"
@@ -124,6 +126,8 @@ TEST_F(Cli, RepeatedRunsWriteIdenticalFiles) {
   const std::string args = "process " + bundle() + " " + quoted(path("in.wav")) + " %s --param 0=0.7 " +
                            "--automate 0@22050=0.2 --automate 1@88200=1 --playing --block 333";
   for (const char* out : {"a.wav", "b.wav"}) {
+    // Runs a wall-clock second apart: nothing time-dependent may reach the file.
+    if (std::string(out) == "b.wav") std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     std::string a = args;
     a.replace(a.find("%s"), 2, quoted(path(out)));
     const CliRun run = runCli(a);

@@ -70,6 +70,9 @@ bool writeWavFile(const std::string& path, const AudioData& in, bool doublePreci
     error = "cannot write " + path + ": " + sf_strerror(nullptr);
     return false;
   }
+  // libsndfile adds a PEAK chunk with the current time to float files by default, which
+  // would make two renders of the same input differ; the chunk is optional, so leave it out.
+  sf_command(file, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
   const std::size_t channels = in.channels.size();
   const auto frames = static_cast<sf_count_t>(in.frames());
   std::vector<double> chunk(static_cast<std::size_t>(kChunkFrames) * channels);
