@@ -53,6 +53,7 @@ function(zt_add_import_check target)
            COMMAND ${CMAKE_COMMAND} -DBINARY=$<TARGET_FILE:${target}> -DOBJDUMP=${CMAKE_OBJDUMP}
                    -DALLOWED_DLLS=${allowed} ${export_arg}
                    -P ${PROJECT_SOURCE_DIR}/scripts/windows/check-imports.cmake)
+  set_property(GLOBAL APPEND PROPERTY ZT_IMPORT_CHECKED_TARGETS ${target})
 endfunction()
 
 # The framework's build flavours: the Windows VST3, Windows AAX and macOS VST3 behaviour.

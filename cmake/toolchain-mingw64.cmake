@@ -52,8 +52,7 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT    "-static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static")
 
-# ctest (and gtest_discover_tests) run the Windows executables through Wine.
-find_program(ZT_WINE_PROGRAM NAMES wine wine64)
-if(ZT_WINE_PROGRAM)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${ZT_WINE_PROGRAM})
-endif()
+# ctest (and gtest_discover_tests) run the Windows executables through Wine, with the
+# project's own Wine prefix and settings (scripts/windows/wine.sh).
+get_filename_component(_zt_wine_sh ${CMAKE_CURRENT_LIST_DIR}/../scripts/windows/wine.sh ABSOLUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR bash ${_zt_wine_sh})
