@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "tools/vst3host/CallLog.h"
 #include "tools/vst3host/CommandLine.h"
 #include "tools/vst3host/ComponentHandler.h"
+#include "tools/vst3host/HostApplication.h"
 #include "tools/vst3host/MemoryStream.h"
 #include "tools/vst3host/ParameterChanges.h"
 #include "tools/vst3host/Renderer.h"
@@ -130,6 +133,31 @@ TEST(ComponentHandler, EditProtocolFaultsAreViolations) {
     handler.checkNoOpenEdits();
     EXPECT_EQ(log.violations().size(), c.violations);
   }
+}
+
+// ---- HostApplication -----------------------------------------------------------------------
+
+TEST(HostApplication, AnswersItsNameAndCreatesNothing) {
+  CallLog log;
+  HostApplication host(log);
+  FUnknown* context = &host;  // what initialize receives
+  void* obj = nullptr;
+  ASSERT_EQ(context->queryInterface(Vst::IHostApplication::iid, &obj), kResultOk);
+  auto* app = static_cast<Vst::IHostApplication*>(obj);
+  Vst::String128 name;
+  std::fill(std::begin(name), std::end(name), char16_t{0x7777});
+  EXPECT_EQ(app->getName(name), kResultOk);
+  EXPECT_EQ(toUtf8(name, 128), "vst3host");
+  EXPECT_EQ(name[8], 0) << "zero-terminated";
+  TUID cid{}, iid{};
+  void* created = &host;
+  EXPECT_EQ(app->createInstance(cid, iid, &created), kNoInterface);
+  EXPECT_EQ(created, nullptr);
+  app->release();
+  obj = &host;
+  EXPECT_EQ(context->queryInterface(Vst::IComponentHandler::iid, &obj), kNoInterface);
+  EXPECT_EQ(obj, nullptr);
+  EXPECT_EQ(host.outstandingReferences(), 0);
 }
 
 // ---- ParameterChanges ----------------------------------------------------------------------
