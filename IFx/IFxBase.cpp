@@ -130,8 +130,9 @@ IFxBase::IFxBase(int32_t nParams, const char* channelIO, int32_t nPresets, const
 
 IFxBase::~IFxBase()
 {
-  // The editor (with its controls) and the cairo overlay belong to the toolkit, whose complete
-  // types the base does not see; they are released with it. Everything below is the base's own.
+  // mEditor and mCairoOverlay are owned, but their classes are not part of this library, so the
+  // base cannot delete them here; only AttachGUI sets an editor, and no editor class exists in
+  // this build to pass it. Everything below is the base's own.
   mEditor = nullptr;
   DeleteOwned(mParams);
   DeleteOwned(mPresets);
@@ -190,16 +191,18 @@ void IFxBase::AttachGUI(IGraphics* editor)
 {
   if (!editor) return;
   IFxMutexGuard lock(mMutex);
-  // The back buffer, the first push of every parameter's normalised value to the controls and
-  // the cairo overlay's attachment are the toolkit's side of this hand-over.
+  // Not done here because the editor's class is not part of this library: creating its back
+  // buffer, pushing every parameter's normalised value to its controls and (Windows builds,
+  // IFX_CAIRO_OVERLAY) attaching the cairo overlay to it.
   mEditor = editor;
 }
 
 void IFxBase::RefreshGUIFromParams()
 {
   if (!mEditor) return;
-  // With an editor, every parameter's plain value goes to the controls bound to it
-  // (IGraphics::PushParamToControls), in index order; that push is the toolkit's side.
+  // With an editor, every parameter's plain value goes to the controls bound to it, in index
+  // order (IGraphics::PushParamToControls); not done here because the editor's class is not part
+  // of this library.
 }
 
 // --- Host and bus names ------------------------------------------------------------------------

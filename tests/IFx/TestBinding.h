@@ -150,7 +150,6 @@ public:
   }
 
   // Test access to the base's members.
-  using IFxBase::mBypassed;
   using IFxBase::mLatencyDelay;
 
   bool observeLock = false;  // probe the lock on every recorded call (slow: one thread each)
