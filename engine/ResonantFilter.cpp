@@ -13,6 +13,59 @@ constexpr double kHissLevel = 1e-5;       // -100 dBFS peak
 constexpr double kBandWidthPerCutoff = 0.707;
 constexpr double kFeedbackGain = 0.95;
 constexpr int kButterOrder = 2;
+constexpr unsigned kAllStagesStale = 0xffu; // bit 2 * type + pass, four types, two passes
+
+// One Direct Form I step, y = b1 x1 + b0 x + b2 x2 + a1 y1 + a2 y2 summed in this order: the
+// arithmetic of Dsp::CascadeFilter::ProcessDirectForm1, whose two loop forms agree bit for bit.
+inline double DirectForm1Step(const Dsp::Cascade::Coefficients& c,
+                              Dsp::CascadeFilter::StageState& s, double x)
+{
+  const double y = c.b1 * s.x1 + c.b0 * x + c.b2 * s.x2 + c.a1 * s.y1 + c.a2 * s.y2;
+  s.x2 = s.x1;
+  s.x1 = x;
+  s.y2 = s.y1;
+  s.y1 = y;
+  return y;
+}
+
+// count stereo frames through one RBJ stage object. A stage object keeps the shape its
+// construction gives it (one stage, two channels, both held in the object); for that shape the
+// loop below is ProcessDirectForm1 without its per-call set-up, which the engine would otherwise
+// pay in every frame. Any other shape goes through the general loop.
+template <class Stage>
+bool IsPlain(const Stage& stage)
+{
+  return stage.mStageCount == 1 && stage.mMaxStages == 1 && stage.mNumChannels == 2 &&
+         stage.mStages == stage.mStageArray && stage.mState == stage.mStateArray;
+}
+
+template <class Stage>
+void RunDirectForm1(Stage& stage, double* frames, int count)
+{
+  if (!IsPlain(stage))
+  {
+    stage.ProcessDirectForm1(static_cast<std::uint64_t>(count), frames, 0);
+    return;
+  }
+  const Dsp::Cascade::Coefficients& c = stage.mStageArray[0].design;
+  Dsp::CascadeFilter::StageState& left = stage.mStateArray[0];
+  Dsp::CascadeFilter::StageState& right = stage.mStateArray[1];
+  for (int i = 0; i < count; ++i)
+  {
+    frames[2 * i] = DirectForm1Step(c, left, frames[2 * i]);
+    frames[2 * i + 1] = DirectForm1Step(c, right, frames[2 * i + 1]);
+  }
+}
+
+// Designs the first pass's stage if it is stale and gives the second pass the same set: the
+// same (frequency, q) designs the same coefficients, so copying equals designing.
+template <class Stage>
+void DesignPasses(Stage (&stages)[2], bool firstStale, double frequency, double q)
+{
+  if (firstStale)
+    stages[0].DesignFast(frequency, q);
+  stages[1].mStageArray[0].design = stages[0].mStageArray[0].design;
+}
 
 bool IsFinite(const double* values, int count)
 {
@@ -63,6 +116,7 @@ void ResonantFilter::SetupFixedFilters()
   mFeedback[0] = 0.0;
   mFeedback[1] = 0.0;
 
+  mStaleStages = 0; // no redesign is owed to a pass-through stage
   for (int pass = 0; pass < 2; ++pass)
   {
     mButterHighPass[pass].SetPassThrough();
@@ -82,20 +136,15 @@ double ResonantFilter::DesignFrequency() const
 
 void ResonantFilter::UpdateCoefficients()
 {
-  const double frequency = DesignFrequency();
   if (mMode == 0)
   {
-    const double q = mResonance * kQPerResonance + kMinQ;
-    for (int pass = 0; pass < 2; ++pass)
-    {
-      mBandPass[pass].DesignFast(frequency, q);
-      mHighPass[pass].DesignFast(frequency, q);
-      mLowPass[pass].DesignFast(frequency, q);
-      mBandStop[pass].DesignFast(frequency, q);
-    }
+    // Every kind of both passes, so a change of type or slope takes effect at once.
+    RequestCoefficients();
+    CommitCoefficients();
   }
   else if (mMode == 1)
   {
+    const double frequency = DesignFrequency();
     Dsp::DesignSpec params;
     params.mOrder = kButterOrder;
     params.mSampleRate = 1.0;
@@ -111,21 +160,85 @@ void ResonantFilter::UpdateCoefficients()
   }
 }
 
+void ResonantFilter::RequestCoefficients()
+{
+  if (mMode != 0)
+  {
+    UpdateCoefficients();
+    return;
+  }
+  mPendingFrequency = DesignFrequency();
+  mPendingQ = mResonance * kQPerResonance + kMinQ;
+  mStaleStages = kAllStagesStale;
+}
+
+void ResonantFilter::DesignKind(int type)
+{
+  const unsigned first = 1u << (2 * type);
+  const unsigned both = first | (first << 1);
+  if ((mStaleStages & both) == 0)
+    return;
+  const bool firstStale = (mStaleStages & first) != 0;
+  switch (type)
+  {
+  case 0: DesignPasses(mLowPass, firstStale, mPendingFrequency, mPendingQ); break;
+  case 1: DesignPasses(mHighPass, firstStale, mPendingFrequency, mPendingQ); break;
+  case 2: DesignPasses(mBandPass, firstStale, mPendingFrequency, mPendingQ); break;
+  case 3: DesignPasses(mBandStop, firstStale, mPendingFrequency, mPendingQ); break;
+  default: return;
+  }
+  mStaleStages &= ~both;
+}
+
+void ResonantFilter::CommitCoefficients()
+{
+  if (mStaleStages == 0)
+    return;
+  for (int type = 0; type < 4; ++type)
+    DesignKind(type);
+}
+
+void ResonantFilter::ProcessRbjFrame(double* frame)
+{
+  if (mStaleStages != 0)
+    DesignKind(mType); // only the kind this frame runs; the others wait for the commit
+  ProcessRbj(frame, 1);
+}
+
+void ResonantFilter::RunStages(double* frames, int count)
+{
+  const int passes = mSlope == 0 ? 1 : 2;
+  for (int pass = 0; pass < passes; ++pass)
+  {
+    switch (mType)
+    {
+    case 0: RunDirectForm1(mLowPass[pass], frames, count); break;
+    case 1: RunDirectForm1(mHighPass[pass], frames, count); break;
+    case 2: RunDirectForm1(mBandPass[pass], frames, count); break;
+    case 3: RunDirectForm1(mBandStop[pass], frames, count); break;
+    default: break;
+    }
+  }
+}
+
+inline double ResonantFilter::SaturateSample(double x)
+{
+  double y = std::tanh(mDrive * x) * mDriveCompensation;
+  if (mHiss)
+  {
+    // White noise from an add/xor generator; the word before the step is the sample.
+    const auto n = static_cast<std::int32_t>(mNoiseB);
+    y = y + mNoiseScale * kHissLevel * n;
+    mNoiseA = mNoiseA ^ mNoiseB;
+    mNoiseB = mNoiseA + mNoiseB;
+  }
+  return y;
+}
+
 void ResonantFilter::Saturate(double* samples, int count)
 {
   for (int i = 0; i < count; ++i)
-  {
-    double y = std::tanh(mDrive * samples[i]) * mDriveCompensation;
-    if (mHiss)
-    {
-      // White noise from an add/xor generator; the word before the step is the sample.
-      const auto n = static_cast<std::int32_t>(mNoiseB);
-      y = y + mNoiseScale * kHissLevel * n;
-      mNoiseA = mNoiseA ^ mNoiseB;
-      mNoiseB = mNoiseA + mNoiseB;
-    }
-    samples[i] = y;
-  }
+    samples[i] = SaturateSample(samples[i]);
 }
 
 void ResonantFilter::BlockDc(double* frames, int count)
@@ -141,19 +254,7 @@ void ResonantFilter::ProcessRbj(double* frames, int count)
 {
   if (count <= 0)
     return;
-  const auto n = static_cast<std::uint64_t>(count);
-  const int passes = mSlope == 0 ? 1 : 2;
-  for (int pass = 0; pass < passes; ++pass)
-  {
-    switch (mType)
-    {
-    case 0: mLowPass[pass].ProcessDirectForm1(n, frames, 0); break;
-    case 1: mHighPass[pass].ProcessDirectForm1(n, frames, 0); break;
-    case 2: mBandPass[pass].ProcessDirectForm1(n, frames, 0); break;
-    case 3: mBandStop[pass].ProcessDirectForm1(n, frames, 0); break;
-    default: break;
-    }
-  }
+  RunStages(frames, count);
   if (!mSaturation)
     return;
   Saturate(frames, 2 * count);
@@ -225,4 +326,120 @@ void ResonantFilter::ClearNonFiniteHistory()
     mFeedback[0] = 0.0;
     mFeedback[1] = 0.0;
   }
+}
+
+bool ResonantFilter::CanFilterRbjRun() const
+{
+  if (mMode != 0)
+    return false;
+  switch (mType)
+  {
+  case 0: return IsPlain(mLowPass[0]) && IsPlain(mLowPass[1]);
+  case 1: return IsPlain(mHighPass[0]) && IsPlain(mHighPass[1]);
+  case 2: return IsPlain(mBandPass[0]) && IsPlain(mBandPass[1]);
+  case 3: return IsPlain(mBandStop[0]) && IsPlain(mBandStop[1]);
+  default: return true; // no stage runs
+  }
+}
+
+void ResonantFilter::ActiveDesigns(Dsp::Cascade::Coefficients sets[2])
+{
+  if (mType < 0 || mType > 3)
+    return;
+  DesignKind(mType); // a design still owed to these stages is theirs already
+  for (int pass = 0; pass < 2; ++pass)
+  {
+    switch (mType)
+    {
+    case 0: sets[pass] = mLowPass[pass].mStageArray[0].design; break;
+    case 1: sets[pass] = mHighPass[pass].mStageArray[0].design; break;
+    case 2: sets[pass] = mBandPass[pass].mStageArray[0].design; break;
+    default: sets[pass] = mBandStop[pass].mStageArray[0].design; break;
+    }
+  }
+}
+
+bool ResonantFilter::DesignPendingStage(Dsp::Cascade::Coefficients& set)
+{
+  switch (mType)
+  {
+  case 0:
+    mLowPass[0].DesignFast(mPendingFrequency, mPendingQ);
+    set = mLowPass[0].mStageArray[0].design;
+    return true;
+  case 1:
+    mHighPass[0].DesignFast(mPendingFrequency, mPendingQ);
+    set = mHighPass[0].mStageArray[0].design;
+    return true;
+  case 2:
+    mBandPass[0].DesignFast(mPendingFrequency, mPendingQ);
+    set = mBandPass[0].mStageArray[0].design;
+    return true;
+  case 3:
+    mBandStop[0].DesignFast(mPendingFrequency, mPendingQ);
+    set = mBandStop[0].mStageArray[0].design;
+    return true;
+  default: return false;
+  }
+}
+
+void ResonantFilter::SettlePendingStage()
+{
+  if (mType < 0 || mType > 3)
+    return;
+  // The first pass holds the last request's design: only the copy is left to do.
+  const unsigned first = 1u << (2 * mType);
+  mStaleStages &= ~first;
+  DesignKind(mType);
+}
+
+bool ResonantFilter::ActiveHistories(Dsp::CascadeFilter::StageState* histories[2])
+{
+  switch (mType)
+  {
+  case 0: histories[0] = mLowPass[0].mStateArray; histories[1] = mLowPass[1].mStateArray; break;
+  case 1: histories[0] = mHighPass[0].mStateArray; histories[1] = mHighPass[1].mStateArray; break;
+  case 2: histories[0] = mBandPass[0].mStateArray; histories[1] = mBandPass[1].mStateArray; break;
+  case 3: histories[0] = mBandStop[0].mStateArray; histories[1] = mBandStop[1].mStateArray; break;
+  default: return false;
+  }
+  return true;
+}
+
+int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign,
+                                 const Dsp::Cascade::Coefficients* sets,
+                                 Dsp::Cascade::Coefficients current[2])
+{
+  Dsp::CascadeFilter::StageState* histories[2] = {nullptr, nullptr};
+  const bool filtering = ActiveHistories(histories);
+  const bool secondPass = mSlope != 0;
+  for (int i = 0; i < count; ++i)
+  {
+    double* frame = frames + 2 * i;
+    if (filtering)
+    {
+      if (redesign[i])
+      {
+        current[0] = sets[i];
+        current[1] = sets[i];
+      }
+      frame[0] = DirectForm1Step(current[0], histories[0][0], frame[0]);
+      frame[1] = DirectForm1Step(current[0], histories[0][1], frame[1]);
+      if (secondPass)
+      {
+        frame[0] = DirectForm1Step(current[1], histories[1][0], frame[0]);
+        frame[1] = DirectForm1Step(current[1], histories[1][1], frame[1]);
+      }
+    }
+    if (mSaturation)
+    {
+      frame[0] = SaturateSample(frame[0]);
+      frame[1] = SaturateSample(frame[1]);
+      frame[0] = mDcBlocker.Process(0, frame[0]);
+      frame[1] = mDcBlocker.Process(1, frame[1]);
+    }
+    if (!(std::isfinite(frame[0]) && std::isfinite(frame[1])))
+      return i + 1;
+  }
+  return count;
 }

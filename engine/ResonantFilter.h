@@ -74,6 +74,38 @@ public:
   static constexpr std::uint32_t kNoiseSeedB = 0xefcdab89u;
   static constexpr double kNoiseScale = 4.656612873077393e-10;  // 2^-31
 
+protected:
+  // The engine's per-frame road. In mode 0 a redesign only records (cutoff, q) and marks the
+  // eight stages stale; ProcessRbjFrame designs just the stages it runs (the second pass copies
+  // the first pass's set, which is what designing it gives), and CommitCoefficients designs the
+  // rest, so that when the engine returns every stage holds exactly what UpdateCoefficients
+  // would have written. Other modes redesign at once.
+  // [audio thread, inside the engine's block]
+  void RequestCoefficients();
+  void ProcessRbjFrame(double* frame);
+  void CommitCoefficients();
+
+  // The engine's block road in mode 0: the modulation of a run of frames is worked out first,
+  // with the design of each frame that redesigns, and then the frames are filtered with those
+  // designs. Every value is computed by the same operations as on the per-frame road.
+  // [audio thread, inside the engine's block]
+
+  // Mode 0, and the stage kind mType (if any) has the shape its construction gives it.
+  bool CanFilterRbjRun() const;
+  // The design sets the two passes of kind mType hold now (none for other types).
+  void ActiveDesigns(Dsp::Cascade::Coefficients sets[2]);
+  // Designs the pending request into the first-pass stage of kind mType and copies the set
+  // out; false (nothing designed) when mType selects no stage.
+  bool DesignPendingStage(Dsp::Cascade::Coefficients& set);
+  // After a run of frames with requests: the second pass takes the first pass's set.
+  void SettlePendingStage();
+  // Filters count frames in place as ProcessRbjFrame does, frame i first taking sets[i] into
+  // both passes when redesign[i] (current holds the passes' sets in use, in and out). Stops
+  // after the first frame whose output is not finite, for the owner's recovery; returns the
+  // frames done.
+  int FilterRbjRun(double* frames, int count, const bool* redesign,
+                   const Dsp::Cascade::Coefficients* sets, Dsp::Cascade::Coefficients current[2]);
+
 private:
   // tanh saturation of count samples, each followed by the hiss when it is on.
   void Saturate(double* samples, int count);
@@ -81,4 +113,17 @@ private:
   void BlockDc(double* frames, int count);
   // The stage design frequency: mCutoff, kept below Nyquist.
   double DesignFrequency() const;
+  // Designs the stale stages of one kind (FilterType 0..3), the first pass first.
+  void DesignKind(int type);
+  // The passes of the stage kind mType through Direct Form I, over count frames.
+  void RunStages(double* frames, int count);
+  // History records (left, right) of the two passes of kind mType; false for other types.
+  bool ActiveHistories(Dsp::CascadeFilter::StageState* histories[2]);
+  // The tanh saturation of one sample, then the hiss when it is on.
+  double SaturateSample(double x);
+
+  // The design the stale stages are owed, and which stages are stale: bit 2 * type + pass.
+  double mPendingFrequency = 0.0;
+  double mPendingQ = 0.0;
+  unsigned mStaleStages = 0;
 };

@@ -1,6 +1,8 @@
 #include "engine/Tarnavelle.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace
 {
@@ -101,19 +103,165 @@ double Tarnavelle::NextLfoValue(int waveform, SineOscillator& sine, TriangleOsci
   return oscillator->NextSample(oscillator->mCounter);
 }
 
-void Tarnavelle::RecoverFromNonFinite(double* frame)
+void Tarnavelle::RecoverFromNonFinite(double* frame, bool followers)
 {
   ClearNonFiniteHistory();
-  for (EnvelopeFollower* follower : {&mCutoffFollower, &mResonanceFollower})
-    if (!std::isfinite(follower->mValue))
-      follower->mValue = 0.0;
+  if (followers)
+  {
+    for (EnvelopeFollower* follower : {&mCutoffFollower, &mResonanceFollower})
+      if (!std::isfinite(follower->mValue))
+        follower->mValue = 0.0;
+  }
   if (!std::isfinite(frame[0]))
     frame[0] = 0.0;
   if (!std::isfinite(frame[1]))
     frame[1] = 0.0;
 }
 
+void Tarnavelle::NextLfoValues(int waveform, SineOscillator& sine, TriangleOscillator& triangle,
+                               SquareOscillator& square, SawOscillator& saw, double* values,
+                               int count)
+{
+  // The waveform is chosen once for the run; each call names its class, so no slot is looked
+  // up per frame (the members are of exactly these classes).
+  auto advance = [](Oscillator& oscillator) {
+    oscillator.mCounter = oscillator.mCounter + 1;
+    if (oscillator.mCounter > oscillator.mPeriod)
+      oscillator.mCounter = 0;
+    return oscillator.mCounter;
+  };
+  switch (waveform)
+  {
+  case 0:
+    for (int i = 0; i < count; ++i)
+      values[i] = sine.SineOscillator::NextSample(advance(sine));
+    break;
+  case 1:
+    for (int i = 0; i < count; ++i)
+      values[i] = triangle.TriangleOscillator::NextSample(advance(triangle));
+    break;
+  case 2:
+    for (int i = 0; i < count; ++i)
+      values[i] = square.SquareOscillator::NextSample(advance(square));
+    break;
+  case 3:
+    for (int i = 0; i < count; ++i)
+      values[i] = saw.SawOscillator::NextSample(advance(saw));
+    break;
+  default:
+    for (int i = 0; i < count; ++i)
+      values[i] = 0.0; // nothing advances
+    break;
+  }
+}
+
 void Tarnavelle::ProcessInterleaved(double* samples, int frames)
+{
+  if (!CanFilterRbjRun())
+  {
+    ProcessFrameByFrame(samples, frames);
+    return;
+  }
+  int done = 0;
+  while (done < frames)
+    done += ProcessRun(samples + 2 * static_cast<std::ptrdiff_t>(done),
+                       std::min(kRunFrames, frames - done));
+  CommitCoefficients(); // every stage as UpdateCoefficients would have left it
+}
+
+int Tarnavelle::ProcessRun(double* samples, int frames)
+{
+  // 1. Input and followers. A non-finite input sample is silence; it must not reach the
+  //    histories. The run ends at a frame whose follower turned non-finite.
+  double cutoffEnvelope[kRunFrames];
+  double resonanceEnvelope[kRunFrames];
+  int count = 0;
+  while (count < frames)
+  {
+    double* frame = samples + 2 * count;
+    if (!(std::isfinite(frame[0]) && std::isfinite(frame[1])))
+    {
+      frame[0] = std::isfinite(frame[0]) ? frame[0] : 0.0;
+      frame[1] = std::isfinite(frame[1]) ? frame[1] : 0.0;
+    }
+    const double level = std::fabs((frame[0] + frame[1]) * 0.5);
+    for (EnvelopeFollower* follower : {&mCutoffFollower, &mResonanceFollower})
+    {
+      const double c = level > follower->mValue ? follower->mAttack : follower->mRelease;
+      follower->mValue = (1.0 - c) * level + follower->mValue * c;
+    }
+    cutoffEnvelope[count] = mCutoffFollower.mValue;
+    resonanceEnvelope[count] = mResonanceFollower.mValue;
+    ++count;
+    if (!(std::isfinite(mCutoffFollower.mValue) && std::isfinite(mResonanceFollower.mValue)))
+      break;
+  }
+
+  // 2. The two LFOs (independent oscillators, so one after the other over the run).
+  double cutoffLfo[kRunFrames];
+  double resonanceLfo[kRunFrames];
+  NextLfoValues(mCutoffWaveform, mCutoffSine, mCutoffTriangle, mCutoffSquare, mCutoffSaw,
+                cutoffLfo, count);
+  NextLfoValues(mResonanceWaveform, mResonanceSine, mResonanceTriangle, mResonanceSquare,
+                mResonanceSaw, resonanceLfo, count);
+
+  // 3. Modulated cutoff and resonance, and the design of every frame that redesigns.
+  Dsp::Cascade::Coefficients current[2] = {};
+  ActiveDesigns(current); // the sets in use before the run
+  bool redesign[kRunFrames];
+  Dsp::Cascade::Coefficients sets[kRunFrames];
+  bool requested = false;
+  for (int i = 0; i < count; ++i)
+  {
+    bool request = false;
+    double cutoff = (cutoffEnvelope[i] * mCutoffEnvAmount + mBaseCutoff) +
+                    cutoffLfo[i] * mCutoffLfoAmount;
+    if (cutoff > mMaxCutoff)
+      cutoff = mMaxCutoff;
+    if (cutoff < mMinCutoff)
+      cutoff = mMinCutoff;
+    mCutoff = cutoff;
+    if (cutoff != mBaseCutoff) // true for NaN as well
+    {
+      RequestCoefficients();
+      request = true;
+    }
+
+    double resonance = (resonanceEnvelope[i] * mResonanceEnvAmount + mBaseResonance) +
+                       resonanceLfo[i] * mResonanceLfoAmount;
+    if (resonance > kMaxResonance)
+      resonance = kMaxResonance;
+    if (resonance < kMinResonance)
+      resonance = kMinResonance;
+    mResonance = resonance;
+    if (resonance != mBaseResonance)
+    {
+      RequestCoefficients();
+      request = true;
+    }
+
+    redesign[i] = request && DesignPendingStage(sets[i]);
+    requested = requested || request;
+  }
+  if (requested)
+    SettlePendingStage();
+
+  // 4. The filter, with the recovery after a non-finite output frame.
+  int done = 0;
+  while (done < count)
+  {
+    done += FilterRbjRun(samples + 2 * done, count - done, redesign + done, sets + done, current);
+    double* frame = samples + 2 * (done - 1);
+    if (!(std::isfinite(frame[0]) && std::isfinite(frame[1])))
+    {
+      // Before the run's last frame the followers were finite in that frame.
+      RecoverFromNonFinite(frame, done == count);
+    }
+  }
+  return count;
+}
+
+void Tarnavelle::ProcessFrameByFrame(double* samples, int frames)
 {
   for (int i = 0; i < frames; ++i)
   {
@@ -145,7 +293,7 @@ void Tarnavelle::ProcessInterleaved(double* samples, int frames)
       cutoff = mMinCutoff;
     mCutoff = cutoff;
     if (cutoff != mBaseCutoff) // true for NaN as well
-      UpdateCoefficients();
+      RequestCoefficients();
 
     double resonance = (mResonanceFollower.mValue * mResonanceEnvAmount + mBaseResonance) +
                        resonanceLfo * mResonanceLfoAmount;
@@ -155,17 +303,18 @@ void Tarnavelle::ProcessInterleaved(double* samples, int frames)
       resonance = kMinResonance;
     mResonance = resonance;
     if (resonance != mBaseResonance)
-      UpdateCoefficients();
+      RequestCoefficients();
 
     if (mMode == 0)
-      ProcessRbj(frame, 1);
+      ProcessRbjFrame(frame);
     else if (mMode == 1)
       ProcessButterworth(frame, 1);
 
     if (!(std::isfinite(frame[0]) && std::isfinite(frame[1])))
-      RecoverFromNonFinite(frame);
+      RecoverFromNonFinite(frame, true);
 
     samples[2 * i] = frame[0];
     samples[2 * i + 1] = frame[1];
   }
+  CommitCoefficients(); // every stage as UpdateCoefficients would have left it
 }

@@ -67,9 +67,26 @@ public:
   double mTempo = 120.0;         // host tempo of the current block (written by the owner)
 
 private:
+  // Frames per run of the block road: the modulation of a run is worked out before the run is
+  // filtered, so the long chains of sin, tanh and the stage design of consecutive frames
+  // overlap instead of waiting on one another. The run's scratch lives on the stack.
+  static constexpr int kRunFrames = 64;
+
   // Advances the oscillator a waveform selects and returns its value; 0 for other values.
   static double NextLfoValue(int waveform, SineOscillator& sine, TriangleOscillator& triangle,
                              SquareOscillator& square, SawOscillator& saw);
-  // Non-finite output frame: clear what has become non-finite, output silence for it.
-  void RecoverFromNonFinite(double* frame);
+  // count values of one LFO into values, advancing the oscillator the waveform selects exactly
+  // as NextLfoValue does once per frame.
+  static void NextLfoValues(int waveform, SineOscillator& sine, TriangleOscillator& triangle,
+                            SquareOscillator& square, SawOscillator& saw, double* values,
+                            int count);
+  // The reference road: one frame after the other, for modes other than 0 (and stage objects
+  // whose shape was changed).
+  void ProcessFrameByFrame(double* samples, int frames);
+  // The block road (mode 0): up to kRunFrames frames; returns the frames done, fewer when an
+  // envelope follower turned non-finite (a recovery may reset it only in that frame).
+  int ProcessRun(double* samples, int frames);
+  // Non-finite output frame: clear what has become non-finite (the followers too, when they
+  // hold this frame's values), output silence for it.
+  void RecoverFromNonFinite(double* frame, bool followers);
 };
