@@ -23,21 +23,27 @@ sudo=()
 # Debian source packages: enable deb-src once, as a copy of the main archive's entry.
 need_update=0
 if ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  src_file=/etc/apt/sources.list.d/zorviktarnavelle-src.sources
   if [ -f /etc/apt/sources.list.d/debian.sources ]; then
     # deb822: the first stanza that is not the security archive, with Types: deb-src.
-    awk 'BEGIN { RS = ""; ORS = "\n" }
+    src_entry=$(awk 'BEGIN { RS = ""; ORS = "\n" }
          /(^|\n)Types:/ && !/debian-security/ {
            n = split($0, lines, "\n")
            for (i = 1; i <= n; i++) print (lines[i] ~ /^Types:/ ? "Types: deb-src" : lines[i])
            exit
-         }' /etc/apt/sources.list.d/debian.sources |
-      "${sudo[@]}" tee /etc/apt/sources.list.d/zorviktarnavelle-src.sources >/dev/null
+         }' /etc/apt/sources.list.d/debian.sources || true)
   else
-    grep -E '^deb ' /etc/apt/sources.list | grep -v security | sed 's/^deb /deb-src /' |
-      "${sudo[@]}" tee /etc/apt/sources.list.d/zorviktarnavelle-src.list >/dev/null
+    src_file=/etc/apt/sources.list.d/zorviktarnavelle-src.list
+    src_entry=$(grep -sE '^deb ' /etc/apt/sources.list | grep -v security |
+                sed 's/^deb /deb-src /' || true)
   fi
-  echo "setup: enabled Debian source packages (deb-src)"
-  need_update=1
+  if [ -n "$src_entry" ]; then
+    printf '%s\n' "$src_entry" | "${sudo[@]}" tee "$src_file" >/dev/null
+    echo "setup: enabled Debian source packages (deb-src)"
+    need_update=1
+  else
+    echo "setup: no Debian archive entry found to enable deb-src from" >&2
+  fi
 fi
 
 missing=()
