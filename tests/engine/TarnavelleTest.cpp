@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -618,6 +619,81 @@ TEST(TarnavelleRecovery, PoisonedHistoriesAreClearedAndTheOutputRecovers)
     ASSERT_TRUE(engine_test::AllFinite(a));
     for (std::size_t i = a.size() - 2000; i < a.size(); ++i)
       ASSERT_NEAR(a[i], b[i], 1e-9) << "sample " << i;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Long blocks against blocks of one frame: the engine works out a run of frames' modulation
+// before filtering them, which must not change a bit, also when values turn non-finite inside
+// a run and the recovery has to see the state of that very frame.
+
+TEST(TarnavelleBlock, LongBlocksEqualSingleFramesThroughNonFiniteStates)
+{
+  struct Case
+  {
+    const char* name;
+    int type;
+    bool saturation;
+    void (*upset)(Tarnavelle&);
+  };
+  const Case kCases[] = {
+      {"cutoff follower NaN, low-pass", kFilterLowPass, true,
+       [](Tarnavelle& e) { e.mCutoffFollower.mValue = kNaN; }},
+      {"resonance follower NaN, no filter type, saturation off", 4, false,
+       [](Tarnavelle& e) { e.mResonanceFollower.mValue = kNaN; }},
+      {"cutoff follower NaN, no filter type, saturation on", 4, true,
+       [](Tarnavelle& e) { e.mCutoffFollower.mValue = kNaN; }},
+      {"follower diverges (attack above 1)", kFilterBandPass, true,
+       [](Tarnavelle& e) { e.mCutoffFollower.mAttack = e.mCutoffFollower.mRelease = 3.0; }},
+      {"stage history infinite", kFilterHighPass, false,
+       [](Tarnavelle& e) { e.mHighPass[1].mState[0].y2 = kInf; }},
+      {"DC blocker history NaN", kFilterBandStop, true,
+       [](Tarnavelle& e) { e.mDcBlocker.mChannels[0].mLastInput = kNaN; }},
+      {"base cutoff NaN", kFilterLowPass, true, [](Tarnavelle& e) { e.mBaseCutoff = kNaN; }},
+  };
+  for (const Case& c : kCases)
+  {
+    SCOPED_TRACE(c.name);
+    Settings s;
+    s.resonance = 0.5;
+    s.type = c.type;
+    s.slope = kSlope24dB;
+    s.saturation = c.saturation;
+    s.hiss = true;
+    auto blocks = MakeEngine(s);
+    auto frames = MakeEngine(s);
+    for (Tarnavelle* e : {blocks.get(), frames.get()})
+    {
+      ModulateFully(*e, kWaveTriangle, kWaveSine);
+      e->mCutoffLfoAmount = 0.0; // the cutoff follows the envelope alone
+    }
+    std::vector<double> a = Noise(61, 1500, 0.5);
+    std::vector<double> b = a;
+    ProcessInBlocks(*blocks, a, 500);
+    ProcessInBlocks(*frames, b, 1);
+    c.upset(*blocks);
+    c.upset(*frames);
+    std::vector<double> more = Noise(62, 1500, 0.5);
+    a.insert(a.end(), more.begin(), more.end());
+    b.insert(b.end(), more.begin(), more.end());
+    std::vector<double> tailA(a.end() - 3000, a.end());
+    std::vector<double> tailB(b.end() - 3000, b.end());
+    ProcessInBlocks(*blocks, tailA, 500);
+    ProcessInBlocks(*frames, tailB, 1);
+    for (std::size_t i = 0; i < tailA.size(); ++i)
+    {
+      // Bit patterns, so a NaN compares too.
+      ASSERT_EQ(std::memcmp(&tailA[i], &tailB[i], sizeof(double)), 0)
+          << "sample " << i << ": " << tailA[i] << " vs " << tailB[i] << " (seeds 61, 62)";
+    }
+    EXPECT_EQ(std::memcmp(&blocks->mCutoffFollower.mValue, &frames->mCutoffFollower.mValue,
+                          sizeof(double)), 0);
+    EXPECT_EQ(std::memcmp(&blocks->mResonanceFollower.mValue,
+                          &frames->mResonanceFollower.mValue, sizeof(double)), 0);
+    for (int pass = 0; pass < 2; ++pass)
+      EXPECT_EQ(std::memcmp(&blocks->mBandStop[pass].mStages[0].design,
+                            &frames->mBandStop[pass].mStages[0].design,
+                            sizeof(Dsp::Cascade::Coefficients)), 0);
   }
 }
 
