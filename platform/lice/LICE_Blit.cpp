@@ -4,9 +4,13 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/lice/LICE_PixelMath.h"
+
 namespace
 {
-constexpr int kFullWeight = 256;  // weights are 0..256, so 256 leaves the source exact
+using lice_detail::kFullWeight;
+using lice_detail::MixChannel;
+
 constexpr int kChannelShifts[4] = {0, 8, 16, 24};
 
 // The caller's alpha as a weight 0..256; NaN and anything not above 0 give 0.
@@ -18,9 +22,6 @@ int WeightFromAlpha(float alpha)
 }
 
 int Channel(LICE_pixel p, int shift) { return static_cast<int>((p >> shift) & 0xff); }
-
-// d moved toward t by k/256, rounded.
-int MixChannel(int d, int t, int k) { return (d * (kFullWeight - k) + t * k + 128) >> 8; }
 
 int AddChannel(int d, int s, int k) { return std::min(255, d + ((s * k + 128) >> 8)); }
 
@@ -76,11 +77,7 @@ void BlendArea(const BlitArea& a, int weight)
       const int x = a.columnsBackward ? a.width - 1 - j : j;
       const LICE_pixel sp = s[x];
       int k = weight;
-      if (UseAlpha)
-      {
-        const int sa = LICE_GETA(sp);
-        k = (weight * (sa + (sa >> 7)) + 128) >> 8;
-      }
+      if (UseAlpha) k = lice_detail::ScaleWeight(weight, LICE_GETA(sp));
       d[x] = Combine<Op>(d[x], sp, k);
     }
   }
