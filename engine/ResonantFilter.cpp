@@ -1,5 +1,6 @@
 #include "engine/ResonantFilter.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -406,9 +407,9 @@ bool ResonantFilter::ActiveHistories(Dsp::CascadeFilter::StageState* histories[2
   return true;
 }
 
-int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign,
-                                 const Dsp::Cascade::Coefficients* sets,
-                                 Dsp::Cascade::Coefficients current[2])
+int ResonantFilter::FilterRbjFrames(double* frames, int count, const bool* redesign,
+                                    const Dsp::Cascade::Coefficients* sets,
+                                    Dsp::Cascade::Coefficients current[2])
 {
   Dsp::CascadeFilter::StageState* histories[2] = {nullptr, nullptr};
   const bool filtering = ActiveHistories(histories);
@@ -442,4 +443,97 @@ int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign
       return i + 1;
   }
   return count;
+}
+
+int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign,
+                                 const Dsp::Cascade::Coefficients* sets,
+                                 Dsp::Cascade::Coefficients current[2])
+{
+  if (count > kMaxRunFrames)
+    return FilterRbjFrames(frames, count, redesign, sets, current);
+
+  // Stage by stage over the run: the passes, then tanh and hiss, then the DC blocker. Each
+  // sample sees the same operations in the same order as frame by frame, but the tanh calls of
+  // consecutive samples no longer wait for each other. What the frame loop could change on the
+  // way (a recovery after a non-finite frame) is not known until the end, so the state the run
+  // touches is kept and, if any output is not finite, restored for the frame loop.
+  Dsp::CascadeFilter::StageState* histories[2] = {nullptr, nullptr};
+  const bool filtering = ActiveHistories(histories);
+  const bool secondPass = mSlope != 0;
+  Dsp::CascadeFilter::StageState savedHistories[2][2] = {};
+  if (filtering)
+  {
+    for (int pass = 0; pass < 2; ++pass)
+    {
+      savedHistories[pass][0] = histories[pass][0];
+      savedHistories[pass][1] = histories[pass][1];
+    }
+  }
+  const OnePoleFilter::Channel savedDc[2] = {mDcBlocker.mChannels[0], mDcBlocker.mChannels[1]};
+  const std::uint32_t savedNoise[2] = {mNoiseA, mNoiseB};
+  const Dsp::Cascade::Coefficients savedCurrent[2] = {current[0], current[1]};
+  double input[2 * kMaxRunFrames];
+  std::copy(frames, frames + 2 * count, input);
+
+  if (filtering)
+  {
+    Dsp::Cascade::Coefficients first = current[0];
+    Dsp::Cascade::Coefficients second = current[1];
+    for (int i = 0; i < count; ++i)
+    {
+      if (redesign[i])
+      {
+        first = sets[i];
+        second = sets[i];
+      }
+      double* frame = frames + 2 * i;
+      frame[0] = DirectForm1Step(first, histories[0][0], frame[0]);
+      frame[1] = DirectForm1Step(first, histories[0][1], frame[1]);
+      if (secondPass)
+      {
+        frame[0] = DirectForm1Step(second, histories[1][0], frame[0]);
+        frame[1] = DirectForm1Step(second, histories[1][1], frame[1]);
+      }
+    }
+    current[0] = first;
+    current[1] = second;
+  }
+  bool finite = true;
+  if (mSaturation)
+  {
+    for (int i = 0; i < 2 * count; ++i)
+      frames[i] = SaturateSample(frames[i]);
+    for (int i = 0; i < count; ++i)
+    {
+      double* frame = frames + 2 * i;
+      frame[0] = mDcBlocker.Process(0, frame[0]);
+      frame[1] = mDcBlocker.Process(1, frame[1]);
+      finite = finite && std::isfinite(frame[0]) && std::isfinite(frame[1]);
+    }
+  }
+  else
+  {
+    for (int i = 0; i < 2 * count; ++i)
+      finite = finite && std::isfinite(frames[i]);
+  }
+  if (finite)
+    return count;
+
+  // Some frame needs the recovery: back to the start of the run and frame by frame.
+  if (filtering)
+  {
+    for (int pass = 0; pass < 2; ++pass)
+    {
+      histories[pass][0] = savedHistories[pass][0];
+      histories[pass][1] = savedHistories[pass][1];
+    }
+  }
+  mDcBlocker.mChannels[0] = savedDc[0];
+  mDcBlocker.mChannels[1] = savedDc[1];
+  mNoiseA = savedNoise[0];
+  mNoiseB = savedNoise[1];
+  current[0] = savedCurrent[0];
+  current[1] = savedCurrent[1];
+  std::copy(input, input + 2 * count, frames);
+  return FilterRbjFrames(frames, count, redesign, sets, current);
 }

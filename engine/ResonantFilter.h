@@ -102,9 +102,11 @@ protected:
   // Filters count frames in place as ProcessRbjFrame does, frame i first taking sets[i] into
   // both passes when redesign[i] (current holds the passes' sets in use, in and out). Stops
   // after the first frame whose output is not finite, for the owner's recovery; returns the
-  // frames done.
+  // frames done. Runs of up to kMaxRunFrames frames are filtered stage by stage.
   int FilterRbjRun(double* frames, int count, const bool* redesign,
                    const Dsp::Cascade::Coefficients* sets, Dsp::Cascade::Coefficients current[2]);
+
+  static constexpr int kMaxRunFrames = 64;
 
 private:
   // tanh saturation of count samples, each followed by the hiss when it is on.
@@ -117,6 +119,10 @@ private:
   void DesignKind(int type);
   // The passes of the stage kind mType through Direct Form I, over count frames.
   void RunStages(double* frames, int count);
+  // FilterRbjRun one frame after the other.
+  int FilterRbjFrames(double* frames, int count, const bool* redesign,
+                      const Dsp::Cascade::Coefficients* sets,
+                      Dsp::Cascade::Coefficients current[2]);
   // History records (left, right) of the two passes of kind mType; false for other types.
   bool ActiveHistories(Dsp::CascadeFilter::StageState* histories[2]);
   // The tanh saturation of one sample, then the hiss when it is on.

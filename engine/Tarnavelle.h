@@ -70,7 +70,7 @@ private:
   // Frames per run of the block road: the modulation of a run is worked out before the run is
   // filtered, so the long chains of sin, tanh and the stage design of consecutive frames
   // overlap instead of waiting on one another. The run's scratch lives on the stack.
-  static constexpr int kRunFrames = 64;
+  static constexpr int kRunFrames = kMaxRunFrames;
 
   // Advances the oscillator a waveform selects and returns its value; 0 for other values.
   static double NextLfoValue(int waveform, SineOscillator& sine, TriangleOscillator& triangle,
