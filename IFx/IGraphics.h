@@ -276,6 +276,10 @@ public:
 protected:
   // mIndex of every control = its position.
   void RenumberControls();
+  // Host edit gestures of presses (input handling): begun for one parameter at a time and ended
+  // exactly once, by the release, a later press or the value prompt the press opened.
+  void BeginEditGesture(int32_t paramIdx);
+  void EndEditGesture();
   // The idle hooks' work: the plug-in's GUIIdle, then HandleIdle on every control.
   void IdleHooks();
 
@@ -304,6 +308,7 @@ protected:
   int32_t mMouseX = 0;
   int32_t mMouseY = 0;
   int32_t mTrackedParamIdx = -1;
+  int32_t mEditParamIdx = -1;  // parameter of the open host edit gesture, -1 none
   bool mHandleMouseOver = false;
   bool mStrictDrawing = true;
   bool mTooltipsEnabled = false;
