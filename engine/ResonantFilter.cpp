@@ -29,6 +29,22 @@ inline double DirectForm1Step(const Dsp::Cascade::Coefficients& c,
   return y;
 }
 
+// tanh saturation of one sample, then the hiss when it is on: white noise from an add/xor
+// generator (words a, b), the word before the step being the sample.
+inline double Saturated(double x, double drive, double compensation, bool hiss, double noiseScale,
+                        std::uint32_t& a, std::uint32_t& b)
+{
+  double y = std::tanh(drive * x) * compensation;
+  if (hiss)
+  {
+    const auto n = static_cast<std::int32_t>(b);
+    y = y + noiseScale * kHissLevel * n;
+    a = a ^ b;
+    b = a + b;
+  }
+  return y;
+}
+
 // count stereo frames through one RBJ stage object. A stage object keeps the shape its
 // construction gives it (one stage, two channels, both held in the object); for that shape the
 // loop below is ProcessDirectForm1 without its per-call set-up, which the engine would otherwise
@@ -224,16 +240,7 @@ void ResonantFilter::RunStages(double* frames, int count)
 
 inline double ResonantFilter::SaturateSample(double x)
 {
-  double y = std::tanh(mDrive * x) * mDriveCompensation;
-  if (mHiss)
-  {
-    // White noise from an add/xor generator; the word before the step is the sample.
-    const auto n = static_cast<std::int32_t>(mNoiseB);
-    y = y + mNoiseScale * kHissLevel * n;
-    mNoiseA = mNoiseA ^ mNoiseB;
-    mNoiseB = mNoiseA + mNoiseB;
-  }
-  return y;
+  return Saturated(x, mDrive, mDriveCompensation, mHiss, mNoiseScale, mNoiseA, mNoiseB);
 }
 
 void ResonantFilter::Saturate(double* samples, int count)
@@ -475,10 +482,14 @@ int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign
   double input[2 * kMaxRunFrames];
   std::copy(frames, frames + 2 * count, input);
 
+  // Histories, coefficients and generator words are worked on in locals, so that the
+  // recursions stay in registers instead of going through memory the samples might share.
   if (filtering)
   {
     Dsp::Cascade::Coefficients first = current[0];
     Dsp::Cascade::Coefficients second = current[1];
+    Dsp::CascadeFilter::StageState state[2][2] = {{histories[0][0], histories[0][1]},
+                                                  {histories[1][0], histories[1][1]}};
     for (int i = 0; i < count; ++i)
     {
       if (redesign[i])
@@ -487,13 +498,20 @@ int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign
         second = sets[i];
       }
       double* frame = frames + 2 * i;
-      frame[0] = DirectForm1Step(first, histories[0][0], frame[0]);
-      frame[1] = DirectForm1Step(first, histories[0][1], frame[1]);
+      double left = DirectForm1Step(first, state[0][0], frame[0]);
+      double right = DirectForm1Step(first, state[0][1], frame[1]);
       if (secondPass)
       {
-        frame[0] = DirectForm1Step(second, histories[1][0], frame[0]);
-        frame[1] = DirectForm1Step(second, histories[1][1], frame[1]);
+        left = DirectForm1Step(second, state[1][0], left);
+        right = DirectForm1Step(second, state[1][1], right);
       }
+      frame[0] = left;
+      frame[1] = right;
+    }
+    for (int pass = 0; pass < 2; ++pass)
+    {
+      histories[pass][0] = state[pass][0];
+      histories[pass][1] = state[pass][1];
     }
     current[0] = first;
     current[1] = second;
@@ -501,15 +519,28 @@ int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign
   bool finite = true;
   if (mSaturation)
   {
+    const double drive = mDrive;
+    const double compensation = mDriveCompensation;
+    const bool hiss = mHiss;
+    const double noiseScale = mNoiseScale;
+    std::uint32_t a = mNoiseA;
+    std::uint32_t b = mNoiseB;
     for (int i = 0; i < 2 * count; ++i)
-      frames[i] = SaturateSample(frames[i]);
+      frames[i] = Saturated(frames[i], drive, compensation, hiss, noiseScale, a, b);
+    mNoiseA = a;
+    mNoiseB = b;
+    OnePoleFilter dc = mDcBlocker;
     for (int i = 0; i < count; ++i)
     {
       double* frame = frames + 2 * i;
-      frame[0] = mDcBlocker.Process(0, frame[0]);
-      frame[1] = mDcBlocker.Process(1, frame[1]);
-      finite = finite && std::isfinite(frame[0]) && std::isfinite(frame[1]);
+      const double left = dc.Process(0, frame[0]);
+      const double right = dc.Process(1, frame[1]);
+      frame[0] = left;
+      frame[1] = right;
+      finite = finite && std::isfinite(left) && std::isfinite(right);
     }
+    mDcBlocker.mChannels[0] = dc.mChannels[0];
+    mDcBlocker.mChannels[1] = dc.mChannels[1];
   }
   else
   {
