@@ -20,7 +20,7 @@ class ITextControl;
 // shows besides its own.
 struct IAuxParam
 {
-  double value = 0.0;
+  ISharedValue<double> value{0.0};  // normalised; written by the audio thread too
   int32_t paramIdx = -1;
 };
 

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "IFx/IFixedText.h"
+#include "IFx/IGraphics.h"
 
 namespace {
 
@@ -130,9 +131,9 @@ IFxBase::IFxBase(int32_t nParams, const char* channelIO, int32_t nPresets, const
 
 IFxBase::~IFxBase()
 {
-  // mEditor and mCairoOverlay are owned, but their classes are not part of this library, so the
-  // base cannot delete them here; only AttachGUI sets an editor, and no editor class exists in
-  // this build to pass it. Everything below is the base's own.
+  // The editor goes first, with its controls. mCairoOverlay is owned too, but its class is the
+  // plug-in's, not part of this library, so the base cannot delete it here.
+  delete mEditor;
   mEditor = nullptr;
   DeleteOwned(mParams);
   DeleteOwned(mPresets);
@@ -191,18 +192,21 @@ void IFxBase::AttachGUI(IGraphics* editor)
 {
   if (!editor) return;
   IFxMutexGuard lock(mMutex);
-  // Not done here because the editor's class is not part of this library: creating its back
-  // buffer, pushing every parameter's normalised value to its controls and (Windows builds,
-  // IFX_CAIRO_OVERLAY) attaching the cairo overlay to it.
+  editor->CreateBackBuffer();
+  // Every parameter's normalised value reaches the controls bound to it (their first value is
+  // also their default) before the editor becomes the plug-in's.
+  for (int32_t i = 0; i < NParams(); ++i)
+    editor->PushParamToControls(i, GetParam(i)->ToNormalized(), true);
   mEditor = editor;
+  // Not done here because its class is the plug-in's, not part of this library: (Windows builds,
+  // IFX_CAIRO_OVERLAY) attaching the cairo overlay to the editor.
 }
 
 void IFxBase::RefreshGUIFromParams()
 {
   if (!mEditor) return;
-  // With an editor, every parameter's plain value goes to the controls bound to it, in index
-  // order (IGraphics::PushParamToControls); not done here because the editor's class is not part
-  // of this library.
+  for (int32_t i = 0; i < NParams(); ++i)
+    mEditor->PushParamToControls(i, GetParam(i)->Value(), false);
 }
 
 // --- Host and bus names ------------------------------------------------------------------------
