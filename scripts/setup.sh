@@ -9,6 +9,7 @@ packages=(
   python3 python3-numpy python3-scipy   # tools/reference: regenerates the reference fixtures
   juce-modules-source-data              # the VST3 SDK (its VST3_SDK folder only)
   libsndfile1-dev                       # the VST3 test host reads and writes WAV files
+  libpng-dev libfreetype-dev fonts-liberation  # the drawing kit: PNG images, text (Arial's substitute)
   # The Windows build: mingw-w64 (posix thread model), Wine and Xvfb to run its tests, static
   # zlib for it, and what scripts/windows/build-deps.sh needs to cross-build the others from
   # Debian source packages.
