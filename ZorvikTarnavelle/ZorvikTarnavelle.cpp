@@ -1,0 +1,437 @@
+#include "ZorvikTarnavelle/ZorvikTarnavelle.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <new>
+
+#include "IFx/IFxMutex.h"
+#include "IFx/IFxParameter.h"
+#include "engine/EngineChoices.h"
+
+namespace
+{
+// A four-character code as a 32-bit number, first character in the most significant byte.
+constexpr int32_t FourCharCode(const char (&c)[5])
+{
+  return static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint8_t>(c[0])) << 24) |
+                              (static_cast<uint32_t>(static_cast<uint8_t>(c[1])) << 16) |
+                              (static_cast<uint32_t>(static_cast<uint8_t>(c[2])) << 8) |
+                              static_cast<uint32_t>(static_cast<uint8_t>(c[3])));
+}
+
+constexpr const char* kChannelIO = "1-1 2-2";  // mono to mono, or stereo to stereo
+constexpr int32_t kPresetCount = 1;
+constexpr const char* kDefaultPresetName = "-";
+constexpr int32_t kVersion = 0x10201;  // 1.2.1: major in the high 16 bits, minor and patch a byte each
+constexpr int32_t kUniqueId = FourCharCode("Zvtl");
+constexpr int32_t kMfrId = FourCharCode("Zvqk");
+
+// Engine start before the first preparation: the filter fully open, no resonance.
+constexpr double kPrimeCutoffHz = 20000.0;
+
+// Engine scaling of the percent parameters.
+constexpr double kPercent = 100.0;
+constexpr double kCutoffEnvScale = 0.5;  // full envelope moves the cutoff by half the sample rate
+constexpr double kCutoffLfoScale = 0.1;  // full LFO moves the cutoff by a tenth of the sample rate
+constexpr double kBeatsPerSixteenth = 0.25;
+
+enum class Kind
+{
+  kDouble,
+  kChoice,
+  kSwitch
+};
+
+struct ParamSpec
+{
+  const char* name;
+  Kind kind;
+  double defaultValue;  // plain value; the default index for choices
+  double minimum;
+  double maximum;
+  const char* label;
+  double shape;
+  const char* const* texts;  // choices: display texts of values 0 .. count - 1
+  int32_t textCount;
+};
+
+constexpr const char* kTypeTexts[] = {"Low pass", "High pass", "Band pass", "Band stop"};
+constexpr const char* kSlopeTexts[] = {"12dB", "24dB"};
+constexpr const char* kSyncTexts[] = {"No Sync", "16th",    "8th",     "8th dot",
+                                      "4th",     "4th dot", "1/2 bar", "1 bar"};
+constexpr const char* kWaveTexts[] = {"Sine", "Triangle", "Square", "Saw"};
+
+constexpr ParamSpec Double(const char* name, double def, double lo, double hi, const char* label,
+                           double shape = 1.0)
+{
+  return {name, Kind::kDouble, def, lo, hi, label, shape, nullptr, 0};
+}
+template <int32_t N>
+constexpr ParamSpec Choice(const char* name, const char* const (&texts)[N])
+{
+  return {name, Kind::kChoice, 0.0, 0.0, N - 1.0, "", 1.0, texts, N};
+}
+constexpr ParamSpec Switch(const char* name, bool def)
+{
+  return {name, Kind::kSwitch, def ? 1.0 : 0.0, 0.0, 1.0, "", 1.0, nullptr, 0};
+}
+
+// The parameter set, in ParamIndex order. Doubles step by 1.0 (whole numbers, precision 0);
+// "Cutoff" is defined linear and then given shape 2.0, so 1000 Hz sits at about 0.2215.
+// "Resonanace LFO waveform" is the name hosts have stored in projects.
+constexpr ParamSpec kParamSpecs[kParamCount] = {
+  Double("Cutoff", 1000.0, 20.0, 20000.0, "Hz", 2.0),
+  Double("Resonance", 0.0, 0.0, 100.0, "%"),
+  Choice("Filter Type", kTypeTexts),
+  Choice("Filter Slope", kSlopeTexts),
+  Double("Cutoff Attack", 50.0, 0.0, 100.0, "%"),
+  Double("Cutoff Release", 50.0, 0.0, 100.0, "%"),
+  Double("Cutoff Env Amount", 0.0, -100.0, 100.0, "%"),
+  Double("Cutoff LFO Freq", 1.0, 1.0, 10.0, "Hz"),
+  Choice("Cutoff LFO sync", kSyncTexts),
+  Choice("Cutoff LFO waveform", kWaveTexts),
+  Double("Cutoff LFO Amount", 0.0, 0.0, 100.0, "%"),
+  Double("Resonance Attack", 50.0, 0.0, 100.0, "%"),
+  Double("Resonance Release", 50.0, 0.0, 100.0, "%"),
+  Double("Resonance Env Amount", 0.0, -100.0, 100.0, "%"),
+  Double("Resonance LFO Freq", 1.0, 1.0, 10.0, "Hz"),
+  Choice("Resonance LFO sync", kSyncTexts),
+  Choice("Resonanace LFO waveform", kWaveTexts),
+  Double("Resonance LFO Amount", 0.0, 0.0, 100.0, "%"),
+  Switch("Analog saturation", true),
+  Switch("Analog hiss", true),
+};
+
+// Cycle length of each sync choice in sixteenth notes (a bar counts four quarter notes).
+constexpr int32_t kSyncSixteenths[] = {0, 1, 2, 3, 4, 6, 8, 16};
+static_assert(sizeof(kSyncSixteenths) / sizeof(kSyncSixteenths[0]) == kSyncBar + 1,
+              "one division per sync choice");
+
+// The continuous parameters, in the order a block steps them (and the engine sees them).
+constexpr ParamIndex kBlockSmoothingOrder[] = {
+  kParamCutoff,          kParamResonance,         kParamCutoffAttack,       kParamCutoffRelease,
+  kParamResonanceAttack, kParamResonanceRelease,  kParamCutoffEnvAmount,    kParamResonanceEnvAmount,
+  kParamCutoffLfoAmount, kParamCutoffLfoFreq,     kParamResonanceLfoAmount, kParamResonanceLfoFreq};
+
+// The eight LFO oscillators: the cutoff LFO's four, then the resonance LFO's, each in the engine's
+// order (sine, square, triangle, saw).
+std::array<Oscillator*, 8> Oscillators(Tarnavelle& engine)
+{
+  return {&engine.mCutoffSine,    &engine.mCutoffSquare,    &engine.mCutoffTriangle,
+          &engine.mCutoffSaw,     &engine.mResonanceSine,   &engine.mResonanceSquare,
+          &engine.mResonanceTriangle, &engine.mResonanceSaw};
+}
+
+static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= 16, "the scratch block must be 16-byte aligned");
+} // namespace
+
+ZorvikTarnavelle::ZorvikTarnavelle(void* instanceInfo)
+  : IFxVST3(instanceInfo, kParamCount, kChannelIO, kPresetCount, "ZorvikTarnavelle", "", "Zorvik",
+            kVersion, kUniqueId, kMfrId, 0 /*latency*/, false /*MIDI*/, false /*state chunks*/,
+            false /*instrument*/, 0 /*sidechain channels*/)
+{
+  DefineParameters();
+  FillPresetsFromState(kDefaultPresetName, kPresetCount);
+  PrimeEngine();
+  ReserveScratch(kInitialScratchFrames);
+}
+
+ZorvikTarnavelle::~ZorvikTarnavelle() = default;
+
+void ZorvikTarnavelle::DefineParameters()
+{
+  for (int32_t i = 0; i < kParamCount; ++i)
+  {
+    const ParamSpec& spec = kParamSpecs[i];
+    IFxParameter* param = GetParam(i);
+    switch (spec.kind)
+    {
+    case Kind::kDouble:
+      param->DefineRange(spec.name, spec.defaultValue, spec.minimum, spec.maximum, 1.0, spec.label);
+      param->ChangeShape(spec.shape);
+      break;
+    case Kind::kChoice:
+      param->DefineChoice(spec.name, static_cast<int32_t>(spec.defaultValue), spec.textCount);
+      for (int32_t v = 0; v < spec.textCount; ++v) param->AddDisplayText(v, spec.texts[v]);
+      break;
+    case Kind::kSwitch:
+      param->DefineBool(spec.name, spec.defaultValue != 0.0);
+      break;
+    }
+  }
+}
+
+void ZorvikTarnavelle::PrimeEngine()
+{
+  ResonantFilter& filter = mEngine;
+  mEngine.mBaseCutoff = kPrimeCutoffHz / mEngine.mSampleRate;
+  filter.mCutoff = kPrimeCutoffHz / filter.mSampleRate;
+  filter.UpdateCoefficients();
+  mEngine.mBaseResonance = filter.mResonance = 0.0;
+  filter.UpdateCoefficients();
+}
+
+int32_t ZorvikTarnavelle::SyncDivisionToSixteenths(int32_t syncIndex)
+{
+  if (syncIndex < 0 || syncIndex > kSyncBar) return 0;
+  return kSyncSixteenths[syncIndex];
+}
+
+// --- Engine writes -----------------------------------------------------------------------------
+
+void ZorvikTarnavelle::ApplyCutoff(double hz)
+{
+  ResonantFilter& filter = mEngine;
+  mEngine.mBaseCutoff = hz / mEngine.mSampleRate;
+  // The filter takes whole hertz; the base cutoff keeps the fraction.
+  filter.mCutoff = std::trunc(hz) / filter.mSampleRate;
+  filter.UpdateCoefficients();
+}
+
+void ZorvikTarnavelle::ApplyResonance(double percent)
+{
+  ResonantFilter& filter = mEngine;
+  mEngine.mBaseResonance = filter.mResonance = percent / kPercent;
+  filter.UpdateCoefficients();
+}
+
+void ZorvikTarnavelle::ApplyFollowerTimes()
+{
+  EnvelopeFollower& cutoff = mEngine.mCutoffFollower;
+  EnvelopeFollower& resonance = mEngine.mResonanceFollower;
+  cutoff.mAttack = cutoff.TimeCoefficient(mSmoothers[kParamCutoffAttack].current);
+  cutoff.mRelease = cutoff.TimeCoefficient(mSmoothers[kParamCutoffRelease].current);
+  resonance.mAttack = resonance.TimeCoefficient(mSmoothers[kParamResonanceAttack].current);
+  resonance.mRelease = resonance.TimeCoefficient(mSmoothers[kParamResonanceRelease].current);
+}
+
+void ZorvikTarnavelle::ApplyLfoRate(ParamIndex syncParam)
+{
+  const bool cutoffLfo = syncParam == kParamCutoffLfoSync;
+  const int32_t sixteenths = SyncDivisionToSixteenths(GetParam(syncParam)->IntValue());
+  if (sixteenths > 0)
+  {
+    const double beats = sixteenths * kBeatsPerSixteenth;
+    if (cutoffLfo)
+    {
+      mEngine.mCutoffSine.SetSyncDivision(beats);
+      mEngine.mCutoffSquare.SetSyncDivision(beats);
+      mEngine.mCutoffTriangle.SetSyncDivision(beats);
+      mEngine.mCutoffSaw.SetSyncDivision(beats);
+    }
+    else
+    {
+      mEngine.mResonanceSine.SetSyncDivision(beats);
+      mEngine.mResonanceSquare.SetSyncDivision(beats);
+      mEngine.mResonanceTriangle.SetSyncDivision(beats);
+      mEngine.mResonanceSaw.SetSyncDivision(beats);
+    }
+    return;
+  }
+  const double hz = mSmoothers[cutoffLfo ? kParamCutoffLfoFreq : kParamResonanceLfoFreq].current;
+  if (cutoffLfo)
+    mEngine.SetCutoffLfoFrequency(hz);
+  else
+    mEngine.SetResonanceLfoFrequency(hz);
+}
+
+void ZorvikTarnavelle::LfoRateStep(ParamIndex syncParam)
+{
+  const bool cutoffLfo = syncParam == kParamCutoffLfoSync;
+  if (SyncDivisionToSixteenths(GetParam(syncParam)->IntValue()) == 0)
+    StepSmoother(cutoffLfo ? kParamCutoffLfoFreq : kParamResonanceLfoFreq);
+  ApplyLfoRate(syncParam);
+}
+
+// --- Smoothing ---------------------------------------------------------------------------------
+
+void ZorvikTarnavelle::SettleSmoothers()
+{
+  for (int32_t i = 0; i < kParamCount; ++i)
+    mSmoothers[i].current = mSmoothers[i].target = GetParam(i)->Value();
+}
+
+bool ZorvikTarnavelle::StepSmoother(ParamIndex index)
+{
+  ParamSmoother& smoother = mSmoothers[index];
+  if (!smoother.Moves()) return false;
+  if (mSettleNextBlock)
+  {
+    smoother.current = smoother.target;
+    return true;
+  }
+  const IFxParameter* param = GetParam(index);
+  return smoother.Step(param->Max() - param->Min());
+}
+
+// --- Preparation -------------------------------------------------------------------------------
+
+void ZorvikTarnavelle::PrepareForProcessing()
+{
+  IFxMutexGuard lock(mMutex);
+
+  // The engine's sample-rate set-up takes whole hertz; it clears both followers, switches the
+  // saturation on and keeps the oscillators' periods.
+  mEngine.SetSampleRate(TruncateToInt32(mSampleRate));
+  mEngine.SetOversampling(1);
+
+  // Processing starts from the parameters' values, not from a glide towards them; the smoothing
+  // coefficients follow the new rate at the next block.
+  SettleSmoothers();
+  mSettleNextBlock = true;
+  mLastBlockSize = 0;
+
+  ResonantFilter& filter = mEngine;
+  mEngine.mBaseResonance = filter.mResonance = GetParam(kParamResonance)->Value() / kPercent;
+  ApplyCutoff(GetParam(kParamCutoff)->Value());
+  filter.mMode = 0;  // the RBJ stages
+  filter.UpdateCoefficients();
+
+  // What the set-up reset, and every other setting, again from the parameters.
+  filter.mType = GetParam(kParamFilterType)->IntValue();
+  filter.mSlope = GetParam(kParamFilterSlope)->IntValue();
+  filter.mSaturation = GetParam(kParamAnalogSaturation)->Value() != 0.0;
+  filter.mHiss = GetParam(kParamAnalogHiss)->Value() != 0.0;
+  ApplyFollowerTimes();
+  mEngine.mCutoffEnvAmount = mSmoothers[kParamCutoffEnvAmount].current / kPercent * kCutoffEnvScale;
+  mEngine.mResonanceEnvAmount = mSmoothers[kParamResonanceEnvAmount].current / kPercent;
+  mEngine.mCutoffLfoAmount = mSmoothers[kParamCutoffLfoAmount].current / kPercent * kCutoffLfoScale;
+  mEngine.mResonanceLfoAmount = mSmoothers[kParamResonanceLfoAmount].current / kPercent;
+  mEngine.mCutoffWaveform = GetParam(kParamCutoffLfoWaveform)->IntValue();
+  mEngine.mResonanceWaveform = GetParam(kParamResonanceLfoWaveform)->IntValue();
+  ApplyLfoRate(kParamCutoffLfoSync);
+  ApplyLfoRate(kParamResonanceLfoSync);
+
+  ReserveScratch(GetBlockSize());
+}
+
+void ZorvikTarnavelle::ReserveScratch(int32_t frames)
+{
+  if (frames <= mScratchFrames) return;
+  try
+  {
+    mEngine.ReserveScratch(frames);
+    mScratch.resize(2 * static_cast<size_t>(frames));
+    mScratchFrames = frames;
+  }
+  catch (const std::bad_alloc&)
+  {
+    // Keep the previous size: longer blocks are processed in pieces of it.
+  }
+}
+
+// --- Parameter changes -------------------------------------------------------------------------
+
+void ZorvikTarnavelle::HandleParamChange(int32_t paramIdx, IParamChangeSource /*source*/)
+{
+  IFxMutexGuard lock(mMutex);
+  for (int32_t i = 0; i < kParamCount; ++i) mSmoothers[i].target = GetParam(i)->Value();
+
+  ResonantFilter& filter = mEngine;
+  switch (paramIdx)
+  {
+  case kParamFilterType: filter.mType = GetParam(paramIdx)->IntValue(); break;
+  case kParamFilterSlope: filter.mSlope = GetParam(paramIdx)->IntValue(); break;
+  case kParamCutoffLfoWaveform: mEngine.mCutoffWaveform = GetParam(paramIdx)->IntValue(); break;
+  case kParamResonanceLfoWaveform:
+    mEngine.mResonanceWaveform = GetParam(paramIdx)->IntValue();
+    break;
+  case kParamAnalogSaturation: filter.mSaturation = GetParam(paramIdx)->Value() != 0.0; break;
+  case kParamAnalogHiss: filter.mHiss = GetParam(paramIdx)->Value() != 0.0; break;
+  case kParamCutoffLfoSync: LfoRateStep(kParamCutoffLfoSync); break;
+  case kParamResonanceLfoSync: LfoRateStep(kParamResonanceLfoSync); break;
+  default: break;  // continuous values reach the engine through their smoothers
+  }
+}
+
+// --- Processing --------------------------------------------------------------------------------
+
+void ZorvikTarnavelle::ProcessSampleBlock(double** inputs, double** outputs, int32_t nFrames)
+{
+  if (nFrames < 1) return;
+
+  if (nFrames != mLastBlockSize || !(mSampleRate == mCoefficientRate))
+  {
+    mLastBlockSize = nFrames;
+    mCoefficientRate = mSampleRate;
+    const double c = ParamSmoother::BlockCoefficient(mSampleRate, nFrames);
+    for (ParamSmoother& smoother : mSmoothers) smoother.coefficient = c;
+  }
+
+  for (ParamIndex index : kBlockSmoothingOrder)
+  {
+    // The rate smoothers move only while their LFO runs free (sync value exactly 0).
+    if (index == kParamCutoffLfoFreq && GetParam(kParamCutoffLfoSync)->Value() != 0.0) continue;
+    if (index == kParamResonanceLfoFreq && GetParam(kParamResonanceLfoSync)->Value() != 0.0)
+      continue;
+    if (!StepSmoother(index)) continue;
+
+    const double v = mSmoothers[index].current;
+    switch (index)
+    {
+    case kParamCutoff: ApplyCutoff(v); break;
+    case kParamResonance: ApplyResonance(v); break;
+    case kParamCutoffAttack:
+      mEngine.mCutoffFollower.mAttack = mEngine.mCutoffFollower.TimeCoefficient(v);
+      break;
+    case kParamCutoffRelease:
+      mEngine.mCutoffFollower.mRelease = mEngine.mCutoffFollower.TimeCoefficient(v);
+      break;
+    case kParamResonanceAttack:
+      mEngine.mResonanceFollower.mAttack = mEngine.mResonanceFollower.TimeCoefficient(v);
+      break;
+    case kParamResonanceRelease:
+      mEngine.mResonanceFollower.mRelease = mEngine.mResonanceFollower.TimeCoefficient(v);
+      break;
+    case kParamCutoffEnvAmount: mEngine.mCutoffEnvAmount = v / kPercent * kCutoffEnvScale; break;
+    case kParamResonanceEnvAmount: mEngine.mResonanceEnvAmount = v / kPercent; break;
+    case kParamCutoffLfoAmount: mEngine.mCutoffLfoAmount = v / kPercent * kCutoffLfoScale; break;
+    case kParamCutoffLfoFreq: mEngine.SetCutoffLfoFrequency(v); break;
+    case kParamResonanceLfoAmount: mEngine.mResonanceLfoAmount = v / kPercent; break;
+    case kParamResonanceLfoFreq: mEngine.SetResonanceLfoFrequency(v); break;
+    default: break;
+    }
+  }
+  mSettleNextBlock = false;
+
+  // Tempo to all eight oscillators. A tempo that is not a positive finite number keeps the last
+  // one (it would leave the synced LFOs without a period).
+  const double tempo = GetHostTempo();
+  if (std::isfinite(tempo) && tempo > 0.0) mEngine.mTempo = tempo;
+  for (Oscillator* osc : Oscillators(mEngine)) osc->SetTempo(mEngine.mTempo);
+
+  // Transport: while the host plays, every oscillator gets the song position.
+  GetHostTimeInfo(mTimeInfo);
+  const bool playing = mTimeInfo.mTransportIsRunning;
+  if (playing && std::isfinite(mTimeInfo.mPPQPos))
+  {
+    for (Oscillator* osc : Oscillators(mEngine)) osc->mSongPosition = mTimeInfo.mPPQPos;
+  }
+  mEngine.SetTransportStopped(!playing);
+
+  if (!outputs || mScratchFrames < 1) return;
+  for (int32_t offset = 0; offset < nFrames; offset += mScratchFrames)
+    ProcessPiece(inputs, outputs, offset, std::min(mScratchFrames, nFrames - offset));
+}
+
+void ZorvikTarnavelle::ProcessPiece(double** inputs, double** outputs, int32_t offset,
+                                    int32_t count)
+{
+  // Interleave: frame i holds input 0 at 2i and input 1 at 2i + 1; a missing input is silence.
+  double* scratch = mScratch.data();
+  for (int32_t ch = 0; ch < 2; ++ch)
+  {
+    const double* in = inputs ? inputs[ch] : nullptr;
+    for (int32_t i = 0; i < count; ++i) scratch[2 * i + ch] = in ? in[offset + i] : 0.0;
+  }
+
+  mEngine.Process(scratch, count);
+
+  for (int32_t ch = 0; ch < 2; ++ch)
+  {
+    double* out = outputs[ch];
+    if (!out) continue;
+    for (int32_t i = 0; i < count; ++i) out[offset + i] = scratch[2 * i + ch];
+  }
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "IFx/IFxConfig.h"
+#include "IFx/IFxVST3.h"
+#include "IFx/IHostTimeInfo.h"
+#include "ZorvikTarnavelle/ParamIndex.h"
+#include "ZorvikTarnavelle/ParamSmoother.h"
+#include "engine/Tarnavelle.h"
+
+// The filter plug-in: twenty parameters driving the engine Tarnavelle (a resonant filter whose
+// cutoff and resonance each follow an envelope and a tempo-syncable LFO).
+//
+// The constructor defines the parameters, stores the default state as the single preset "-" and
+// primes the engine. Discrete settings (type, slope, waveforms, sync, saturation, hiss) reach
+// the engine at once in HandleParamChange; continuous ones move towards their values by one
+// smoothing step per block in ProcessSampleBlock.
+//
+// This build has no editor: the editor layout joins with the editor toolkit, and every editor
+// step of parameter handling waits for it.
+class ZorvikTarnavelle final : public IFxVST3
+{
+public:
+  // [host thread creating the instance, inside the creation lock] `instanceInfo` is handed to the
+  // binding; nothing reads it.
+  explicit ZorvikTarnavelle(void* instanceInfo);
+  ~ZorvikTarnavelle() override;
+
+  // [set-up thread; takes the plug-in lock] Engine set up for mSampleRate; every smoother
+  // settles on its parameter and the engine takes every setting from the parameters.
+  void PrepareForProcessing() override;
+  // [any thread; takes the plug-in lock] A parameter's value was set.
+  void HandleParamChange(int32_t paramIdx, IParamChangeSource source) override;
+  // [audio thread, under the plug-in lock] Smoothing, tempo, transport, then the engine over the
+  // block: inputs 0 and 1 to outputs 0 and 1.
+  void ProcessSampleBlock(double** inputs, double** outputs, int32_t nFrames) override;
+
+  // Sixteenth notes per LFO cycle for a sync choice (LfoSync); 0 (free-running) for "No Sync"
+  // and any value outside the table.
+  static int32_t SyncDivisionToSixteenths(int32_t syncIndex);
+
+  // [under the plug-in lock] Read access for inspection and tests.
+  const Tarnavelle& Engine() const { return mEngine; }
+  const ParamSmoother& Smoother(ParamIndex index) const { return mSmoothers[index]; }
+  const IHostTimeInfo& TimeInfo() const { return mTimeInfo; }
+
+private:
+  // Frames the interleaving scratch block holds before the first preparation; longer blocks are
+  // processed in pieces of this many frames, so no block ever writes past it.
+  static constexpr int32_t kInitialScratchFrames = 1024;
+
+  // The parameter table, in index order.
+  void DefineParameters();
+  // The start-up state of the engine (cutoff at 20 kHz, no resonance) until the first preparation.
+  void PrimeEngine();
+
+  // Engine writes of one continuous setting from a value.
+  void ApplyCutoff(double hz);
+  void ApplyResonance(double percent);
+  void ApplyFollowerTimes();
+  void ApplyLfoRate(ParamIndex syncParam);
+  // One LFO's rate from its sync choice: the synced division, or (free) one smoothing step of
+  // its rate smoother.
+  void LfoRateStep(ParamIndex syncParam);
+
+  // Smoothers settle on the parameters' values (current = target = value).
+  void SettleSmoothers();
+  // One smoothing step of a continuous parameter; true when it moved.
+  bool StepSmoother(ParamIndex index);
+  // Sizes the interleaving scratch block (and the engine's) for blocks of `frames` frames; keeps
+  // the previous size when memory runs out.
+  void ReserveScratch(int32_t frames);
+  // Engine processing of frames [offset, offset + count) through the scratch block.
+  void ProcessPiece(double** inputs, double** outputs, int32_t offset, int32_t count);
+
+  int32_t mLastBlockSize = 0;
+  Tarnavelle mEngine;
+  ParamSmoother mSmoothers[kParamCount];
+  IHostTimeInfo mTimeInfo;
+
+  // Sample rate the smoothing coefficients were computed for: a new rate with the same block size
+  // recomputes them too.
+  double mCoefficientRate = 0.0;
+  // The first block after a preparation applies every parameter without a glide, so processing
+  // never starts with settings other than the parameters' (a state restored after the set-up
+  // included).
+  bool mSettleNextBlock = true;
+  // Interleaved stereo frames (16-byte aligned: the default allocator's alignment on the targets).
+  std::vector<double> mScratch;
+  int32_t mScratchFrames = 0;
+};

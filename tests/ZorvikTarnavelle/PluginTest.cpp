@@ -1,0 +1,631 @@
+// The plug-in class in process: its parameter table, what reaches the engine after
+// initialisation, preparation and each block (smoothing, sync, tempo, transport), the saved
+// state's bytes, bypass, and the sound of the default filter.
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "IFx/IFxConfig.h"
+#include "PluginDriver.h"
+#include "engine/EngineChoices.h"
+#include "pluginterfaces/vst/ivstprocesscontext.h"
+
+using namespace zorvik_test;
+using Steinberg::Vst::ProcessContext;
+
+namespace
+{
+
+// --- Parameter table -------------------------------------------------------------------------
+
+struct ParamRow
+{
+  const char* name;
+  IParamKind kind;
+  double defaultValue, minimum, maximum;
+  const char* label;
+  double shape;
+  std::vector<const char*> texts;
+};
+
+const std::vector<const char*> kSync = {"No Sync", "16th",    "8th",     "8th dot",
+                                        "4th",     "4th dot", "1/2 bar", "1 bar"};
+const std::vector<const char*> kWave = {"Sine", "Triangle", "Square", "Saw"};
+const std::vector<const char*> kOffOn = {"off", "on"};
+
+const ParamRow kParamRows[kParamCount] = {
+  {"Cutoff", kParamDouble, 1000, 20, 20000, "Hz", 2.0, {}},
+  {"Resonance", kParamDouble, 0, 0, 100, "%", 1.0, {}},
+  {"Filter Type", kParamEnum, 0, 0, 3, "", 1.0, {"Low pass", "High pass", "Band pass", "Band stop"}},
+  {"Filter Slope", kParamEnum, 0, 0, 1, "", 1.0, {"12dB", "24dB"}},
+  {"Cutoff Attack", kParamDouble, 50, 0, 100, "%", 1.0, {}},
+  {"Cutoff Release", kParamDouble, 50, 0, 100, "%", 1.0, {}},
+  {"Cutoff Env Amount", kParamDouble, 0, -100, 100, "%", 1.0, {}},
+  {"Cutoff LFO Freq", kParamDouble, 1, 1, 10, "Hz", 1.0, {}},
+  {"Cutoff LFO sync", kParamEnum, 0, 0, 7, "", 1.0, kSync},
+  {"Cutoff LFO waveform", kParamEnum, 0, 0, 3, "", 1.0, kWave},
+  {"Cutoff LFO Amount", kParamDouble, 0, 0, 100, "%", 1.0, {}},
+  {"Resonance Attack", kParamDouble, 50, 0, 100, "%", 1.0, {}},
+  {"Resonance Release", kParamDouble, 50, 0, 100, "%", 1.0, {}},
+  {"Resonance Env Amount", kParamDouble, 0, -100, 100, "%", 1.0, {}},
+  {"Resonance LFO Freq", kParamDouble, 1, 1, 10, "Hz", 1.0, {}},
+  {"Resonance LFO sync", kParamEnum, 0, 0, 7, "", 1.0, kSync},
+  {"Resonanace LFO waveform", kParamEnum, 0, 0, 3, "", 1.0, kWave},
+  {"Resonance LFO Amount", kParamDouble, 0, 0, 100, "%", 1.0, {}},
+  {"Analog saturation", kParamBool, 1, 0, 1, "", 1.0, kOffOn},
+  {"Analog hiss", kParamBool, 1, 0, 1, "", 1.0, kOffOn},
+};
+
+using ZorvikPlugin = PluginDriver;
+
+TEST_F(ZorvikPlugin, DefinesTheTwentyParametersOfTheTable)
+{
+  ASSERT_EQ(plugin->NParams(), kParamCount);
+  for (int32_t i = 0; i < kParamCount; ++i)
+  {
+    const ParamRow& row = kParamRows[i];
+    SCOPED_TRACE(row.name);
+    const IFxParameter* p = plugin->GetParam(i);
+    EXPECT_STREQ(p->Name(), row.name);
+    EXPECT_EQ(p->Kind(), row.kind);
+    EXPECT_EQ(p->Default(), row.defaultValue);
+    EXPECT_EQ(p->Value(), row.defaultValue);
+    EXPECT_EQ(p->Min(), row.minimum);
+    EXPECT_EQ(p->Max(), row.maximum);
+    EXPECT_STREQ(p->Label(), row.label);
+    EXPECT_STREQ(p->Group(), "");
+    EXPECT_EQ(p->Shape(), row.shape);
+    EXPECT_EQ(p->Step(), row.kind == kParamDouble ? 1.0 : 0.1);
+    EXPECT_EQ(p->DisplayPrecision(), row.kind == kParamDouble ? 0 : 1);
+    EXPECT_TRUE(p->CanAutomate());
+    ASSERT_EQ(p->DisplayTextCount(), static_cast<int32_t>(row.texts.size()));
+    for (size_t v = 0; v < row.texts.size(); ++v)
+      EXPECT_STREQ(p->DisplayTextFor(static_cast<int32_t>(v)), row.texts[v]);
+  }
+  // Cutoff's default sits at sqrt(980 / 19980) of the travel, not at the linear 0.049.
+  EXPECT_NEAR(plugin->GetParam(kParamCutoff)->ToNormalized(), std::sqrt(980.0 / 19980.0), 1e-15);
+  char text[kParamTextSize];
+  plugin->GetParam(kParamCutoff)->FormatCurrentValue(text);
+  EXPECT_STREQ(text, "1000");
+}
+
+TEST_F(ZorvikPlugin, IdentifiesItselfAndHoldsTheDefaultPreset)
+{
+  EXPECT_STREQ(plugin->GetEffectName(), "ZorvikTarnavelle");
+  EXPECT_STREQ(plugin->GetProductName(), "");
+  EXPECT_STREQ(plugin->GetMfrName(), "Zorvik");
+  EXPECT_EQ(plugin->GetVersion(), 0x10201);
+  EXPECT_EQ(plugin->GetUniqueId(), 0x5A76746C);  // 'Zvtl'
+  EXPECT_EQ(plugin->GetMfrId(), 0x5A76716B);     // 'Zvqk'
+  EXPECT_EQ(plugin->GetLatency(), 0);
+  EXPECT_FALSE(plugin->DoesMidi());
+  EXPECT_FALSE(plugin->IsInstrument());
+  EXPECT_EQ(plugin->NInChannels(), 2);
+  EXPECT_EQ(plugin->NOutChannels(), 2);
+  EXPECT_TRUE(plugin->LegalIO(1, 1));
+  EXPECT_TRUE(plugin->LegalIO(2, 2));
+  EXPECT_FALSE(plugin->LegalIO(1, 2));
+  ASSERT_EQ(plugin->NPresets(), 1);
+  EXPECT_STREQ(plugin->PresetNameAt(0), "-");
+  EXPECT_TRUE(plugin->GetPreset(0)->mInitialized);
+}
+
+TEST_F(ZorvikPlugin, EngineRunsFullyOpenUntilTheFirstPreparation)
+{
+  const Tarnavelle& engine = plugin->Engine();
+  const ResonantFilter& filter = engine;
+  EXPECT_EQ(engine.mBaseCutoff, 20000.0 / 44100);
+  EXPECT_EQ(filter.mCutoff, 20000.0 / 44100);
+  EXPECT_EQ(engine.mBaseResonance, 0.0);
+  EXPECT_EQ(filter.mResonance, 0.0);
+
+  Setup(44100, 512);
+  EXPECT_EQ(engine.mBaseCutoff, 1000.0 / 44100);
+  EXPECT_EQ(filter.mCutoff, 1000.0 / 44100);
+}
+
+// --- The engine follows the parameters -------------------------------------------------------
+
+// When the engine is inspected: after initialize only the settings that parameter changes apply
+// at once can match (the engine has no host sample rate yet); right after a preparation the
+// filter holds the base cutoff and resonance; after a block the modulation has moved them, and
+// the smoothers must sit on the parameters.
+enum class Moment
+{
+  kAfterInitialize,
+  kAfterSetup,
+  kAfterBlock
+};
+
+// Every engine setting that the parameters determine, checked against the parameters at `rate`.
+void ExpectEngineMatchesParameters(const ZorvikTarnavelle& p, double rate, Moment moment)
+{
+  const Tarnavelle& e = p.Engine();
+  const ResonantFilter& f = e;
+  auto value = [&](ParamIndex i) { return p.GetParam(i)->Value(); };
+  EXPECT_EQ(f.mType, static_cast<int>(value(kParamFilterType)));
+  EXPECT_EQ(f.mSlope, static_cast<int>(value(kParamFilterSlope)));
+  EXPECT_EQ(f.mSaturation, value(kParamAnalogSaturation) != 0.0);
+  EXPECT_EQ(f.mHiss, value(kParamAnalogHiss) != 0.0);
+  EXPECT_EQ(e.mCutoffWaveform, static_cast<int>(value(kParamCutoffLfoWaveform)));
+  EXPECT_EQ(e.mResonanceWaveform, static_cast<int>(value(kParamResonanceLfoWaveform)));
+
+  struct Lfo
+  {
+    ParamIndex sync, rate;
+    const Oscillator* oscillators[4];
+  };
+  const Lfo lfos[] = {
+    {kParamCutoffLfoSync, kParamCutoffLfoFreq,
+     {&e.mCutoffSine, &e.mCutoffSquare, &e.mCutoffTriangle, &e.mCutoffSaw}},
+    {kParamResonanceLfoSync, kParamResonanceLfoFreq,
+     {&e.mResonanceSine, &e.mResonanceSquare, &e.mResonanceTriangle, &e.mResonanceSaw}},
+  };
+  for (const Lfo& lfo : lfos)
+  {
+    const int32_t sixteenths =
+      ZorvikTarnavelle::SyncDivisionToSixteenths(static_cast<int32_t>(value(lfo.sync)));
+    for (const Oscillator* o : lfo.oscillators)
+    {
+      if (sixteenths > 0)
+        EXPECT_EQ(o->mBeatsPerCycle, sixteenths * 0.25);
+      else
+        EXPECT_EQ(o->mFrequency, std::trunc(value(lfo.rate)));
+    }
+  }
+  if (moment == Moment::kAfterInitialize) return;
+
+  EXPECT_EQ(f.mMode, 0);
+  EXPECT_EQ(e.mSampleRate, static_cast<int>(rate));
+  EXPECT_EQ(e.mBaseCutoff, value(kParamCutoff) / e.mSampleRate);
+  EXPECT_EQ(e.mBaseResonance, value(kParamResonance) / 100);
+  if (moment == Moment::kAfterSetup)
+  {
+    EXPECT_EQ(f.mCutoff, std::trunc(value(kParamCutoff)) / f.mSampleRate);
+    EXPECT_EQ(f.mResonance, value(kParamResonance) / 100);
+  }
+  // The continuous parameters' smoothers (an LFO rate's only while that LFO runs free).
+  const ParamIndex continuous[] = {kParamCutoff,          kParamResonance,
+                                   kParamCutoffAttack,    kParamCutoffRelease,
+                                   kParamCutoffEnvAmount, kParamCutoffLfoAmount,
+                                   kParamResonanceAttack, kParamResonanceRelease,
+                                   kParamResonanceEnvAmount, kParamResonanceLfoAmount};
+  for (ParamIndex i : continuous)
+    EXPECT_EQ(p.Smoother(i).current, value(i)) << p.GetParam(i)->Name();
+  for (const Lfo& lfo : lfos)
+  {
+    if (value(lfo.sync) == 0.0)
+    {
+      EXPECT_EQ(p.Smoother(lfo.rate).current, value(lfo.rate)) << p.GetParam(lfo.rate)->Name();
+    }
+  }
+  EnvelopeFollower times;
+  times.mSampleRate = static_cast<int>(rate);
+  EXPECT_EQ(e.mCutoffFollower.mAttack, times.TimeCoefficient(value(kParamCutoffAttack)));
+  EXPECT_EQ(e.mCutoffFollower.mRelease, times.TimeCoefficient(value(kParamCutoffRelease)));
+  EXPECT_EQ(e.mResonanceFollower.mAttack, times.TimeCoefficient(value(kParamResonanceAttack)));
+  EXPECT_EQ(e.mResonanceFollower.mRelease, times.TimeCoefficient(value(kParamResonanceRelease)));
+  EXPECT_EQ(e.mCutoffEnvAmount, value(kParamCutoffEnvAmount) / 100 * 0.5);
+  EXPECT_EQ(e.mResonanceEnvAmount, value(kParamResonanceEnvAmount) / 100);
+  EXPECT_EQ(e.mCutoffLfoAmount, value(kParamCutoffLfoAmount) / 100 * 0.1);
+  EXPECT_EQ(e.mResonanceLfoAmount, value(kParamResonanceLfoAmount) / 100);
+}
+
+// A setting of every parameter away from its default.
+const std::vector<Change> kNonDefaultChanges = {
+  {kParamCutoff, CutoffNormalized(312)},
+  {kParamResonance, LinearNormalized(40, 0, 100)},
+  {kParamFilterType, ChoiceNormalized(kFilterBandPass, 4)},
+  {kParamFilterSlope, ChoiceNormalized(kSlope24dB, 2)},
+  {kParamCutoffAttack, LinearNormalized(10, 0, 100)},
+  {kParamCutoffRelease, LinearNormalized(90, 0, 100)},
+  {kParamCutoffEnvAmount, LinearNormalized(-60, -100, 100)},
+  {kParamCutoffLfoFreq, LinearNormalized(7, 1, 10)},
+  {kParamCutoffLfoSync, ChoiceNormalized(kSyncOff, 8)},
+  {kParamCutoffLfoWaveform, ChoiceNormalized(kWaveSaw, 4)},
+  {kParamCutoffLfoAmount, LinearNormalized(30, 0, 100)},
+  {kParamResonanceAttack, LinearNormalized(0, 0, 100)},
+  {kParamResonanceRelease, LinearNormalized(100, 0, 100)},
+  {kParamResonanceEnvAmount, LinearNormalized(25, -100, 100)},
+  {kParamResonanceLfoFreq, LinearNormalized(4, 1, 10)},
+  {kParamResonanceLfoSync, ChoiceNormalized(kSyncHalfBar, 8)},
+  {kParamResonanceLfoWaveform, ChoiceNormalized(kWaveTriangle, 4)},
+  {kParamResonanceLfoAmount, LinearNormalized(55, 0, 100)},
+  {kParamAnalogSaturation, 0.0},
+  {kParamAnalogHiss, 0.0},
+};
+
+TEST_F(ZorvikPlugin, EngineMatchesParametersAfterInitializeSetupAndFirstBlock)
+{
+  // A fresh instance: initialize restored the default preset.
+  ExpectEngineMatchesParameters(*plugin, 44100, Moment::kAfterInitialize);
+  Setup(48000, 256);
+  ExpectEngineMatchesParameters(*plugin, 48000, Moment::kAfterSetup);
+  Process(256);
+  ExpectEngineMatchesParameters(*plugin, 48000, Moment::kAfterBlock);
+
+  // A saved project restored into a new instance before its set-up ...
+  Process(256, kNonDefaultChanges);
+  const std::vector<uint8_t> saved = SaveState();
+  ZorvikTarnavelle* restored = Create();
+  ASSERT_EQ(RestoreState(saved, restored), Steinberg::kResultOk);
+  ExpectEngineMatchesParameters(*restored, 44100, Moment::kAfterInitialize);
+  Setup(96000, 512, Steinberg::Vst::kSample64, restored);
+  ExpectEngineMatchesParameters(*restored, 96000, Moment::kAfterSetup);
+  Process(512, {}, nullptr, restored);
+  ExpectEngineMatchesParameters(*restored, 96000, Moment::kAfterBlock);
+
+  // ... and after it: the first block applies the restored values without a glide.
+  ZorvikTarnavelle* late = Create();
+  Setup(44100, 128, Steinberg::Vst::kSample64, late);
+  ASSERT_EQ(RestoreState(saved, late), Steinberg::kResultOk);
+  Process(128, {}, nullptr, late);
+  ExpectEngineMatchesParameters(*late, 44100, Moment::kAfterBlock);
+}
+
+TEST_F(ZorvikPlugin, SecondSetupKeepsEverySetting)
+{
+  Setup(44100, 256);
+  Process(256, kNonDefaultChanges);
+  for (const double rate : {44100.0, 96000.0, 22050.0})
+  {
+    SCOPED_TRACE(rate);
+    Setup(rate, 256);
+    ExpectEngineMatchesParameters(*plugin, rate, Moment::kAfterSetup);
+    EXPECT_FALSE(static_cast<const ResonantFilter&>(plugin->Engine()).mSaturation);
+    // The free cutoff LFO keeps its 7 Hz: one period is the new rate / 7 samples.
+    EXPECT_EQ(plugin->Engine().mCutoffSine.mPeriod, static_cast<int>(std::lround(rate / 7)));
+  }
+}
+
+// --- Smoothing -------------------------------------------------------------------------------
+
+// The first-pass low-pass stage of `f` holds the design for this cutoff and resonance.
+void ExpectLowPassDesign(const ResonantFilter& f, double cutoff, double resonance)
+{
+  ResonantFilter reference;
+  reference.mCutoff = cutoff;
+  reference.mResonance = resonance;
+  reference.UpdateCoefficients();
+  const Dsp::Cascade::Coefficients& got = f.mLowPass[0].mStages[0].design;
+  const Dsp::Cascade::Coefficients& want = reference.mLowPass[0].mStages[0].design;
+  EXPECT_EQ(got.a1, want.a1);
+  EXPECT_EQ(got.a2, want.a2);
+  EXPECT_EQ(got.b0, want.b0);
+  EXPECT_EQ(got.b1, want.b1);
+  EXPECT_EQ(got.b2, want.b2);
+}
+
+TEST_F(ZorvikPlugin, ContinuousValuesMoveOneSmoothingStepPerBlock)
+{
+  Setup(44100, 512);
+  Process(512);
+  const double c = ParamSmoother::BlockCoefficient(44100, 512);
+  EXPECT_NEAR(c, 0.23375, 5e-6);
+  EXPECT_EQ(plugin->Smoother(kParamCutoff).coefficient, c);
+
+  // Cutoff 1000 -> 5000 Hz and band pass in one block: the choice applies at once, the cutoff
+  // moves one step per block.
+  Process(512, {{kParamCutoff, CutoffNormalized(5000)},
+                {kParamFilterType, ChoiceNormalized(kFilterBandPass, 4)}});
+  const Tarnavelle& e = plugin->Engine();
+  const ResonantFilter& f = e;
+  EXPECT_EQ(f.mType, kFilterBandPass);
+  double expected = 1000.0;
+  for (int block = 0; block < 4; ++block)
+  {
+    SCOPED_TRACE(block);
+    if (block > 0) Process(512);
+    expected = (1 - c) * 5000.0 + c * expected;
+    ASSERT_NE(expected, std::trunc(expected));
+    EXPECT_EQ(plugin->Smoother(kParamCutoff).current, expected);
+    EXPECT_EQ(e.mBaseCutoff, expected / 44100);
+    // The stages are designed for whole hertz (unmodulated, the engine keeps that design).
+    ExpectLowPassDesign(f, std::trunc(expected) / 44100, 0.0);
+  }
+}
+
+TEST_F(ZorvikPlugin, SmoothingCoefficientFollowsBlockSizeAndSampleRate)
+{
+  struct Case
+  {
+    double rate;
+    int32_t frames;
+  };
+  // The third and fourth change only the rate, the last only the block size; a block of two
+  // seconds makes the parameters jump.
+  constexpr Case kCases[] = {{44100, 512}, {44100, 64}, {96000, 64}, {22050, 64}, {44100, 88200}};
+  for (const Case& c : kCases)
+  {
+    SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.frames << " frames");
+    Setup(c.rate, c.frames);
+    Process(c.frames);
+    for (int32_t i = 0; i < kParamCount; ++i)
+      EXPECT_EQ(plugin->Smoother(static_cast<ParamIndex>(i)).coefficient,
+                ParamSmoother::BlockCoefficient(c.rate, c.frames));
+  }
+  EXPECT_EQ(plugin->Smoother(kParamCutoff).coefficient, 0.0);
+}
+
+TEST_F(ZorvikPlugin, SettledValuesReachTheEngineExactly)
+{
+  // The plain smoothing recursion would stall at 1.9999999999999998 Hz (an LFO truncated to
+  // 1 Hz) and 999.9999999999998 Hz (a filter at 999 Hz).
+  {
+    SCOPED_TRACE("free LFO 1 -> 2 Hz at 48 kHz, 256-frame blocks");
+    Setup(48000, 256);
+    Process(256);
+    Process(256, {{kParamCutoffLfoFreq, LinearNormalized(2, 1, 10)}});
+    for (int block = 0; block < 200; ++block) Process(256);
+    EXPECT_EQ(plugin->Smoother(kParamCutoffLfoFreq).current, 2.0);
+    EXPECT_EQ(plugin->Engine().mCutoffSine.mFrequency, 2.0);
+    EXPECT_EQ(plugin->Engine().mCutoffSaw.mPeriod, 24000);
+  }
+  {
+    SCOPED_TRACE("cutoff 500 -> 1000 Hz at 44.1 kHz, 256-frame blocks");
+    Setup(44100, 256);
+    Process(256, {{kParamCutoff, CutoffNormalized(500)}});
+    Process(256, {{kParamCutoff, CutoffNormalized(1000)}});
+    for (int block = 0; block < 200; ++block) Process(256);
+    EXPECT_EQ(plugin->Smoother(kParamCutoff).current, 1000.0);
+    EXPECT_EQ(plugin->Engine().mBaseCutoff, 1000.0 / 44100);
+    ExpectLowPassDesign(plugin->Engine(), 1000.0 / 44100, 0.0);
+  }
+}
+
+TEST_F(ZorvikPlugin, FollowerTimesSetBothFollowers)
+{
+  struct Case
+  {
+    double percent;
+    double coefficient;  // at 44100 Hz: 40 dB in 10, 510 and 1010 ms
+  };
+  constexpr Case kCases[] = {{0, 0.989612}, {50, 0.999795}, {100, 0.999897}};
+  const ParamIndex kTimes[] = {kParamCutoffAttack, kParamCutoffRelease, kParamResonanceAttack,
+                               kParamResonanceRelease};
+  for (const Case& c : kCases)
+  {
+    SCOPED_TRACE(c.percent);
+    Setup(44100, 512);
+    std::vector<Change> changes;
+    for (ParamIndex i : kTimes) changes.push_back({static_cast<ParamID>(i), c.percent / 100});
+    Process(512, changes);
+    const Tarnavelle& e = plugin->Engine();
+    for (double coefficient : {e.mCutoffFollower.mAttack, e.mCutoffFollower.mRelease,
+                               e.mResonanceFollower.mAttack, e.mResonanceFollower.mRelease})
+      EXPECT_NEAR(coefficient, c.coefficient, 5e-7);
+  }
+}
+
+// --- LFO sync, tempo and transport -----------------------------------------------------------
+
+TEST(ZorvikSync, DivisionsInSixteenths)
+{
+  constexpr int32_t kExpected[][2] = {{kSyncOff, 0}, {kSync16th, 1},       {kSync8th, 2},
+                                      {kSync8thDotted, 3}, {kSync4th, 4}, {kSync4thDotted, 6},
+                                      {kSyncHalfBar, 8},   {kSyncBar, 16}, {-1, 0},
+                                      {8, 0},              {1000, 0}};
+  for (const auto& e : kExpected)
+    EXPECT_EQ(ZorvikTarnavelle::SyncDivisionToSixteenths(e[0]), e[1]) << "sync " << e[0];
+}
+
+TEST_F(ZorvikPlugin, SyncChoicesSetTheLfoCycle)
+{
+  Setup(48000, 256);
+  Process(256, {{kParamCutoffLfoFreq, LinearNormalized(5, 1, 10)}});
+  const Tarnavelle& e = plugin->Engine();
+  for (int32_t sync = kSyncOff; sync <= kSyncBar; ++sync)
+  {
+    SCOPED_TRACE(sync);
+    Process(256, {{kParamCutoffLfoSync, ChoiceNormalized(sync, 8)},
+                  {kParamResonanceLfoSync, ChoiceNormalized(kSyncBar - sync, 8)}});
+    ExpectEngineMatchesParameters(*plugin, 48000, Moment::kAfterBlock);
+    if (sync != kSyncOff)
+    {
+      // One cycle per division at 120 BPM: 48000 * 60 / 120 samples per beat.
+      const double beats = ZorvikTarnavelle::SyncDivisionToSixteenths(sync) * 0.25;
+      EXPECT_EQ(e.mCutoffSine.mPeriod, static_cast<int>(std::lround(24000 * beats)));
+    }
+    else
+    {
+      EXPECT_EQ(e.mCutoffSine.mPeriod, 48000 / 5);
+    }
+  }
+}
+
+ProcessContext MakeContext(double tempo, bool playing, double ppq)
+{
+  ProcessContext c{};
+  c.state = ProcessContext::kTempoValid | ProcessContext::kProjectTimeMusicValid |
+            ProcessContext::kTimeSigValid | (playing ? ProcessContext::kPlaying : 0);
+  c.sampleRate = 48000;
+  c.tempo = tempo;
+  c.projectTimeMusic = ppq;
+  c.timeSigNumerator = 4;
+  c.timeSigDenominator = 4;
+  return c;
+}
+
+TEST_F(ZorvikPlugin, TempoAndTransportReachEveryOscillator)
+{
+  Setup(48000, 256);
+  const Tarnavelle& e = plugin->Engine();
+  const Oscillator* all[] = {&e.mCutoffSine,    &e.mCutoffSquare,    &e.mCutoffTriangle,
+                             &e.mCutoffSaw,     &e.mResonanceSine,   &e.mResonanceSquare,
+                             &e.mResonanceTriangle, &e.mResonanceSaw};
+
+  const ProcessContext playing = MakeContext(150, true, 6.5);
+  Process(256, {}, &playing);
+  EXPECT_EQ(e.mTempo, 150.0);
+  EXPECT_EQ(plugin->TimeInfo().mTempo, 150.0);
+  EXPECT_TRUE(plugin->TimeInfo().mTransportIsRunning);
+  for (const Oscillator* o : all)
+  {
+    EXPECT_EQ(o->mTempo, 150.0);
+    EXPECT_EQ(o->mSongPosition, 6.5);
+    EXPECT_FALSE(o->mWasStopped);
+  }
+
+  // Stopped: the song position stays where it was, every oscillator is told it is stopped.
+  const ProcessContext stopped = MakeContext(90, false, 20.0);
+  Process(256, {}, &stopped);
+  EXPECT_EQ(e.mTempo, 90.0);
+  for (const Oscillator* o : all)
+  {
+    EXPECT_EQ(o->mTempo, 90.0);
+    EXPECT_EQ(o->mSongPosition, 6.5);
+    EXPECT_TRUE(o->mWasStopped);
+  }
+
+  // A synced cycle follows the host tempo: "1/2 bar" (2 beats) at 90 BPM and 48 kHz.
+  Process(256, {{kParamCutoffLfoSync, ChoiceNormalized(kSyncHalfBar, 8)}}, &stopped);
+  EXPECT_EQ(e.mCutoffSine.mPeriod, 64000);
+}
+
+// --- Saved state -----------------------------------------------------------------------------
+
+void AppendLE(std::vector<uint8_t>& out, const void* value, size_t size)
+{
+  const auto* bytes = static_cast<const uint8_t*>(value);
+  out.insert(out.end(), bytes, bytes + size);  // the test machines are little-endian
+}
+
+TEST_F(ZorvikPlugin, DefaultStateStreamByteForByte)
+{
+  std::vector<uint8_t> expected;
+#if IFX_STATE_WRITES_COUNT
+  const int32_t count = kParamCount;
+  AppendLE(expected, &count, sizeof count);
+#endif
+  for (const ParamRow& row : kParamRows) AppendLE(expected, &row.defaultValue, sizeof(double));
+  const int32_t notBypassed = 0, bypassed = 1;
+  AppendLE(expected, &notBypassed, sizeof notBypassed);
+  EXPECT_EQ(expected.size(), IFX_STATE_WRITES_COUNT ? 168u : 164u);
+
+  EXPECT_EQ(SaveState(), expected);
+
+  Setup(44100, 64);
+  Process(64, {{kBypassId, 1.0}});
+  std::memcpy(expected.data() + expected.size() - 4, &bypassed, 4);
+  EXPECT_EQ(SaveState(), expected);
+}
+
+TEST_F(ZorvikPlugin, StateRoundTripRestoresEveryValue)
+{
+  Setup(44100, 64);
+  Process(64, kNonDefaultChanges);
+  const std::vector<uint8_t> saved = SaveState();
+  ZorvikTarnavelle* other = Create();
+  ASSERT_EQ(RestoreState(saved, other), Steinberg::kResultOk);
+  for (int32_t i = 0; i < kParamCount; ++i)
+    EXPECT_EQ(Value(static_cast<ParamIndex>(i), other), Value(static_cast<ParamIndex>(i)))
+      << kParamRows[i].name;
+  EXPECT_EQ(SaveState(other), saved);
+}
+
+// --- Audio -----------------------------------------------------------------------------------
+
+TEST_F(ZorvikPlugin, BypassPassesInputThroughExactly)
+{
+  for (const int32_t size : {Steinberg::Vst::kSample32, Steinberg::Vst::kSample64})
+  {
+    SCOPED_TRACE(size == Steinberg::Vst::kSample32 ? "32-bit" : "64-bit");
+    Setup(44100, 256, size);
+    left.resize(256);
+    right.resize(256);
+    for (size_t i = 0; i < 256; ++i)
+    {
+      // Values exact in float, so the 32-bit road can be compared bit for bit as well.
+      left[i] = static_cast<float>(std::sin(0.05 * i) * 0.9);
+      right[i] = static_cast<float>(std::cos(0.031 * i) * 0.5);
+    }
+    Process(256, {{kBypassId, 1.0}, {kParamFilterType, ChoiceNormalized(kFilterHighPass, 4)}});
+    EXPECT_EQ(outLeft, left);
+    EXPECT_EQ(outRight, right);
+    // Parameter changes of a bypassed block still apply.
+    EXPECT_EQ(static_cast<const ResonantFilter&>(plugin->Engine()).mType, kFilterHighPass);
+    Process(256, {{kBypassId, 0.0}, {kParamFilterType, 0.0}});
+    EXPECT_NE(outLeft, left);
+  }
+}
+
+// Magnitude of one RBJ cookbook low-pass stage at frequency f for cutoff fc (exact sin/cos).
+double RbjLowPassGain(double f, double fc, double q, double rate)
+{
+  const double w0 = 2 * M_PI * fc / rate, alpha = std::sin(w0) / (2 * q), cw = std::cos(w0);
+  const double b0 = (1 - cw) / 2, b1 = 1 - cw, b2 = b0, a0 = 1 + alpha, a1 = -2 * cw,
+               a2 = 1 - alpha;
+  const double w = 2 * M_PI * f / rate;
+  auto mag = [w](double c0, double c1, double c2) {
+    const double re = c0 + c1 * std::cos(w) + c2 * std::cos(2 * w);
+    const double im = -c1 * std::sin(w) - c2 * std::sin(2 * w);
+    return std::hypot(re, im);
+  };
+  return mag(b0, b1, b2) / mag(a0, a1, a2);
+}
+
+// Amplitude of the component at frequency f in x[from .. end) (least squares on sin and cos).
+double AmplitudeAt(const std::vector<double>& x, size_t from, double f, double rate)
+{
+  double ss = 0, sc = 0, cc = 0, xs = 0, xc = 0;
+  for (size_t i = from; i < x.size(); ++i)
+  {
+    const double s = std::sin(2 * M_PI * f * i / rate), c = std::cos(2 * M_PI * f * i / rate);
+    ss += s * s;
+    cc += c * c;
+    sc += s * c;
+    xs += x[i] * s;
+    xc += x[i] * c;
+  }
+  const double det = ss * cc - sc * sc;
+  const double a = (xs * cc - xc * sc) / det, b = (xc * ss - xs * sc) / det;
+  return std::hypot(a, b);
+}
+
+TEST_F(ZorvikPlugin, SineThroughDefaultLowPassHasTheStageGain)
+{
+  // Default: 12 dB low pass at 1000 Hz, resonance 0 (q 0.707), saturation and hiss on. A sine of
+  // amplitude 0.01 keeps tanh within 0.01 % of linear and the hiss (1e-5 peak) far below; the
+  // 10 Hz DC blocker costs under 0.001 dB at 100 Hz and above. The stage is designed with a
+  // parabolic sine, so allow 0.05 dB against the exact cookbook response in the pass band and at
+  // the cutoff, 0.1 dB in the stop band (-29 dB at 5 kHz).
+  constexpr double kRate = 44100, kAmplitude = 0.01;
+  constexpr int32_t kFrames = 44100, kBlock = 441;
+  struct Case
+  {
+    double hz;
+    int32_t sampleSize;
+    double toleranceDb;
+  };
+  constexpr Case kCases[] = {{1000, Steinberg::Vst::kSample64, 0.05},
+                             {1000, Steinberg::Vst::kSample32, 0.05},
+                             {200, Steinberg::Vst::kSample64, 0.05},
+                             {5000, Steinberg::Vst::kSample64, 0.1}};
+  for (const Case& c : kCases)
+  {
+    SCOPED_TRACE(testing::Message() << c.hz << " Hz, sample size " << c.sampleSize);
+    ZorvikTarnavelle* p = Create();
+    Setup(kRate, kBlock, c.sampleSize, p);
+    std::vector<double> out;
+    for (int32_t start = 0; start < kFrames; start += kBlock)
+    {
+      left.resize(kBlock);
+      right.resize(kBlock);
+      for (int32_t i = 0; i < kBlock; ++i)
+        left[i] = right[i] = kAmplitude * std::sin(2 * M_PI * c.hz * (start + i) / kRate);
+      Process(kBlock, {}, nullptr, p);
+      out.insert(out.end(), outLeft.begin(), outLeft.end());
+    }
+    const double gainDb = 20 * std::log10(AmplitudeAt(out, 4410, c.hz, kRate) / kAmplitude);
+    const double expectedDb = 20 * std::log10(RbjLowPassGain(c.hz, 1000, 0.707, kRate));
+    EXPECT_NEAR(gainDb, expectedDb, c.toleranceDb);
+    if (c.hz == 1000)
+    {
+      EXPECT_NEAR(gainDb, -3.01, 0.06);  // q 0.707 at the cutoff
+    }
+  }
+}
+
+} // namespace
