@@ -36,7 +36,7 @@ public:
   {
     std::FILE* f = std::fopen(Path(), "wb");
     ASSERT_NE(f, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
   }
   std::vector<unsigned char> ReadBytes() const
