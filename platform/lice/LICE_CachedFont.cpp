@@ -5,12 +5,11 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/lice/LICE_PixelMath.h"
+
 #if !defined(_WIN32)
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#endif
-
-#include "platform/lice/LICE_PixelMath.h"
 
 namespace
 {
@@ -36,8 +35,6 @@ int TextBytes(const char* text, int length)
 
 constexpr int kDefaultCellHeight = 12;  // a zero height asks for the default size
 }  // namespace
-
-#if !defined(_WIN32)
 
 // FreeType renderer: one library and face per font, so fonts never share FreeType state; a
 // font's own mutex serialises its use.
