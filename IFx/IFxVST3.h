@@ -172,6 +172,8 @@ private:
   void AddBuses();
   void ApplyParameterChanges(Steinberg::Vst::IParameterChanges* changes);
   void CopyProcessContext(const Steinberg::Vst::ProcessContext& context);
+  // Note on and off events as MIDI messages for HandleMidiMessage (macOS build, MIDI plug-ins).
+  void HandleInputEvents(Steinberg::Vst::IEventList* events);
   // Processes numSamples frames of the host's buses in pieces of at most the block size.
   template <typename Sample>
   void ProcessAudio(Steinberg::Vst::ProcessData& data, int32_t numSamples);

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
 #include "IFx/IFxVST3.h"
 #include "IFx/IFxVST3Text.h"
+#include "pluginterfaces/vst/ivstevents.h"
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 #include "pluginterfaces/vst/vstspeaker.h"
 
@@ -18,6 +20,23 @@ namespace {
 constexpr int32_t kMaxMainChannels = 6;  // widest bus arrangement the binding names
 constexpr int32_t kMaxSidechainChannels = 2;
 constexpr int32_t kBusNameUnits = 128;
+#if IFX_TARGET_MACOS
+constexpr int32_t kMidiControllers = 128;
+
+// MIDI status bytes and the largest data byte.
+constexpr uint8_t kMidiNoteOff = 0x80;
+constexpr uint8_t kMidiNoteOn = 0x90;
+constexpr uint8_t kMidiControlChange = 0xB0;
+constexpr double kMidiDataMax = 127.0;
+
+// A normalised 0..1 value as a MIDI data byte.
+uint8_t MidiData(double normalized)
+{
+  return static_cast<uint8_t>(std::lround(std::min(std::max(normalized, 0.0), 1.0) * kMidiDataMax));
+}
+
+uint8_t MidiChannel(int32_t channel) { return static_cast<uint8_t>(channel & 0x0F); }
+#endif
 
 // The host bus's channel table of the sample type (the buffers are a union of both).
 template <typename Sample>
@@ -276,6 +295,19 @@ void IFxVST3::ApplyParameterChanges(IParameterChanges* changes)
       // The top value 1.0 names no preset and changes nothing.
       SelectPreset(TruncateToInt32(value * NPresets()));
     }
+#if IFX_TARGET_MACOS
+    else if (DoesMidi() && id >= static_cast<ParamID>(NParams()) &&
+             id < static_cast<ParamID>(NParams()) + kMidiControllers)
+    {
+      // The "MIDI CC" parameters come back to the plug-in as controller messages.
+      IMidiMessage message;
+      message.mOffset = offset;
+      message.mStatus = kMidiControlChange;
+      message.mData1 = static_cast<uint8_t>(id - static_cast<ParamID>(NParams()));
+      message.mData2 = MidiData(value);
+      HandleMidiMessage(message);
+    }
+#endif
     else if (id < static_cast<ParamID>(NParams()))
     {
       const auto index = static_cast<int32_t>(id);
@@ -285,6 +317,40 @@ void IFxVST3::ApplyParameterChanges(IParameterChanges* changes)
       HandleParamChange(index, kChangeFromHost);
     }
   }
+}
+
+void IFxVST3::HandleInputEvents(IEventList* events)
+{
+#if IFX_TARGET_MACOS
+  if (!events || !DoesMidi()) return;
+  const int32 count = events->getEventCount();
+  for (int32 i = 0; i < count; ++i)
+  {
+    Event event{};
+    if (events->getEvent(i, event) != kResultOk) continue;
+    IMidiMessage message;
+    message.mOffset = event.sampleOffset;
+    if (event.type == Event::kNoteOnEvent)
+    {
+      message.mStatus = kMidiNoteOn | MidiChannel(event.noteOn.channel);
+      message.mData1 = static_cast<uint8_t>(event.noteOn.pitch & 0x7F);
+      message.mData2 = MidiData(event.noteOn.velocity);
+    }
+    else if (event.type == Event::kNoteOffEvent)
+    {
+      message.mStatus = kMidiNoteOff | MidiChannel(event.noteOff.channel);
+      message.mData1 = static_cast<uint8_t>(event.noteOff.pitch & 0x7F);
+      message.mData2 = MidiData(event.noteOff.velocity);
+    }
+    else
+    {
+      continue;
+    }
+    HandleMidiMessage(message);
+  }
+#else
+  (void)events;  // the Windows builds do not read input events
+#endif
 }
 
 template <typename Sample>
@@ -341,6 +407,18 @@ void IFxVST3::ProcessAudio(ProcessData& data, int32_t numSamples)
       Sample* host = HostChannel<Sample>(bus, k, offset);
       table[k] = host ? host : (input ? silence : missingOut);
     }
+#if IFX_TARGET_MACOS
+    // The macOS build reports every input channel it attaches from 32-bit buffers.
+    if (kFloats && input)
+    {
+      for (int32_t r = first; r < first + count && r < NInChannels(); ++r)
+      {
+        if (!GetInputChannel(r)->mConnected) continue;
+        std::printf("attaching channel %d ...", static_cast<int>(r));
+        std::printf("done\n");
+      }
+    }
+#endif
     if (input)
       attachInputs(first, count, frames);
     else
@@ -392,6 +470,10 @@ void IFxVST3::ProcessAudio(ProcessData& data, int32_t numSamples)
       AudioBus* bus = getAudioBus(kOutput, b);
       const int32_t channels = std::min(
           bus ? SpeakerArr::getChannelCount(bus->getArrangement()) : 0, nOut - offset);
+#if IFX_TARGET_MACOS
+      // The macOS build follows the host's bus activation at every call.
+      SetOutputChannelsConnected(offset, channels, bus && bus->isActive());
+#endif
       attachFromBus(false, HostBus(data.outputs, data.numOutputs, b), offset, channels, done,
                     frames);
       offset += channels;
@@ -420,6 +502,7 @@ tresult PLUGIN_API IFxVST3::process(ProcessData& data)
   IFxMutexGuard lock(mMutex);
   if (data.processContext) CopyProcessContext(*data.processContext);
   ApplyParameterChanges(data.inputParameterChanges);
+  HandleInputEvents(data.inputEvents);
 
   // numSamples 0 only applies parameters ("flush"); no buffer is touched.
   if (data.numSamples <= 0) return kResultOk;

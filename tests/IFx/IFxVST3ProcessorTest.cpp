@@ -20,7 +20,11 @@ constexpr int32 kMaxBlock = 64;
 class IFxVST3Processor : public ::testing::Test
 {
 protected:
-  void SetUp() override { ASSERT_EQ(plug->initialize(nullptr), kResultOk); }
+  void SetUp() override
+  {
+    ASSERT_EQ(plug->initialize(nullptr), kResultOk);
+    ActivateAudioBuses(*plug);
+  }
 
   void SetUpProcessing(int32 sampleSize, int32 maxBlock = kMaxBlock)
   {
@@ -151,6 +155,22 @@ TEST_F(IFxVST3Processor, MonoLayoutProcessesOneChannelAndLeavesTheOtherAlone)
   ProcessData data = audio.Data(16);
   ASSERT_EQ(plug->process(data), kResultOk);
   for (int32_t i = 0; i < 16; ++i) EXPECT_EQ(audio.out[0][i], 0.5f * audio.in[0][i]) << i;
+}
+
+TEST_F(IFxVST3Processor, InactiveOutputBusIsWrittenOnlyWhereActivationIsNotFollowed)
+{
+  SetUpProcessing(kSample32);
+  ASSERT_EQ(plug->activateBus(kAudio, kOutput, 0, false), kResultOk);
+  HostAudio<float> audio(2, 2, 8);
+  ProcessData data = audio.Data(8);
+  ASSERT_EQ(plug->process(data), kResultOk);
+#if IFX_TARGET_MACOS
+  // The macOS build connects the outputs of a bus by its activation at every call.
+  EXPECT_EQ(audio.out[0][3], HostAudio<float>::kSentinel);
+  EXPECT_FALSE(plug->GetOutputChannel(0)->mConnected);
+#else
+  EXPECT_EQ(audio.out[0][3], 0.5f * audio.in[0][3]);
+#endif
 }
 
 // --- Set-up and activation -----------------------------------------------------------------
@@ -380,6 +400,14 @@ TEST_F(IFxVST3Processor, NeverWritesThroughAnEarlierCallsBuffers)
       EXPECT_EQ(first.out, written);
     }
   }
+
+  // Nor after terminate has removed the buses, with the records still set up.
+  ASSERT_EQ(plug->process(data), kResultOk);
+  ASSERT_EQ(plug->terminate(), kResultOk);
+  ProcessData noBuses = second.Data(16);
+  noBuses.numInputs = noBuses.numOutputs = 0;
+  ASSERT_EQ(plug->process(noBuses), kResultOk);
+  EXPECT_EQ(first.out, written);
 }
 
 TEST_F(IFxVST3Processor, MissingChannelsReadSilenceAndAreNotWritten)
@@ -466,6 +494,60 @@ TEST_F(IFxVST3Processor, BuffersAreTypedByTheCallsSampleSize)
   audio.out[0].assign(16, HostAudio<float>::kSentinel);
   ASSERT_EQ(plug->process(odd), kResultOk);
   EXPECT_EQ(audio.out[0][0], HostAudio<float>::kSentinel);
+}
+
+// --- A plug-in that takes MIDI --------------------------------------------------------------
+
+TEST(IFxVST3Midi, ControllersAreParametersAndMessagesOnMacOnly)
+{
+  PluginRef plug("1-1 2-2", true);
+  ASSERT_EQ(plug->initialize(nullptr), kResultOk);
+  ActivateAudioBuses(*plug);
+  ASSERT_EQ(plug->getParameterCount(), 6 + 128);
+  ParameterInfo info{};
+  ASSERT_EQ(plug->getParameterInfo(6 + 7, info), kResultOk);
+  EXPECT_EQ(Narrow(info.title), "MIDI CC");
+  EXPECT_EQ(info.id, static_cast<ParamID>(kTestParamCount + 7));
+  EXPECT_EQ(plug->getBusCount(kEvent, kInput), 1);
+  BusInfo bus{};
+  ASSERT_EQ(plug->getBusInfo(kEvent, kInput, 0, bus), kResultOk);
+  EXPECT_EQ(Narrow(bus.name), "MIDI Input");
+  EXPECT_EQ(bus.channelCount, 1);
+
+  ParamID id = 0;
+  ASSERT_EQ(plug->getMidiControllerAssignment(0, 0, 7, id), kResultOk);
+  EXPECT_EQ(id, static_cast<ParamID>(kTestParamCount + 7));
+
+  Events events;
+  Event on{};
+  on.type = Event::kNoteOnEvent;
+  on.sampleOffset = 3;
+  on.noteOn.channel = 2;
+  on.noteOn.pitch = 60;
+  on.noteOn.velocity = 1.0f;
+  Event off{};
+  off.type = Event::kNoteOffEvent;
+  off.noteOff.pitch = 60;
+  events.events = {on, off};
+  Changes changes;
+  changes.Add(kTestParamCount + 7, {0.0, 1.0});
+  HostAudio<float> audio(2, 2, 8);
+  ProcessData data = audio.Data(0, &changes);
+  data.inputEvents = &events;
+  ASSERT_EQ(plug->process(data), kResultOk);
+#if IFX_TARGET_MACOS
+  ASSERT_EQ(plug->midi.size(), 3u);
+  EXPECT_EQ(plug->midi[0].mStatus, 0xB0);  // the controller change first, as queues come first
+  EXPECT_EQ(plug->midi[0].mData1, 7);
+  EXPECT_EQ(plug->midi[0].mData2, 127);
+  EXPECT_EQ(plug->midi[1].mStatus, 0x92);
+  EXPECT_EQ(plug->midi[1].mData1, 60);
+  EXPECT_EQ(plug->midi[1].mData2, 127);
+  EXPECT_EQ(plug->midi[1].mOffset, 3);
+  EXPECT_EQ(plug->midi[2].mStatus, 0x80);
+#else
+  EXPECT_TRUE(plug->midi.empty()) << "the Windows build reads no input events";
+#endif
 }
 
 // --- Process context and time queries ------------------------------------------------------

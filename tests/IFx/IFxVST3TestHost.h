@@ -13,6 +13,7 @@
 
 #include "pluginterfaces/base/ibstream.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
+#include "pluginterfaces/vst/ivstevents.h"
 #include "pluginterfaces/vst/ivsthostapplication.h"
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 
@@ -155,6 +156,28 @@ public:
   }
 
   IFXVST3TEST_FUNKNOWN(IParameterChanges)
+};
+
+// A list of input events.
+class Events : public IEventList
+{
+public:
+  std::vector<Event> events;
+
+  int32 PLUGIN_API getEventCount() override { return static_cast<int32>(events.size()); }
+  tresult PLUGIN_API getEvent(int32 index, Event& e) override
+  {
+    if (index < 0 || index >= getEventCount()) return kInvalidArgument;
+    e = events[static_cast<size_t>(index)];
+    return kResultOk;
+  }
+  tresult PLUGIN_API addEvent(Event& e) override
+  {
+    events.push_back(e);
+    return kResultOk;
+  }
+
+  IFXVST3TEST_FUNKNOWN(IEventList)
 };
 
 // Records every call the plug-in makes on the host's component handler.

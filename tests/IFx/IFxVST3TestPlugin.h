@@ -29,9 +29,9 @@ constexpr int32_t kTestPresets = 1;
 class TestPlugin : public IFxVST3
 {
 public:
-  explicit TestPlugin(const char* channelIO = "1-1 2-2")
+  explicit TestPlugin(const char* channelIO = "1-1 2-2", bool doesMidi = false)
     : IFxVST3(nullptr, kTestParamCount, channelIO, kTestPresets, "TestFilter", "TestProduct",
-              "TestMaker", 0x00010201, 0x54737431, 0x5473744d, 0, false, true, false)
+              "TestMaker", 0x00010201, 0x54737431, 0x5473744d, 0, doesMidi, true, false)
   {
     GetParam(kCutoff)->DefineRange("Cutoff", 1000.0, 20.0, 20000.0, 1.0, "Hz", "", 2.0);
     GetParam(kGain)->DefineRange("Gain", 0.0, -12.0, 12.0, 0.1, "dB", "Amp");
@@ -54,6 +54,7 @@ public:
     changes.emplace_back(index, source);
   }
   void ActivationChanged(bool active) override { activations.push_back(active); }
+  void HandleMidiMessage(const IMidiMessage& message) override { midi.push_back(message); }
   void ProcessSampleBlock(double** inputs, double** outputs, int32_t nFrames) override
   {
     blockFrames.push_back(nFrames);
@@ -71,12 +72,16 @@ public:
   std::vector<std::pair<int32_t, IParamChangeSource>> changes;
   std::vector<bool> activations;
   std::vector<int32_t> blockFrames;
+  std::vector<IMidiMessage> midi;
 };
 
 // Owns a plug-in the way a host does: created with one reference, released at the end.
 struct PluginRef
 {
-  explicit PluginRef(const char* channelIO = "1-1 2-2") : plug(new TestPlugin(channelIO)) {}
+  explicit PluginRef(const char* channelIO = "1-1 2-2", bool doesMidi = false)
+    : plug(new TestPlugin(channelIO, doesMidi))
+  {
+  }
   ~PluginRef()
   {
     plug->terminate();
@@ -88,6 +93,13 @@ struct PluginRef
   TestPlugin& operator*() const { return *plug; }
   TestPlugin* plug;
 };
+
+// Activates every audio bus, as hosts do before processing.
+inline void ActivateAudioBuses(TestPlugin& plug)
+{
+  for (BusDirection dir : {kInput, kOutput})
+    for (int32 i = 0; i < plug.getBusCount(kAudio, dir); ++i) plug.activateBus(kAudio, dir, i, true);
+}
 
 // Host audio buffers for one or more process calls: input ramps, outputs filled with a sentinel.
 template <typename Sample>
