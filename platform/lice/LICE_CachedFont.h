@@ -29,6 +29,14 @@ constexpr int LICE_DT_CALCRECT = 0x400;
 #endif
 constexpr int LICE_DT_USEFGALPHA = 0x40000000;  // weight the text by the colour's alpha
 
+// <windows.h> defines DrawText as a macro (DrawTextA or DrawTextW). The method below keeps its
+// name whichever header comes first: the macro is set aside around the class, and Windows
+// builds get the two expanded names as aliases, so `font->DrawText(...)` works either way.
+#if defined(_WIN32)
+#pragma push_macro("DrawText")
+#undef DrawText
+#endif
+
 // A font that draws and measures one line of text into a kit bitmap.
 //
 // Built empty (it then draws and measures nothing), it is given a system font handle once.
@@ -66,7 +74,22 @@ public:
   // text, null rect, empty font).
   int DrawText(LICE_IBitmap* dest, const char* text, int length, IRECT* rect, int flags);
 
+#if defined(_WIN32)
+  int DrawTextA(LICE_IBitmap* dest, const char* text, int length, IRECT* rect, int flags)
+  {
+    return DrawText(dest, text, length, rect, flags);
+  }
+  int DrawTextW(LICE_IBitmap* dest, const char* text, int length, IRECT* rect, int flags)
+  {
+    return DrawText(dest, text, length, rect, flags);
+  }
+#endif
+
 private:
   struct Impl;
   Impl* mImpl;
 };
+
+#if defined(_WIN32)
+#pragma pop_macro("DrawText")
+#endif

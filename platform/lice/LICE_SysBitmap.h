@@ -5,9 +5,14 @@
 // The editor's back buffer: the bitmap that every control draws into and that the window copies
 // to the screen. Rows are top-down with a span equal to the width.
 //
-// Natively the pixels live on the heap. In the Windows build this class is also a DIB section
-// selected into its own memory device context, so the window can copy it with StretchBlt; that
-// part is added with the Windows window (getDC() below) and changes nothing of this interface.
+// Natively the pixels live on the heap. In the Windows build they are a top-down 32-bit DIB
+// section selected into the bitmap's own memory device context (getDC()), so the window can
+// copy them with StretchBlt and GDI can draw into them; GDI reads the same layout as the kit.
+#if defined(_WIN32)
+struct HDC__;
+struct HBITMAP__;
+#endif
+
 class LICE_SysBitmap : public LICE_IBitmap
 {
 public:
@@ -21,10 +26,21 @@ public:
   int getRowSpan() const override { return mWidth; }
   bool resize(int width, int height) override;
 
-  // Windows build only, with the window: HDC getDC() const;
+#if defined(_WIN32)
+  // [UI thread] The memory device context that holds the pixels (an HDC); it lives as long as
+  // the bitmap, also across resizes.
+  HDC__* getDC() const { return mDC; }
+#endif
 
 private:
+  void ReleasePixels();
+
   LICE_pixel* mBits = nullptr;
   int mWidth = 0;
   int mHeight = 0;
+#if defined(_WIN32)
+  HDC__* mDC = nullptr;
+  HBITMAP__* mBitmap = nullptr;
+  void* mPreviousBitmap = nullptr;  // the DC's own bitmap, put back before ours is deleted
+#endif
 };

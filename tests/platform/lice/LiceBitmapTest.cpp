@@ -138,3 +138,28 @@ TEST(LiceClear, EveryPixelOfEveryRow)
   LICE_Clear(nullptr, 0);
 }
 }  // namespace
+
+#if defined(_WIN32)
+#include <windows.h>
+
+namespace
+{
+// GDI sees the back buffer's pixels through its device context in the kit's layout, both ways.
+TEST(LiceSysBitmap, DeviceContextSharesThePixels)
+{
+  LICE_SysBitmap b(4, 3);
+  ASSERT_NE(b.getDC(), nullptr);
+  lice_test::At(b, 1, 2) = LICE_RGBA(0x11, 0x22, 0x33, 0xff);
+  EXPECT_EQ(GetPixel(b.getDC(), 1, 2), RGB(0x11, 0x22, 0x33));
+
+  SetPixel(b.getDC(), 3, 0, RGB(0xaa, 0xbb, 0xcc));
+  GdiFlush();
+  EXPECT_EQ(lice_test::At(b, 3, 0) & 0x00ffffffu, LICE_RGBA(0xaa, 0xbb, 0xcc, 0));
+
+  ASSERT_TRUE(b.resize(7, 5));
+  EXPECT_EQ(b.getRowSpan(), 7);
+  lice_test::At(b, 6, 4) = LICE_RGBA(1, 2, 3, 0xff);
+  EXPECT_EQ(GetPixel(b.getDC(), 6, 4), RGB(1, 2, 3)) << "the DC follows a resize";
+}
+}  // namespace
+#endif

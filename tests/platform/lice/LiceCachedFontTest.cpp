@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+// Windows code includes <windows.h>, whose DrawText macro must not break the kit's font.
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 #include <climits>
 #include <memory>
 
