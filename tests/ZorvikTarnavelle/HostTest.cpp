@@ -1,0 +1,448 @@
+// The built bundle through the test host, which reaches it only through the module's exported
+// entry points and the VST3 interfaces, as a DAW does: factory and class, the host's parameter
+// list, buses, parameter queues, bypass, preset, tempo and transport, 32/64-bit processing,
+// the whole DAW life cycle with state, and repeatable renders from the command line.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "pluginterfaces/vst/ivstaudioprocessor.h"
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+#include "pluginterfaces/vst/vstspeaker.h"
+#include "tools/vst3host/CallLog.h"
+#include "tools/vst3host/Module.h"
+#include "tools/vst3host/PluginInstance.h"
+#include "tools/vst3host/Renderer.h"
+#include "tools/vst3host/Text.h"
+#if defined(ZT_VST3HOST_EXE)
+#include <unistd.h>
+
+#include "tools/vst3host/AudioFile.h"
+#endif
+
+using namespace Steinberg;
+using namespace vst3host;
+
+namespace
+{
+
+const std::string kBundle = ZT_ZORVIK_BUNDLE;
+
+constexpr Vst::ParamID kPresetId = 0x70727374;  // 'prst'
+constexpr Vst::ParamID kBypassId = 0x62706173;  // 'bpas'
+constexpr Vst::ParamID kCutoff = 0, kResonance = 1, kFilterType = 2, kCutoffLfoSync = 8,
+                       kCutoffLfoWaveform = 9, kCutoffLfoAmount = 10,
+                       kCutoffEnvAmount = 6;
+
+#if defined(_WIN32)
+constexpr const char* kClassIdBytes = "0DE7AEF2DE004E4F5A76716B5A76746C";
+#else
+constexpr const char* kClassIdBytes = "F2AEE70D00DE4F4E5A76716B5A76746C";
+#endif
+
+// Stereo noise in -1..1, exact in float, from a fixed seed.
+AudioData Noise(std::int64_t frames, int channels, std::uint32_t seed, double rate = 44100.0)
+{
+  AudioData a;
+  a.sampleRate = rate;
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> dist(-1.0, 1.0);
+  a.channels.assign(static_cast<size_t>(channels), std::vector<double>(static_cast<size_t>(frames)));
+  for (auto& ch : a.channels)
+    for (auto& x : ch) x = static_cast<double>(static_cast<float>(dist(rng)));
+  return a;
+}
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+  std::string out;
+  for (const auto& l : lines) out += "  " + l + "\n";
+  return out;
+}
+
+class ZorvikHost : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    if (!std::filesystem::exists(kBundle)) GTEST_SKIP() << "bundle not built: " << kBundle;
+    std::string error;
+    module = Module::load(kBundle, log, error);
+    ASSERT_NE(module, nullptr) << error;
+    const auto classes = module->classes();
+    ASSERT_EQ(classes.size(), 1u);
+    cid = classes[0].cid;
+  }
+
+  // The host's own protocol checks fail every test.
+  void TearDown() override
+  {
+    module.reset();
+    EXPECT_TRUE(log.clean()) << "protocol violations:\n" << Joined(log.violations());
+  }
+
+  std::unique_ptr<PluginInstance> Create()
+  {
+    std::string error;
+    auto instance = PluginInstance::create(module, cid, error);
+    EXPECT_NE(instance, nullptr) << error;
+    return instance;
+  }
+
+  AudioData Render(const RenderSettings& s, const AudioData& in)
+  {
+    auto instance = Create();
+    AudioData out;
+    if (!instance) return out;
+    std::string error;
+    EXPECT_TRUE(render(*instance, s, in, out, error)) << error;
+    return out;
+  }
+
+  CallLog log;
+  std::shared_ptr<Module> module;
+  ClassId cid{};
+};
+
+TEST_F(ZorvikHost, FactoryDescribesVendorAndClass)
+{
+  const FactoryInfo f = module->factoryInfo();
+  EXPECT_EQ(f.vendor, "Zorvik");
+  EXPECT_EQ(f.flags, PFactoryInfo::kUnicode);
+  const ClassInfo c = module->classes()[0];
+  EXPECT_EQ(idBytesHex(c.cid.data()), kClassIdBytes);
+  EXPECT_EQ(c.name, "ZorvikTarnavelle");
+  EXPECT_EQ(c.category, "Audio Module Class");
+  EXPECT_EQ(c.subCategories, "Fx");
+  EXPECT_EQ(c.vendor, "");
+  EXPECT_EQ(c.version, "1.2.1");
+  EXPECT_EQ(c.sdkVersion, "VST 3.7.12");
+  EXPECT_EQ(c.cardinality, PClassInfo::kManyInstances);
+  EXPECT_EQ(c.classFlags, 2u);
+}
+
+TEST_F(ZorvikHost, ReportsTheTwentyTwoHostParameters)
+{
+  auto instance = Create();
+  ASSERT_NE(instance, nullptr);
+  EXPECT_TRUE(instance->singleComponent());
+  constexpr int32 kAuto = Vst::ParameterInfo::kCanAutomate;
+  constexpr int32 kList = Vst::ParameterInfo::kCanAutomate | Vst::ParameterInfo::kIsList;
+  struct Expected
+  {
+    Vst::ParamID id;
+    const char* title;
+    const char* units;
+    int32 steps;
+    double defaultValue;  // normalised
+    int32 flags;
+  };
+  const Expected kParams[] = {
+    {kPresetId, "Preset", "", 1, 0.0, Vst::ParameterInfo::kIsProgramChange},
+    {kBypassId, "Bypass", "", 1, 0.0, kList | Vst::ParameterInfo::kIsBypass},
+    {0, "Cutoff", "Hz", 0, std::sqrt(980.0 / 19980.0), kAuto},
+    {1, "Resonance", "%", 0, 0.0, kAuto},
+    {2, "Filter Type", "", 3, 0.0, kList},
+    {3, "Filter Slope", "", 1, 0.0, kList},
+    {4, "Cutoff Attack", "%", 0, 0.5, kAuto},
+    {5, "Cutoff Release", "%", 0, 0.5, kAuto},
+    {6, "Cutoff Env Amount", "%", 0, 0.5, kAuto},
+    {7, "Cutoff LFO Freq", "Hz", 0, 0.0, kAuto},
+    {8, "Cutoff LFO sync", "", 7, 0.0, kList},
+    {9, "Cutoff LFO waveform", "", 3, 0.0, kList},
+    {10, "Cutoff LFO Amount", "%", 0, 0.0, kAuto},
+    {11, "Resonance Attack", "%", 0, 0.5, kAuto},
+    {12, "Resonance Release", "%", 0, 0.5, kAuto},
+    {13, "Resonance Env Amount", "%", 0, 0.5, kAuto},
+    {14, "Resonance LFO Freq", "Hz", 0, 0.0, kAuto},
+    {15, "Resonance LFO sync", "", 7, 0.0, kList},
+    {16, "Resonanace LFO waveform", "", 3, 0.0, kList},
+    {17, "Resonance LFO Amount", "%", 0, 0.0, kAuto},
+    {18, "Analog saturation", "", 1, 1.0, kList},
+    {19, "Analog hiss", "", 1, 1.0, kList},
+  };
+  ASSERT_EQ(instance->parameters().size(), std::size(kParams));
+  for (size_t i = 0; i < std::size(kParams); ++i)
+  {
+    const Expected& e = kParams[i];
+    SCOPED_TRACE(e.title);
+    const ParameterDesc& p = instance->parameters()[i];
+    EXPECT_EQ(p.id, e.id);
+    EXPECT_EQ(p.title, e.title);
+    EXPECT_EQ(p.units, e.units);
+    EXPECT_EQ(p.stepCount, e.steps);
+    EXPECT_NEAR(p.defaultNormalized, e.defaultValue, 1e-15);
+    EXPECT_EQ(p.flags, e.flags);
+    EXPECT_EQ(p.unitId, 0);
+    if (e.id < 20)
+    {
+      EXPECT_NEAR(instance->getParamNormalized(e.id), e.defaultValue, 1e-15);
+    }
+  }
+  // Texts as hosts show them.
+  EXPECT_EQ(instance->paramText(kCutoff, std::sqrt(980.0 / 19980.0)), "1000");
+  EXPECT_EQ(instance->paramText(kFilterType, 1.0), "Band stop");
+  EXPECT_EQ(instance->paramText(kCutoffLfoSync, 3.0 / 7), "8th dot");
+}
+
+TEST_F(ZorvikHost, AcceptsMonoAndStereoPairsOnly)
+{
+  struct Case
+  {
+    const char* name;
+    Vst::SpeakerArrangement in, out;
+    tresult expected;
+  };
+  const Case kCases[] = {
+    {"mono to mono", Vst::SpeakerArr::kMono, Vst::SpeakerArr::kMono, kResultOk},
+    {"stereo to stereo", Vst::SpeakerArr::kStereo, Vst::SpeakerArr::kStereo, kResultOk},
+    {"mono to stereo", Vst::SpeakerArr::kMono, Vst::SpeakerArr::kStereo, kResultFalse},
+    {"stereo to mono", Vst::SpeakerArr::kStereo, Vst::SpeakerArr::kMono, kResultFalse},
+  };
+  auto instance = Create();
+  ASSERT_NE(instance, nullptr);
+  for (const Case& c : kCases)
+  {
+    SCOPED_TRACE(c.name);
+    Vst::SpeakerArrangement in = c.in, out = c.out;
+    EXPECT_EQ(instance->processor()->setBusArrangements(&in, 1, &out, 1), c.expected);
+  }
+
+  // Both accepted layouts process: a mono file comes out filtered in its one channel.
+  for (const int channels : {1, 2})
+  {
+    SCOPED_TRACE(channels);
+    const AudioData in = Noise(2048, channels, 11);
+    const AudioData out = Render(RenderSettings{}, in);
+    ASSERT_EQ(out.channels.size(), in.channels.size());
+    for (size_t ch = 0; ch < in.channels.size(); ++ch)
+    {
+      EXPECT_NE(out.channels[ch], in.channels[ch]);
+      EXPECT_TRUE(std::all_of(out.channels[ch].begin(), out.channels[ch].end(),
+                              [](double x) { return std::isfinite(x) && std::fabs(x) < 2; }));
+    }
+  }
+}
+
+TEST_F(ZorvikHost, LastPointOfAQueueAppliesToTheWholeBlock)
+{
+  const AudioData in = Noise(4096, 2, 5);
+  RenderSettings several;
+  several.blockSize = 512;
+  several.automation = {{kCutoff, 10, 0.1}, {kFilterType, 100, 1.0}, {kCutoff, 300, 0.6},
+                        {kFilterType, 400, 1.0 / 3}};
+  RenderSettings last;
+  last.blockSize = 512;
+  last.automation = {{kCutoff, 0, 0.6}, {kFilterType, 0, 1.0 / 3}};
+  const AudioData a = Render(several, in), b = Render(last, in);
+  EXPECT_EQ(a.channels, b.channels);
+
+  RenderSettings none;
+  none.blockSize = 512;
+  EXPECT_NE(Render(none, in).channels, a.channels) << "the automation changed the sound";
+}
+
+TEST_F(ZorvikHost, BypassAboveHalfPassesInputThroughExactly)
+{
+  const AudioData in = Noise(3000, 2, 9);
+  struct Case
+  {
+    double bypass;
+    bool use64;
+    bool passes;
+  };
+  constexpr Case kCases[] = {{0.5, true, false}, {0.51, true, true}, {1.0, false, true},
+                             {0.0, false, false}};
+  for (const Case& c : kCases)
+  {
+    SCOPED_TRACE(testing::Message() << "bypass " << c.bypass << (c.use64 ? ", 64-bit" : ", 32-bit"));
+    RenderSettings s;
+    s.use64 = c.use64;
+    s.initial = {{kBypassId, c.bypass}, {kCutoff, 0.1}};
+    const AudioData out = Render(s, in);
+    EXPECT_EQ(out.channels == in.channels, c.passes);
+  }
+}
+
+TEST_F(ZorvikHost, PresetZeroRestoresTheDefaults)
+{
+  auto instance = Create();
+  ASSERT_NE(instance, nullptr);
+  std::string error;
+  const std::vector<ParamSetting> changed = {
+    {kCutoff, 0.7}, {kResonance, 0.4}, {kFilterType, 1.0}, {kCutoffEnvAmount, 0.9}, {18, 0.0}};
+  ASSERT_TRUE(applyParameters(*instance, changed, error)) << error;
+  std::vector<double> before;
+  for (const ParameterDesc& p : instance->parameters()) before.push_back(instance->getParamNormalized(p.id));
+
+  // The top value names no preset.
+  ASSERT_TRUE(applyParameters(*instance, {{kPresetId, 1.0}}, error)) << error;
+  for (size_t i = 0; i < before.size(); ++i)
+    EXPECT_EQ(instance->getParamNormalized(instance->parameters()[i].id), before[i]);
+
+  ASSERT_TRUE(applyParameters(*instance, {{kPresetId, 0.0}}, error)) << error;
+  for (const ParameterDesc& p : instance->parameters())
+  {
+    if (p.id == kPresetId || p.id == kBypassId) continue;
+    EXPECT_NEAR(instance->getParamNormalized(p.id), p.defaultNormalized, 1e-15) << p.title;
+  }
+}
+
+TEST_F(ZorvikHost, TempoAndTransportDriveSyncedLfos)
+{
+  // A saw LFO on the cutoff at full depth, synced to half a bar after a few blocks: the sync
+  // takes the cycle length from the host tempo and aligns the saw to the song position.
+  const AudioData in = Noise(8192, 2, 21, 48000);
+  auto settings = [](double tempo, bool playing, double songPosition) {
+    RenderSettings s;
+    s.blockSize = 256;
+    // Cutoff about 7.2 kHz, so the LFO's +-4.8 kHz never reach the clamps.
+    s.initial = {{kCutoff, 0.6}, {kCutoffLfoAmount, 1.0}, {kCutoffLfoWaveform, 1.0}};
+    s.automation = {{kCutoffLfoSync, 1024, 6.0 / 7}};
+    s.transport.tempo = tempo;
+    s.transport.playing = playing;
+    s.transport.songPosition = songPosition;
+    return s;
+  };
+  const AudioData base = Render(settings(120, true, 0.0), in);
+  EXPECT_NE(Render(settings(150, true, 0.0), in).channels, base.channels) << "tempo";
+  EXPECT_NE(Render(settings(120, true, 0.5), in).channels, base.channels) << "song position";
+  // Stopped, the song position is not read.
+  EXPECT_EQ(Render(settings(120, false, 0.0), in).channels,
+            Render(settings(120, false, 0.5), in).channels);
+
+  auto instance = Create();
+  ASSERT_NE(instance, nullptr);
+  EXPECT_NE(instance->processContextRequirements(), 0u) << "tempo and transport are read";
+}
+
+TEST_F(ZorvikHost, ThirtyTwoBitOutputIsTheRoundedDoubleOutput)
+{
+  // Inputs exact in float: both roads process the same doubles; the 32-bit one rounds at the end.
+  const AudioData in = Noise(5000, 2, 33);
+  RenderSettings s;
+  s.blockSize = 480;
+  s.initial = {{kResonance, 0.6}, {kCutoffEnvAmount, 0.8}, {kCutoffLfoAmount, 0.5}};
+  s.use64 = true;
+  const AudioData out64 = Render(s, in);
+  s.use64 = false;
+  const AudioData out32 = Render(s, in);
+  ASSERT_EQ(out64.channels.size(), 2u);
+  ASSERT_EQ(out32.channels.size(), 2u);
+  for (size_t ch = 0; ch < 2; ++ch)
+    for (size_t i = 0; i < out64.channels[ch].size(); ++i)
+      ASSERT_EQ(out32.channels[ch][i], static_cast<double>(static_cast<float>(out64.channels[ch][i])))
+        << "channel " << ch << " sample " << i << ", seed 33";
+}
+
+TEST_F(ZorvikHost, WholeDawLifeCycleWithAutomationAndState)
+{
+  const AudioData in = Noise(44100, 2, 77);
+  RenderSettings s;
+  s.blockSize = 441;
+  s.initial = {{kResonance, 0.3}, {kCutoffLfoAmount, 0.4}};
+  s.automation = {{kCutoff, 10000, 0.5}, {kFilterType, 20000, 2.0 / 3}, {kResonance, 30000, 0.8}};
+  s.transport.playing = true;
+  s.transport.tempo = 128;
+  std::vector<std::uint8_t> saved;
+  AudioData first;
+  {
+    auto instance = Create();
+    ASSERT_NE(instance, nullptr);
+    std::string error;
+    ASSERT_TRUE(instance->setMainChannels(2, error)) << error;
+    ASSERT_TRUE(render(*instance, s, in, first, error)) << error;
+    ASSERT_TRUE(instance->getState(saved, error)) << error;
+  }
+  // 20 parameter values behind their count, and the bypass flag.
+  ASSERT_EQ(saved.size(), 168u);
+  double cutoff = 0, resonance = 0;
+  std::memcpy(&cutoff, saved.data() + 4, 8);
+  std::memcpy(&resonance, saved.data() + 12, 8);
+  EXPECT_EQ(cutoff, std::round(20 + 0.25 * 19980));  // 0.5 normalised through the shape
+  EXPECT_EQ(resonance, 80.0);
+
+  {
+    auto restored = Create();
+    ASSERT_NE(restored, nullptr);
+    std::string error;
+    ASSERT_TRUE(restored->setState(saved, error)) << error;
+    std::vector<std::uint8_t> again;
+    ASSERT_TRUE(restored->getState(again, error)) << error;
+    EXPECT_EQ(again, saved);
+    EXPECT_EQ(restored->getParamNormalized(kFilterType), 2.0 / 3);
+  }
+  module.reset();
+#if defined(_WIN32)
+  const char *kEntry = "InitDll", *kExit = "ExitDll";
+#else
+  const char *kEntry = "ModuleEntry", *kExit = "ModuleExit";
+#endif
+  const std::vector<std::string> expected = {
+    kEntry, "GetPluginFactory", "factory.createInstance(component)", "component.initialize",
+    "processor.setupProcessing", "component.setActive(1)", "processor.process",
+    "component.setActive(0)", "component.getState", "component.terminate", "component.release",
+    "factory.createInstance(component)", "component.setState", "component.getState",
+    "component.terminate", "factory.release", kExit};
+  const std::vector<std::string> calls = log.calls();
+  size_t k = 0;
+  for (const std::string& c : calls)
+    if (k < expected.size() && c == expected[k]) ++k;
+  EXPECT_EQ(k, expected.size()) << "calls:\n" << Joined(calls);
+}
+
+#if defined(ZT_VST3HOST_EXE)
+std::vector<char> FileBytes(const std::filesystem::path& p)
+{
+  std::ifstream f(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+int RunCli(const std::string& args)
+{
+  const std::string command = std::string("'") + ZT_VST3HOST_EXE + "' " + args + " > /dev/null 2>&1";
+  return std::system(command.c_str());
+}
+
+TEST(ZorvikCli, OneMinuteStereoRenderIsBitIdenticalOnEveryRun)
+{
+  if (!std::filesystem::exists(kBundle)) GTEST_SKIP() << "bundle not built: " << kBundle;
+  // Unique per process: several build trees may run this suite at once.
+  const auto dir = std::filesystem::path(::testing::TempDir()) /
+                   ("zorvik-cli-" + std::to_string(static_cast<long>(getpid())));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const auto input = dir / "in.wav";
+  std::string error;
+  ASSERT_TRUE(writeWavFile(input.string(), Noise(60 * 44100, 2, 1234), false, error)) << error;
+
+  // Modulation, sync, saturation, hiss, tempo, transport and automation all take part.
+  const std::string args = "process '" + kBundle + "' '" + input.string() + "' '%s'" +
+                           " --param 1=0.5 --param 6=0.8 --param 10=0.6 --param 8=0.5714285714"
+                           " --param 17=0.3 --automate 0@441000=0.4 --automate 2@1323000=0.3333333333"
+                           " --tempo 128 --playing --song-pos 3.5 --block 512";
+  std::vector<std::vector<char>> outputs;
+  for (const char* name : {"out1.wav", "out2.wav"})
+  {
+    std::string a = args;
+    a.replace(a.find("%s"), 2, (dir / name).string());
+    ASSERT_EQ(RunCli(a), 0) << a;
+    outputs.push_back(FileBytes(dir / name));
+  }
+  EXPECT_GT(outputs[0].size(), 60u * 44100 * 2 * 4);
+  EXPECT_TRUE(outputs[0] == outputs[1]) << "two runs differ";
+  std::filesystem::remove_all(dir);
+}
+#endif
+
+} // namespace
