@@ -63,7 +63,9 @@ public:
   int32_t endTextEntryCalls = 0;
 
   // Test access to the editor's protected state.
+#if IFX_GFX_WIN_EDITOR
   using IGraphics::mBitmapScale;
+#endif
   using IGraphics::mCaptureIndex;
   using IGraphics::mDrawRect;
   using IGraphics::mIdleTicks;
