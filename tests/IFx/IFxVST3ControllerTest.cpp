@@ -270,9 +270,9 @@ TEST_F(IFxVST3Controller, AnswersUnitInfoAndMidiMappingWithoutMidiControllers)
 
 TEST(IFxVST3Initialize, RestoresPresetZeroAndIdentifiesTheHost)
 {
+  HostApplication host("WaveLab Pro 11");  // outlives the plug-in, which holds it
   PluginRef plug;
   plug->GetParam(kGain)->SetFromNormalized(1.0);
-  HostApplication host("WaveLab Pro 11");
   ASSERT_EQ(plug->initialize(&host), kResultOk);
   EXPECT_EQ(plug->GetHostId(), kHostWaveLab);
   EXPECT_EQ(plug->GetParam(kGain)->Value(), 0.0);

@@ -174,8 +174,8 @@ TEST(IFxVST3StateHosts, FailingReadsEndTheStateExceptInWaveLab)
   for (const Case& c : kCases)
   {
     SCOPED_TRACE(c.host);
+    HostApplication host(c.host);  // outlives the plug-in, which holds it
     PluginRef plug;
-    HostApplication host(c.host);
     ASSERT_EQ(plug->initialize(&host), kResultOk);
     Stream stream(state);
     stream.readsFail = true;
