@@ -94,7 +94,8 @@ struct LICE_CachedFont::Impl
     if (font->height < 0)
     {
       // Character height: the em square is that many pixels; the line is what the face gives.
-      error = FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(-static_cast<long long>(font->height)));
+      const long long emPixels = -static_cast<long long>(font->height);
+      error = FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(emPixels));
       if (error == 0)
       {
         const FT_Size_Metrics& m = face->size->metrics;

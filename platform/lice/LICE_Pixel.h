@@ -58,5 +58,6 @@ constexpr int LICE_GETA(LICE_pixel p) { return static_cast<int>((p >> LICE_PIXEL
 #if LICE_MACOS_CONVENTIONS
 static_assert(LICE_RGBA(0x11, 0x22, 0x33, 0x44) == 0x33221144u, "macOS layout: bytes A, R, G, B");
 #else
-static_assert(LICE_RGBA(0x11, 0x22, 0x33, 0x44) == 0x44112233u, "Windows layout: A<<24|R<<16|G<<8|B");
+static_assert(LICE_RGBA(0x11, 0x22, 0x33, 0x44) == 0x44112233u,
+              "Windows layout: A<<24|R<<16|G<<8|B");
 #endif

@@ -124,7 +124,8 @@ TEST(LiceBlit, ClipsToBothBitmapsWhateverTheArguments)
     for (int y = 0; y < kDestH; ++y)
       for (int x = 0; x < kDestW; ++x)
       {
-        const long long ox = static_cast<long long>(x) - c.dx, oy = static_cast<long long>(y) - c.dy;
+        const long long ox = static_cast<long long>(x) - c.dx;
+        const long long oy = static_cast<long long>(y) - c.dy;
         const long long sx = c.sx + ox, sy = c.sy + oy;
         const bool drawn = ox >= 0 && oy >= 0 && ox < c.w && oy < c.h && sx >= 0 && sy >= 0 &&
                            sx < kSrcW && sy < kSrcH;

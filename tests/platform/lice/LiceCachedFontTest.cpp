@@ -180,9 +180,9 @@ TEST_F(LiceCachedFont, ClipsToTheRectangleUnlessToldNotTo)
                             IRECT(INT_MIN, INT_MIN, INT_MIN + 2, INT_MIN + 2),
                             IRECT(-30, -5, -2, 0), IRECT(70, 35, 500, 400)};
   for (const IRECT& hostile : kHostile)
-    for (const int flags :
-         {LICE_DT_SINGLELINE, LICE_DT_SINGLELINE | LICE_DT_CENTER | LICE_DT_VCENTER | LICE_DT_NOCLIP,
-          LICE_DT_SINGLELINE | LICE_DT_RIGHT | LICE_DT_BOTTOM})
+    for (const int flags : {LICE_DT_SINGLELINE,
+                            LICE_DT_SINGLELINE | LICE_DT_CENTER | LICE_DT_VCENTER | LICE_DT_NOCLIP,
+                            LICE_DT_SINGLELINE | LICE_DT_RIGHT | LICE_DT_BOTTOM})
     {
       LICE_SysBitmap b(80, 40);
       IRECT rect = hostile;

@@ -91,7 +91,8 @@ bool WritePng(const char* path, int width, int height, int colorType, int bitDep
 // The colour every test image has at (x, y), before the format reduces it.
 Rgba SourceColor(int x, int y)
 {
-  return {(x * 37 + 11) & 0xff, (y * 53 + 7) & 0xff, (x * y * 17 + 3) & 0xff, (x * 29 + y * 71) & 0xff};
+  return {(x * 37 + 11) & 0xff, (y * 53 + 7) & 0xff, (x * y * 17 + 3) & 0xff,
+          (x * 29 + y * 71) & 0xff};
 }
 
 enum class Format { kRgba8, kRgb8, kGray16, kGrayAlpha8, kPalette2WithTransparency };
@@ -184,14 +185,16 @@ std::vector<unsigned char> HeaderOnlyPng(uint32_t width, uint32_t height, bool c
 {
   std::vector<unsigned char> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13};
   const size_t typeStart = bytes.size();
-  const unsigned char ihdr[17] = {'I', 'H', 'D', 'R',
-                                  png_byte(width >> 24), png_byte(width >> 16), png_byte(width >> 8), png_byte(width),
-                                  png_byte(height >> 24), png_byte(height >> 16), png_byte(height >> 8), png_byte(height),
-                                  8, PNG_COLOR_TYPE_RGBA, 0, 0, 0};
-  bytes.insert(bytes.end(), ihdr, ihdr + sizeof(ihdr));
-  uint32_t crc = static_cast<uint32_t>(crc32(0, bytes.data() + typeStart, sizeof(ihdr)));
+  auto appendBigEndian = [&bytes](uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(png_byte(v >> shift));
+  };
+  bytes.insert(bytes.end(), {'I', 'H', 'D', 'R'});
+  appendBigEndian(width);
+  appendBigEndian(height);
+  bytes.insert(bytes.end(), {8, PNG_COLOR_TYPE_RGBA, 0, 0, 0});
+  uint32_t crc = static_cast<uint32_t>(crc32(0, bytes.data() + typeStart, 17));
   if (corruptCrc) crc ^= 1;
-  bytes.insert(bytes.end(), {png_byte(crc >> 24), png_byte(crc >> 16), png_byte(crc >> 8), png_byte(crc)});
+  appendBigEndian(crc);
   return bytes;
 }
 
@@ -218,6 +221,7 @@ TEST(LiceLoadPNG, RefusesMissingDamagedAndOversizeFiles)
   }
   const std::vector<unsigned char> valid = good.ReadBytes();
   ASSERT_GT(valid.size(), 60u);
+  const long half = static_cast<long>(valid.size()) / 2;
 
   struct BadFile
   {
@@ -228,8 +232,7 @@ TEST(LiceLoadPNG, RefusesMissingDamagedAndOversizeFiles)
       {"empty", {}},
       {"garbage", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g', ' ', 'f', 'i', 'l', 'e'}},
       {"signature only", std::vector<unsigned char>(valid.begin(), valid.begin() + 8)},
-      {"truncated in the image data",
-       std::vector<unsigned char>(valid.begin(), valid.begin() + static_cast<long>(valid.size() / 2))},
+      {"truncated in the image data", std::vector<unsigned char>(valid.begin(), valid.begin() + half)},
       {"damaged image data", [&] {
          std::vector<unsigned char> v = valid;
          for (size_t i = 45; i < v.size() - 20; ++i) v[i] ^= 0xa5;
