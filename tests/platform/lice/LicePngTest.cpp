@@ -232,7 +232,8 @@ TEST(LiceLoadPNG, RefusesMissingDamagedAndOversizeFiles)
       {"empty", {}},
       {"garbage", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g', ' ', 'f', 'i', 'l', 'e'}},
       {"signature only", std::vector<unsigned char>(valid.begin(), valid.begin() + 8)},
-      {"truncated in the image data", std::vector<unsigned char>(valid.begin(), valid.begin() + half)},
+      {"truncated in the image data",
+       std::vector<unsigned char>(valid.begin(), valid.begin() + half)},
       {"damaged image data", [&] {
          std::vector<unsigned char> v = valid;
          for (size_t i = 45; i < v.size() - 20; ++i) v[i] ^= 0xa5;
