@@ -3,18 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Dsp/FastSinCos.h"
+
 namespace
 {
 constexpr double kTwoPi = 2.0 * 3.141592653589793;
 constexpr double kEuler = 2.718281828459045;
 constexpr float kDcBlockerHz = 10.0f;     // below audible
-constexpr double kMinQ = 0.707;           // resonance 0: Butterworth-like stage
-constexpr double kQPerResonance = 5.0;    // resonance 1: q = 5.707
 constexpr double kHissLevel = 1e-5;       // -100 dBFS peak
 constexpr double kBandWidthPerCutoff = 0.707;
 constexpr double kFeedbackGain = 0.95;
 constexpr int kButterOrder = 2;
-constexpr unsigned kAllStagesStale = 0xffu; // bit 2 * type + pass, four types, two passes
 
 // One Direct Form I step, y = b1 x1 + b0 x + b2 x2 + a1 y1 + a2 y2 summed in this order: the
 // arithmetic of Dsp::CascadeFilter::ProcessDirectForm1, whose two loop forms agree bit for bit.
@@ -27,6 +26,48 @@ inline double DirectForm1Step(const Dsp::Cascade::Coefficients& c,
   s.y2 = s.y1;
   s.y1 = y;
   return y;
+}
+
+// The design set DesignFast writes for FilterType `Type` (Dsp::BiquadLp, BiquadHp, BiquadBp2,
+// BiquadBs: RBJ cookbook with the parabolic sine and cosine), written out so that a run of
+// frames designs without two calls per frame. The same operations in the same order as there,
+// so the same bits; the engine's tests compare the two.
+template <int Type>
+inline Dsp::Cascade::Coefficients RbjSet(double frequency, double q)
+{
+  double s = 0.0;
+  double c = 0.0;
+  Dsp::FastSinCos(kTwoPi * frequency, &s, &c);
+  const double alpha = s / (2.0 * q);
+  const double d = 1.0 + alpha;
+  Dsp::Cascade::Coefficients set;
+  set.a1 = (2.0 * c) / d;
+  set.a2 = (alpha - 1.0) / d;
+  if constexpr (Type == 0)
+  {
+    set.b0 = (1.0 - c) / (2.0 * d);
+    set.b1 = (1.0 - c) / d;
+    set.b2 = (1.0 - c) / (2.0 * d);
+  }
+  else if constexpr (Type == 1)
+  {
+    set.b0 = -(1.0 + c) / (2.0 * d);
+    set.b1 = (1.0 + c) / d;
+    set.b2 = -(1.0 + c) / (2.0 * d);
+  }
+  else if constexpr (Type == 2)
+  {
+    set.b0 = alpha / d;
+    set.b1 = 0.0;
+    set.b2 = -alpha / d;
+  }
+  else
+  {
+    set.b0 = 1.0 / d;
+    set.b1 = (-2.0 * c) / d;
+    set.b2 = 1.0 / d;
+  }
+  return set;
 }
 
 // tanh saturation of one sample, then the hiss when it is on: white noise from an add/xor
@@ -146,11 +187,6 @@ void ResonantFilter::SetupFixedFilters()
   }
 }
 
-double ResonantFilter::DesignFrequency() const
-{
-  return mCutoff > kMaxDesignFrequency ? kMaxDesignFrequency : mCutoff;
-}
-
 void ResonantFilter::UpdateCoefficients()
 {
   if (mMode == 0)
@@ -175,18 +211,6 @@ void ResonantFilter::UpdateCoefficients()
       Dsp::DesignPoleFilter(mButterBandPass[pass], params);
     }
   }
-}
-
-void ResonantFilter::RequestCoefficients()
-{
-  if (mMode != 0)
-  {
-    UpdateCoefficients();
-    return;
-  }
-  mPendingFrequency = DesignFrequency();
-  mPendingQ = mResonance * kQPerResonance + kMinQ;
-  mStaleStages = kAllStagesStale;
 }
 
 void ResonantFilter::DesignKind(int type)
@@ -367,38 +391,28 @@ void ResonantFilter::ActiveDesigns(Dsp::Cascade::Coefficients sets[2])
   }
 }
 
-bool ResonantFilter::DesignPendingStage(Dsp::Cascade::Coefficients& set)
+void ResonantFilter::DesignRun(int count, const bool* redesign, const double* frequency,
+                               const double* q, Dsp::Cascade::Coefficients* sets) const
 {
+  auto run = [&](auto design) {
+    for (int i = 0; i < count; ++i)
+      if (redesign[i])
+        sets[i] = design(frequency[i], q[i]);
+  };
   switch (mType)
   {
-  case 0:
-    mLowPass[0].DesignFast(mPendingFrequency, mPendingQ);
-    set = mLowPass[0].mStageArray[0].design;
-    return true;
-  case 1:
-    mHighPass[0].DesignFast(mPendingFrequency, mPendingQ);
-    set = mHighPass[0].mStageArray[0].design;
-    return true;
-  case 2:
-    mBandPass[0].DesignFast(mPendingFrequency, mPendingQ);
-    set = mBandPass[0].mStageArray[0].design;
-    return true;
-  case 3:
-    mBandStop[0].DesignFast(mPendingFrequency, mPendingQ);
-    set = mBandStop[0].mStageArray[0].design;
-    return true;
-  default: return false;
+  case 0: run(RbjSet<0>); break;
+  case 1: run(RbjSet<1>); break;
+  case 2: run(RbjSet<2>); break;
+  case 3: run(RbjSet<3>); break;
+  default: break;
   }
 }
 
 void ResonantFilter::SettlePendingStage()
 {
-  if (mType < 0 || mType > 3)
-    return;
-  // The first pass holds the last request's design: only the copy is left to do.
-  const unsigned first = 1u << (2 * mType);
-  mStaleStages &= ~first;
-  DesignKind(mType);
+  if (mType >= 0 && mType <= 3)
+    DesignKind(mType); // through the stage's own set-up, once per run
 }
 
 bool ResonantFilter::ActiveHistories(Dsp::CascadeFilter::StageState* histories[2])

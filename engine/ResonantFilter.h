@@ -94,11 +94,15 @@ protected:
   bool CanFilterRbjRun() const;
   // The design sets the two passes of kind mType hold now (none for other types).
   void ActiveDesigns(Dsp::Cascade::Coefficients sets[2]);
-  // Designs the pending request into the first-pass stage of kind mType and copies the set
-  // out; false (nothing designed) when mType selects no stage.
-  bool DesignPendingStage(Dsp::Cascade::Coefficients& set);
-  // After a run of frames with requests: the second pass takes the first pass's set.
+  // The design sets of kind mType for the frames i with redesign[i], at frequency[i] and
+  // q[i] (the pending request of that frame); nothing for other types.
+  void DesignRun(int count, const bool* redesign, const double* frequency, const double* q,
+                 Dsp::Cascade::Coefficients* sets) const;
+  // After a run of frames with requests: both passes of kind mType take the last request's set.
   void SettlePendingStage();
+  // The design owed by the last request.
+  double PendingFrequency() const { return mPendingFrequency; }
+  double PendingQ() const { return mPendingQ; }
   // Filters count frames in place as ProcessRbjFrame does, frame i first taking sets[i] into
   // both passes when redesign[i] (current holds the passes' sets in use, in and out). Stops
   // after the first frame whose output is not finite, for the owner's recovery; returns the
@@ -113,8 +117,15 @@ private:
   void Saturate(double* samples, int count);
   // DC blocker over count frames, left then right in each frame.
   void BlockDc(double* frames, int count);
+  static constexpr double kMinQ = 0.707;         // resonance 0: Butterworth-like stage
+  static constexpr double kQPerResonance = 5.0;  // resonance 1: q = 5.707
+  static constexpr unsigned kAllStagesStale = 0xffu; // bit 2 * type + pass
+
   // The stage design frequency: mCutoff, kept below Nyquist.
-  double DesignFrequency() const;
+  double DesignFrequency() const
+  {
+    return mCutoff > kMaxDesignFrequency ? kMaxDesignFrequency : mCutoff;
+  }
   // Designs the stale stages of one kind (FilterType 0..3), the first pass first.
   void DesignKind(int type);
   // The passes of the stage kind mType through Direct Form I, over count frames.
@@ -133,3 +144,15 @@ private:
   double mPendingQ = 0.0;
   unsigned mStaleStages = 0;
 };
+
+inline void ResonantFilter::RequestCoefficients()
+{
+  if (mMode != 0)
+  {
+    UpdateCoefficients();
+    return;
+  }
+  mPendingFrequency = DesignFrequency();
+  mPendingQ = mResonance * kQPerResonance + kMinQ;
+  mStaleStages = kAllStagesStale;
+}

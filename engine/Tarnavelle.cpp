@@ -209,7 +209,8 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
   Dsp::Cascade::Coefficients current[2] = {};
   ActiveDesigns(current); // the sets in use before the run
   bool redesign[kRunFrames];
-  Dsp::Cascade::Coefficients sets[kRunFrames];
+  double designFrequency[kRunFrames];
+  double designQ[kRunFrames];
   bool requested = false;
   for (int i = 0; i < count; ++i)
   {
@@ -240,9 +241,13 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
       request = true;
     }
 
-    redesign[i] = request && DesignPendingStage(sets[i]);
+    redesign[i] = request;
+    designFrequency[i] = PendingFrequency();
+    designQ[i] = PendingQ();
     requested = requested || request;
   }
+  Dsp::Cascade::Coefficients sets[kRunFrames];
+  DesignRun(count, redesign, designFrequency, designQ, sets);
   if (requested)
     SettlePendingStage();
 

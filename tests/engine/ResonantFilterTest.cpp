@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -383,6 +384,66 @@ TEST(ResonantFilterDesignLimit, TopCutoffStaysBoundedAtLowRates)
       RunRbj(*filter, samples);
       ASSERT_TRUE(engine_test::AllFinite(samples));
       EXPECT_LT(engine_test::Peak(samples), 1000.0);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The engine's run of designs writes the same bits as the stages' own set-ups
+
+class DesignRunProbe : public ResonantFilter
+{
+public:
+  using ResonantFilter::DesignRun;
+};
+
+TEST(ResonantFilterDesignRun, EqualsTheStageSetUpsBitForBit)
+{
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  // Across the used range, the wrap points of the parabolic sine and cosine (0.25, 0.5) and
+  // values the engine never passes.
+  const double frequencies[] = {1e-9,   20.0 / 96000, 1000.0 / 44100, 0.1,  0.2499999999, 0.25,
+                                0.2500000001, 0.4535, 0.49, 0.5, 0.75, 0.0, -0.1, inf, nan};
+  const double qs[] = {0.707, 1.9, 5.707, 1e-300, 0.0, -1.0, inf, nan};
+  std::vector<double> frequency;
+  std::vector<double> q;
+  for (double f : frequencies)
+  {
+    for (double v : qs)
+    {
+      frequency.push_back(f);
+      q.push_back(v);
+    }
+  }
+  const int count = static_cast<int>(frequency.size());
+  const std::unique_ptr<bool[]> redesign(new bool[count]);
+  for (int i = 0; i < count; ++i)
+    redesign[i] = true;
+
+  Dsp::BiquadLowPass<2> lp;
+  Dsp::BiquadHighPass<2> hp;
+  Dsp::BiquadBandPass2<2> bp;
+  Dsp::BiquadBandStop<2> bs;
+  for (int type = 0; type < 4; ++type)
+  {
+    SCOPED_TRACE(testing::Message() << "type " << type);
+    DesignRunProbe probe;
+    probe.mType = type;
+    std::vector<Dsp::Cascade::Coefficients> sets(frequency.size());
+    probe.DesignRun(count, redesign.get(), frequency.data(), q.data(), sets.data());
+    for (int i = 0; i < count; ++i)
+    {
+      Dsp::Cascade* stage = nullptr;
+      switch (type)
+      {
+      case 0: lp.DesignFast(frequency[i], q[i]); stage = &lp; break;
+      case 1: hp.DesignFast(frequency[i], q[i]); stage = &hp; break;
+      case 2: bp.DesignFast(frequency[i], q[i]); stage = &bp; break;
+      default: bs.DesignFast(frequency[i], q[i]); stage = &bs; break;
+      }
+      EXPECT_EQ(std::memcmp(&sets[i], &stage->mStages[0].design, sizeof sets[i]), 0)
+          << "frequency " << frequency[i] << ", q " << q[i];
     }
   }
 }
