@@ -80,10 +80,15 @@ struct LICE_CachedFont::Impl
       library = nullptr;
       return;
     }
-    if (FT_New_Face(library, font->file, 0, &face) != 0 || face->units_per_EM == 0 ||
-        face->ascender - face->descender <= 0)
+    FT_Face opened = nullptr;
+    if (FT_New_Face(library, font->file, 0, &opened) != 0)
     {
-      face = nullptr;
+      ReleaseFace();
+      return;
+    }
+    face = opened;
+    if (face->units_per_EM == 0 || face->ascender - face->descender <= 0)
+    {
       ReleaseFace();
       return;
     }

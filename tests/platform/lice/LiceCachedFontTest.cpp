@@ -6,7 +6,9 @@
 #endif
 
 #include <climits>
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "LiceTestBitmaps.h"
 #include "platform/lice/LICE_Blit.h"
@@ -24,11 +26,11 @@ const LICE_pixel kInk = LICE_RGBA(255, 255, 255, 255);
 // A font as the editor makes one: the system font handed over with flags 0x600.
 std::unique_ptr<LICE_CachedFont> MakeFont(int weight = LICE_FONT_WEIGHT_NORMAL,
                                           int quality = LICE_FONT_QUALITY_DEFAULT,
-                                          const char* face = "Arial")
+                                          const char* face = "Arial", int height = kCellHeight)
 {
   auto font = std::make_unique<LICE_CachedFont>();
   LICE_FontHandle handle = LICE_CreateSystemFont(
-      kCellHeight, 0, 0, 0, weight, false, false, false, LICE_FONT_CHARSET_ANSI,
+      height, 0, 0, 0, weight, false, false, false, LICE_FONT_CHARSET_ANSI,
       LICE_FONT_PRECISION_DEFAULT, LICE_FONT_PRECISION_DEFAULT, quality, LICE_FONT_PITCH_DEFAULT,
       face);
   EXPECT_NE(handle, nullptr) << "no font installed (scripts/setup.sh installs fonts-liberation)";
@@ -94,6 +96,10 @@ TEST_F(LiceCachedFont, MeasuresWidthAndCellHeight)
   EXPECT_EQ(Measure(*font, "Hello", 2).right, Measure(*font, "He").right) << "length counts";
   EXPECT_EQ(Measure(*font, "Hi\0dden", 7).right, Measure(*font, "Hi").right) << "stops at zero";
   EXPECT_GT(Measure(*MakeFont(LICE_FONT_WEIGHT_BOLD), "Hello").right, hello.right);
+  const IRECT em = Measure(*MakeFont(LICE_FONT_WEIGHT_NORMAL, LICE_FONT_QUALITY_DEFAULT, "Arial",
+                                     -kCellHeight), "Hello");
+  EXPECT_GT(em.bottom, kCellHeight) << "a negative height sizes the em, so the line is taller";
+  EXPECT_GT(em.right, hello.right);
 
   IRECT moved(10, 20, 0, 0);
   EXPECT_EQ(font->DrawText(nullptr, "Hello", -1, &moved, LICE_DT_CALCRECT | LICE_DT_CENTER),
@@ -261,5 +267,23 @@ TEST_F(LiceCachedFont, EmptyFontDrawsAndMeasuresNothing)
     EXPECT_GT(Measure(borrowing, "x").right, 0);
   }
   LICE_DeleteSystemFont(handle);
+
+#if !defined(_WIN32)
+  // A font file that cannot be read as a font leaves the font empty.
+  LICE_FontHandle broken = LICE_CreateSystemFont(12, 0, 0, 0, 400, false, false, false, 0, 0, 0,
+                                                 0, 0, "Arial");
+  ASSERT_NE(broken, nullptr);
+  const std::string notAFont = ::testing::TempDir() + "lice_not_a_font.ttf";
+  if (std::FILE* f = std::fopen(notAFont.c_str(), "wb"))
+  {
+    std::fputs("not a font", f);
+    std::fclose(f);
+  }
+  broken->file = notAFont.c_str();
+  LICE_CachedFont unreadable;
+  unreadable.SetFromSystemFont(broken, LICE_FONT_FLAG_OWNS_HFONT);
+  EXPECT_EQ(Measure(unreadable, "Hello").right, 0);
+  std::remove(notAFont.c_str());
+#endif
 }
 }  // namespace
