@@ -410,7 +410,14 @@ void ZorvikTarnavelle::ProcessSampleBlock(double** inputs, double** outputs, int
   }
   mEngine.SetTransportStopped(!playing);
 
-  if (!outputs || mScratchFrames < 1) return;
+  if (!outputs) return;
+  if (mScratchFrames < 1)
+  {
+    // No scratch block could ever be made: silence rather than stale output.
+    for (int32_t ch = 0; ch < 2; ++ch)
+      if (outputs[ch]) std::fill(outputs[ch], outputs[ch] + nFrames, 0.0);
+    return;
+  }
   for (int32_t offset = 0; offset < nFrames; offset += mScratchFrames)
     ProcessPiece(inputs, outputs, offset, std::min(mScratchFrames, nFrames - offset));
 }

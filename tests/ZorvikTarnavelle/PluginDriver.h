@@ -66,6 +66,11 @@ protected:
     if (!object) return nullptr;
     auto* p = static_cast<ZorvikTarnavelle*>(static_cast<Steinberg::Vst::IAudioProcessor*>(object));
     EXPECT_EQ(p->initialize(&host), Steinberg::kResultOk);
+    // Hosts activate the buses they use (the macOS binding connects outputs by activation).
+    EXPECT_EQ(p->activateBus(Steinberg::Vst::kAudio, Steinberg::Vst::kInput, 0, true),
+              Steinberg::kResultOk);
+    EXPECT_EQ(p->activateBus(Steinberg::Vst::kAudio, Steinberg::Vst::kOutput, 0, true),
+              Steinberg::kResultOk);
     if (plugin) extra.push_back(p);
     return p;
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "IFx/IFxConfig.h"
+#include "IFx/IFxMutex.h"
 #include "PluginDriver.h"
 #include "engine/EngineChoices.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"
@@ -549,6 +550,40 @@ TEST_F(ZorvikPlugin, BypassPassesInputThroughExactly)
     Process(256, {{kBypassId, 0.0}, {kParamFilterType, 0.0}});
     EXPECT_NE(outLeft, left);
   }
+}
+
+TEST_F(ZorvikPlugin, LongAndInPlaceBlocksGiveTheSameSamples)
+{
+  // One instance set up for long blocks processes 3000 frames at once; one set up for short
+  // blocks processes them in pieces of its scratch block; a third works in place.
+  constexpr int32_t kFrames = 3000;
+  std::vector<double> in[2];
+  for (int ch = 0; ch < 2; ++ch)
+    for (int32_t i = 0; i < kFrames; ++i) in[ch].push_back(std::sin(0.01 * i * (ch + 1)) * 0.7);
+
+  std::vector<std::vector<double>> results;
+  for (const int32_t maxBlock : {4096, 64, 4096})
+  {
+    SCOPED_TRACE(maxBlock);
+    ZorvikTarnavelle* p = Create();
+    Setup(44100, maxBlock, Steinberg::Vst::kSample64, p);
+    Process(64, {{kParamResonance, 0.7}, {kParamCutoffLfoAmount, 0.5}}, nullptr, p);
+    std::vector<double> work[2] = {in[0], in[1]};
+    std::vector<double> out[2] = {std::vector<double>(kFrames), std::vector<double>(kFrames)};
+    const bool inPlace = results.size() == 2;
+    double* inputs[2] = {work[0].data(), work[1].data()};
+    double* outputs[2] = {inPlace ? work[0].data() : out[0].data(),
+                          inPlace ? work[1].data() : out[1].data()};
+    {
+      IFxMutexGuard lock(p->GetMutex());
+      p->ProcessSampleBlock(inputs, outputs, kFrames);
+    }
+    std::vector<double> both(outputs[0], outputs[0] + kFrames);
+    both.insert(both.end(), outputs[1], outputs[1] + kFrames);
+    results.push_back(both);
+  }
+  EXPECT_EQ(results[1], results[0]);
+  EXPECT_EQ(results[2], results[0]);
 }
 
 // Magnitude of one RBJ cookbook low-pass stage at frequency f for cutoff fc (exact sin/cos).
