@@ -111,7 +111,7 @@ void IFxVST3::AddParameters()
 {
   // Units are numbered by first occurrence in this registration.
   mParamGroups.DeleteAll(false);
-  if (auto* root = new (std::nothrow) Unit(u"Root Unit", kRootUnitId, kNoParentUnitId,
+  if (auto* root = new (std::nothrow) Unit(STR16("Root Unit"), kRootUnitId, kNoParentUnitId,
                                             kNoProgramListId))
     addUnit(root);
 
@@ -120,18 +120,18 @@ void IFxVST3::AddParameters()
   };
 
   if (NPresets() >= 1)
-    add(new (std::nothrow) Parameter(u"Preset", kPresetParamId, u"", 0.0, NPresets(),
+    add(new (std::nothrow) Parameter(STR16("Preset"), kPresetParamId, STR16(""), 0.0, NPresets(),
                                      ParameterInfo::kIsProgramChange, kRootUnitId));
   if (!IsInstrument())
   {
     auto* bypass = new (std::nothrow) StringListParameter(
-        u"Bypass", kBypassParamId, nullptr,
+        STR16("Bypass"), kBypassParamId, nullptr,
         ParameterInfo::kCanAutomate | ParameterInfo::kIsList | ParameterInfo::kIsBypass,
         kRootUnitId);
     if (bypass)
     {
-      bypass->appendString(u"off");
-      bypass->appendString(u"on");
+      bypass->appendString(STR16("off"));
+      bypass->appendString(STR16("on"));
     }
     add(bypass);
   }
@@ -190,8 +190,8 @@ void IFxVST3::AddParameters()
     for (int32_t cc = 0; cc < kMidiControllers; ++cc)
     {
       auto* controller = new (std::nothrow)
-          RangeParameter(u"MIDI CC", static_cast<ParamID>(NParams() + cc), u"", 0.0, 127.0, 0.0,
-                         0, ParameterInfo::kCanAutomate, kRootUnitId);
+          RangeParameter(STR16("MIDI CC"), static_cast<ParamID>(NParams() + cc), STR16(""), 0.0,
+                         127.0, 0.0, 0, ParameterInfo::kCanAutomate, kRootUnitId);
       if (controller) controller->setPrecision(kMidiCcPrecision);
       add(controller);
     }
@@ -203,7 +203,8 @@ void IFxVST3::AddParameters()
 ParamValue PLUGIN_API IFxVST3::getParamNormalized(ParamID tag)
 {
   if (tag == kBypassParamId) return IsBypassed() ? 1.0 : 0.0;
-  if (tag < static_cast<ParamID>(NParams())) return GetParam(static_cast<int32_t>(tag))->ToNormalized();
+  if (tag < static_cast<ParamID>(NParams()))
+    return GetParam(static_cast<int32_t>(tag))->ToNormalized();
   return 0.0;
 }
 

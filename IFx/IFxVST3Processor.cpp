@@ -107,7 +107,7 @@ void IFxVST3::AddBuses()
     addAudioInput(name, SpeakerArrangementForChannels(mSidechainChannels), kAux, 0);
   }
 
-  if (DoesMidi()) addEventInput(u"MIDI Input", 1);
+  if (DoesMidi()) addEventInput(STR16("MIDI Input"), 1);
 }
 
 tresult PLUGIN_API IFxVST3::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
@@ -138,11 +138,12 @@ tresult PLUGIN_API IFxVST3::setBusArrangements(SpeakerArrangement* inputs, int32
   };
   const bool sidechain = mSidechainChannels != 0;
   const int32_t nSide = sidechain ? SpeakerArr::getChannelCount(inputs[1]) : 0;
-  IPtr<Bus> newIn = replacement(audioInputs, 0, nIn, u"Input", kMain, BusInfo::kDefaultActive);
+  IPtr<Bus> newIn =
+      replacement(audioInputs, 0, nIn, STR16("Input"), kMain, BusInfo::kDefaultActive);
   IPtr<Bus> newOut =
-      replacement(audioOutputs, 0, nOut, u"Output", kMain, BusInfo::kDefaultActive);
+      replacement(audioOutputs, 0, nOut, STR16("Output"), kMain, BusInfo::kDefaultActive);
   IPtr<Bus> newSide =
-      sidechain ? replacement(audioInputs, 1, nSide, u"Sidechain Input", kAux, 0) : nullptr;
+      sidechain ? replacement(audioInputs, 1, nSide, STR16("Sidechain Input"), kAux, 0) : nullptr;
   auto needed = [](BusList& list, int32_t index, int32_t channels) {
     if (index >= static_cast<int32_t>(list.size())) return false;
     auto* bus = FCast<AudioBus>(list[static_cast<size_t>(index)].get());
@@ -460,7 +461,8 @@ void IFxVST3::ProcessAudio(ProcessData& data, int32_t numSamples)
     // Every record is attached anew in every call, so nothing points at an earlier call's
     // buffers; a bus or channel missing from this call reads silence and writes nowhere.
     attachFromBus(true, mainIn, 0, mainRecords, done, frames);
-    if (mainRecords < nIn) attachFromBus(true, sideIn, mainRecords, nIn - mainRecords, done, frames);
+    if (mainRecords < nIn)
+      attachFromBus(true, sideIn, mainRecords, nIn - mainRecords, done, frames);
 
     attachFromBus(false, nullptr, 0, nOut, done, frames);
     int32_t offset = 0;

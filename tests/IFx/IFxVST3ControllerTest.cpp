@@ -8,6 +8,7 @@
 #include <string>
 
 #include "IFxVST3TestPlugin.h"
+#include "public.sdk/source/common/pluginview.h"
 
 namespace ifxvst3test {
 namespace {
@@ -142,7 +143,7 @@ TEST_F(IFxVST3Controller, TextsOfValuesAndValuesOfTexts)
     ASSERT_EQ(Controller()->getParamStringByValue(c.id, c.normalized, text), kResultOk);
     EXPECT_EQ(Narrow(text), c.text);
     ParamValue back = -1.0;
-    std::u16string wide = Wide(c.text);
+    std::basic_string<char16> wide = Wide(c.text);
     ASSERT_EQ(Controller()->getParamValueByString(c.id, wide.data(), back), kResultOk);
     EXPECT_NEAR(back, c.normalized, 1e-4);
   }
@@ -307,6 +308,30 @@ TEST_F(IFxVST3Controller, EditorEditsReachTheHostHandler)
   EXPECT_EQ(handler.calls[0].value, static_cast<double>(kLatencyChanged));
   EXPECT_EQ(plug->getLatencySamples(), 32u);
   Controller()->setComponentHandler(nullptr);
+}
+
+TEST_F(IFxVST3Controller, ContextMenuOpensOverTheFirstViewOnly)
+{
+  MenuHandler handler;
+  plug->ShowHostParamMenu(kGain, 10, 20);  // no handler: nothing
+  ASSERT_EQ(Controller()->setComponentHandler(static_cast<IComponentHandler*>(&handler)),
+            kResultOk);
+  plug->ShowHostParamMenu(kGain, 10, 20);  // no view open: nothing
+  EXPECT_TRUE(handler.menu.popups.empty());
+
+  auto* view = new CPluginView(nullptr);
+  ASSERT_TRUE(plug->mViews.Add(view));
+  const int32 handlerRefs = handler.refs;
+  plug->ShowHostParamMenu(kGain, 10, 20);
+  EXPECT_EQ(handler.menu.popups, (std::vector<std::pair<UCoord, UCoord>>{{10, 20}}));
+  EXPECT_EQ(handler.menuView, static_cast<IPlugView*>(view));
+  EXPECT_EQ(handler.menuParam, static_cast<ParamID>(kGain));
+  EXPECT_EQ(handler.menu.refs, 0) << "the menu is released";
+  EXPECT_EQ(handler.refs, handlerRefs) << "the handler's IComponentHandler3 reference is released";
+
+  ASSERT_EQ(plug->terminate(), kResultOk);
+  EXPECT_EQ(plug->mViews.Count(), 0) << "terminate empties the view list without releasing";
+  EXPECT_EQ(view->release(), 0u);
 }
 
 }  // namespace

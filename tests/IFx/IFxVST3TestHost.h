@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pluginterfaces/base/ibstream.h"
+#include "pluginterfaces/vst/ivstcontextmenu.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "pluginterfaces/vst/ivstevents.h"
 #include "pluginterfaces/vst/ivsthostapplication.h"
@@ -217,6 +218,62 @@ private:
   }
 };
 
+// A host's context menu: records where it popped up and counts its references.
+class ContextMenu : public IContextMenu
+{
+public:
+  int32 refs = 1;
+  std::vector<std::pair<UCoord, UCoord>> popups;
+
+  int32 PLUGIN_API getItemCount() override { return 0; }
+  tresult PLUGIN_API getItem(int32, Item&, IContextMenuTarget**) override { return kResultFalse; }
+  tresult PLUGIN_API addItem(const Item&, IContextMenuTarget*) override { return kResultOk; }
+  tresult PLUGIN_API removeItem(const Item&, IContextMenuTarget*) override { return kResultOk; }
+  tresult PLUGIN_API popup(UCoord x, UCoord y) override
+  {
+    popups.emplace_back(x, y);
+    return kResultOk;
+  }
+
+  tresult PLUGIN_API queryInterface(const TUID, void** obj) override
+  {
+    *obj = nullptr;
+    return kNoInterface;
+  }
+  uint32 PLUGIN_API addRef() override { return static_cast<uint32>(++refs); }
+  uint32 PLUGIN_API release() override { return static_cast<uint32>(--refs); }
+};
+
+// A component handler that also offers context menus; counts its own references.
+class MenuHandler : public ComponentHandler, public IComponentHandler3
+{
+public:
+  int32 refs = 1;
+  ContextMenu menu;
+  IPlugView* menuView = nullptr;
+  ParamID menuParam = kNoParamId;
+
+  IContextMenu* PLUGIN_API createContextMenu(IPlugView* view, const ParamID* param) override
+  {
+    menuView = view;
+    menuParam = param ? *param : kNoParamId;
+    return &menu;  // the caller owns the reference the menu starts with
+  }
+
+  tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
+  {
+    if (FUnknownPrivate::iidEqual(iid, IComponentHandler3::iid))
+    {
+      *obj = static_cast<IComponentHandler3*>(this);
+      ++refs;
+      return kResultOk;
+    }
+    return ComponentHandler::queryInterface(iid, obj);
+  }
+  uint32 PLUGIN_API addRef() override { return static_cast<uint32>(++refs); }
+  uint32 PLUGIN_API release() override { return static_cast<uint32>(--refs); }
+};
+
 // A host application that reports a name.
 class HostApplication : public IHostApplication
 {
@@ -250,10 +307,10 @@ inline std::string Narrow(const char16* text)
   return s;
 }
 
-inline std::u16string Wide(const char* text)
+inline std::basic_string<char16> Wide(const char* text)
 {
-  std::u16string s;
-  for (; text && *text; ++text) s.push_back(static_cast<char16_t>(*text));
+  std::basic_string<char16> s;
+  for (; text && *text; ++text) s.push_back(static_cast<char16>(*text));
   return s;
 }
 

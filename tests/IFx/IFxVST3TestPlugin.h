@@ -67,6 +67,7 @@ public:
   }
 
   using IFxBase::mBypassed;
+  using IFxVST3::mViews;
 
   std::vector<std::pair<double, int32_t>> prepared;  // sample rate, block size
   std::vector<std::pair<int32_t, IParamChangeSource>> changes;
@@ -98,7 +99,8 @@ struct PluginRef
 inline void ActivateAudioBuses(TestPlugin& plug)
 {
   for (BusDirection dir : {kInput, kOutput})
-    for (int32 i = 0; i < plug.getBusCount(kAudio, dir); ++i) plug.activateBus(kAudio, dir, i, true);
+    for (int32 i = 0; i < plug.getBusCount(kAudio, dir); ++i)
+      plug.activateBus(kAudio, dir, i, true);
 }
 
 // Host audio buffers for one or more process calls: input ramps, outputs filled with a sentinel.
@@ -114,7 +116,8 @@ struct HostAudio
   {
     for (size_t c = 0; c < in.size(); ++c)
       for (size_t i = 0; i < in[c].size(); ++i)
-        in[c][i] = Sample(0.001) * Sample(static_cast<int32_t>(i % 997) - 498) + Sample(0.1) * Sample(c);
+        in[c][i] =
+            Sample(0.001) * Sample(static_cast<int32_t>(i % 997) - 498) + Sample(0.1) * Sample(c);
     for (auto& v : in) inPtrs.push_back(v.data());
     for (auto& v : out) outPtrs.push_back(v.data());
     inBus.numChannels = inChannels;
