@@ -7,6 +7,7 @@
 #include <new>
 
 #include "IFx/IFxVST3.h"
+#include "IFx/IGraphics.h"
 #include "IFx/IFxVST3Text.h"
 #include "pluginterfaces/vst/ivstevents.h"
 #include "pluginterfaces/vst/ivstparameterchanges.h"
@@ -313,8 +314,7 @@ void IFxVST3::ApplyParameterChanges(IParameterChanges* changes)
     {
       const auto index = static_cast<int32_t>(id);
       GetParam(index)->SetFromNormalized(value);
-      // With an editor, the value also goes to the controls bound to the parameter
-      // (IGraphics::PushParamToControls); no editor class exists in this build yet.
+      if (IGraphics* editor = GetGUI()) editor->PushParamToControls(index, value, true);
       HandleParamChange(index, kChangeFromHost);
     }
   }

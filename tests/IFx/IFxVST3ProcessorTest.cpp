@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "IFxVST3TestPlugin.h"
+#include "TestGraphics.h"
 #include "pluginterfaces/vst/vstspeaker.h"
 
 namespace ifxvst3test {
@@ -287,6 +288,32 @@ TEST_F(IFxVST3Processor, PresetValueSelectsBySlot)
   EXPECT_EQ(plug->GetParam(kGain)->Value(), 0.0);
   EXPECT_EQ(plug->GetParam(kType)->Value(), 1.0);
   EXPECT_EQ(plug->GetCurrentPresetIdx(), 0);
+}
+
+TEST_F(IFxVST3Processor, AutomationAndRestoredStatesReachTheEditorButControllerValuesDoNot)
+{
+  auto* editor = new TestGraphics(plug.plug);
+  auto* gain = new TestControl(plug.plug, IRECT(0, 0, 10, 10), kGain);
+  editor->AddControl(gain);
+  plug->AttachGUI(editor);  // owned by the plug-in from now on
+
+  Changes automation;
+  automation.Add(kGain, {0.75});
+  Apply(automation);
+  EXPECT_DOUBLE_EQ(gain->GetValue(), 0.75);
+
+  ASSERT_EQ(plug->setParamNormalized(kGain, 0.25), kResultOk);
+  EXPECT_DOUBLE_EQ(gain->GetValue(), 0.75) << "the controller's setter only stores";
+
+  Stream saved;
+  ASSERT_EQ(plug->getState(&saved), kResultOk);
+  Changes top;
+  top.Add(kGain, {1.0});
+  Apply(top);
+  ASSERT_DOUBLE_EQ(gain->GetValue(), 1.0);
+  saved.seek(0, IBStream::kIBSeekSet, nullptr);
+  ASSERT_EQ(plug->setState(&saved), kResultOk);
+  EXPECT_NEAR(gain->GetValue(), 0.25, 1e-12);
 }
 
 // --- Audio ---------------------------------------------------------------------------------
