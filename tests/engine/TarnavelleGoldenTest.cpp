@@ -5,9 +5,9 @@
 // every output sample and of the stage designs after every block must stay what the reference
 // implementation produced: any change of result, however small, shows here.
 //
-// The expected values belong to the C library the engine was built against (its sin, tanh, exp
-// and pow round differently elsewhere); other libraries only check that both runs agree where
-// the two loop forms must agree.
+// The expected values belong to the C library the engine is built against (glibc natively,
+// mingw-w64's runtime in the Windows build): their sin, tanh, exp and pow round differently.
+// With another library only the determinism of the scenario is checked.
 
 #include <gtest/gtest.h>
 
@@ -302,10 +302,17 @@ protected:
   ScopedCpuFlag mFlag{GetParam()};
 };
 
-// Reference hashes (glibc's libm): loop form -> {output, designs}. The two loop forms differ only
-// where the Direct Form II loops run (Butterworth mode, oversampling).
+// Reference hashes per C library: loop form -> {output, designs}. The two loop forms differ
+// only where the Direct Form II loops run (Butterworth mode, oversampling).
+#if defined(__GLIBC__)
+#define ZT_GOLDEN_HASHES 1
 constexpr Hashes kExpectedGeneric = {0x86ef9a1f8dc7400eull, 0xdc4d16318f0a5fd3ull};
 constexpr Hashes kExpectedTwoChannel = {0xe667aac3755b934dull, 0x79eba444e94a7df9ull};
+#elif defined(__MINGW64__)
+#define ZT_GOLDEN_HASHES 1
+constexpr Hashes kExpectedGeneric = {0x5f272ec24b98db49ull, 0xdc4d16318f0a5fd3ull};
+constexpr Hashes kExpectedTwoChannel = {0xb9017e2f2b759793ull, 0x79eba444e94a7df9ull};
+#endif
 
 TEST_P(TarnavelleGolden, ScenarioKeepsItsHashes)
 {
@@ -313,7 +320,7 @@ TEST_P(TarnavelleGolden, ScenarioKeepsItsHashes)
   const Hashes again = RunScenario();
   EXPECT_EQ(got.output, again.output) << "the engine is not deterministic";
   EXPECT_EQ(got.designs, again.designs);
-#if defined(__GLIBC__)
+#if defined(ZT_GOLDEN_HASHES)
   const Hashes& want = GetParam() ? kExpectedTwoChannel : kExpectedGeneric;
   EXPECT_EQ(got.output, want.output) << std::hex << "output hash 0x" << got.output
                                      << " (input seed 20240611)";
