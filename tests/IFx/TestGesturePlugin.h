@@ -26,6 +26,9 @@ class TestGesturePlugin : public TestBinding
 public:
   explicit TestGesturePlugin(IFxApiKind api = kApiVST3) { mPlugApi = api; }
 
+  // The plug-in format the instance reports (GetPluginApi).
+  void SetApi(IFxApiKind api) { mPlugApi = api; }
+
   void BeginInformHostOfParamChange(int32_t paramIdx) override
   {
     if (!mOpen.insert(paramIdx).second)
