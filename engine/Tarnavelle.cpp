@@ -175,6 +175,8 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
   //    histories. The run ends at a frame whose follower turned non-finite.
   double cutoffEnvelope[kRunFrames];
   double resonanceEnvelope[kRunFrames];
+  EnvelopeFollower cutoffFollower = mCutoffFollower; // locals: the samples written below
+  EnvelopeFollower resonanceFollower = mResonanceFollower; // cannot change them
   int count = 0;
   while (count < frames)
   {
@@ -185,17 +187,19 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
       frame[1] = std::isfinite(frame[1]) ? frame[1] : 0.0;
     }
     const double level = std::fabs((frame[0] + frame[1]) * 0.5);
-    for (EnvelopeFollower* follower : {&mCutoffFollower, &mResonanceFollower})
+    for (EnvelopeFollower* follower : {&cutoffFollower, &resonanceFollower})
     {
       const double c = level > follower->mValue ? follower->mAttack : follower->mRelease;
       follower->mValue = (1.0 - c) * level + follower->mValue * c;
     }
-    cutoffEnvelope[count] = mCutoffFollower.mValue;
-    resonanceEnvelope[count] = mResonanceFollower.mValue;
+    cutoffEnvelope[count] = cutoffFollower.mValue;
+    resonanceEnvelope[count] = resonanceFollower.mValue;
     ++count;
-    if (!(std::isfinite(mCutoffFollower.mValue) && std::isfinite(mResonanceFollower.mValue)))
+    if (!(std::isfinite(cutoffFollower.mValue) && std::isfinite(resonanceFollower.mValue)))
       break;
   }
+  mCutoffFollower.mValue = cutoffFollower.mValue;
+  mResonanceFollower.mValue = resonanceFollower.mValue;
 
   // 2. The two LFOs (independent oscillators, so one after the other over the run).
   double cutoffLfo[kRunFrames];
