@@ -586,13 +586,15 @@ TEST_F(ZorvikPlugin, LongAndInPlaceBlocksGiveTheSameSamples)
   EXPECT_EQ(results[2], results[0]);
 }
 
+constexpr double kPi = 3.14159265358979323846;
+
 // Magnitude of one RBJ cookbook low-pass stage at frequency f for cutoff fc (exact sin/cos).
 double RbjLowPassGain(double f, double fc, double q, double rate)
 {
-  const double w0 = 2 * M_PI * fc / rate, alpha = std::sin(w0) / (2 * q), cw = std::cos(w0);
+  const double w0 = 2 * kPi * fc / rate, alpha = std::sin(w0) / (2 * q), cw = std::cos(w0);
   const double b0 = (1 - cw) / 2, b1 = 1 - cw, b2 = b0, a0 = 1 + alpha, a1 = -2 * cw,
                a2 = 1 - alpha;
-  const double w = 2 * M_PI * f / rate;
+  const double w = 2 * kPi * f / rate;
   auto mag = [w](double c0, double c1, double c2) {
     const double re = c0 + c1 * std::cos(w) + c2 * std::cos(2 * w);
     const double im = -c1 * std::sin(w) - c2 * std::sin(2 * w);
@@ -607,7 +609,7 @@ double AmplitudeAt(const std::vector<double>& x, size_t from, double f, double r
   double ss = 0, sc = 0, cc = 0, xs = 0, xc = 0;
   for (size_t i = from; i < x.size(); ++i)
   {
-    const double s = std::sin(2 * M_PI * f * i / rate), c = std::cos(2 * M_PI * f * i / rate);
+    const double s = std::sin(2 * kPi * f * i / rate), c = std::cos(2 * kPi * f * i / rate);
     ss += s * s;
     cc += c * c;
     sc += s * c;
@@ -649,7 +651,7 @@ TEST_F(ZorvikPlugin, SineThroughDefaultLowPassHasTheStageGain)
       left.resize(kBlock);
       right.resize(kBlock);
       for (int32_t i = 0; i < kBlock; ++i)
-        left[i] = right[i] = kAmplitude * std::sin(2 * M_PI * c.hz * (start + i) / kRate);
+        left[i] = right[i] = kAmplitude * std::sin(2 * kPi * c.hz * (start + i) / kRate);
       Process(kBlock, {}, nullptr, p);
       out.insert(out.end(), outLeft.begin(), outLeft.end());
     }
