@@ -86,10 +86,9 @@ inline double Saturated(double x, double drive, double compensation, bool hiss, 
   return y;
 }
 
-// count stereo frames through one RBJ stage object. A stage object keeps the shape its
-// construction gives it (one stage, two channels, both held in the object); for that shape the
-// loop below is ProcessDirectForm1 without its per-call set-up, which the engine would otherwise
-// pay in every frame. Any other shape goes through the general loop.
+// A stage object keeps the shape its construction gives it: one stage, two channels, both held
+// in the object. For that shape the loops here are ProcessDirectForm1 without its per-call
+// set-up, which the engine would otherwise pay in every frame.
 template <class Stage>
 bool IsPlain(const Stage& stage)
 {
@@ -97,6 +96,8 @@ bool IsPlain(const Stage& stage)
          stage.mStages == stage.mStageArray && stage.mState == stage.mStateArray;
 }
 
+// count stereo frames through one RBJ stage object; any other shape than the plain one goes
+// through the general loop.
 template <class Stage>
 void RunDirectForm1(Stage& stage, double* frames, int count)
 {

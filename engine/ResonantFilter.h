@@ -117,6 +117,7 @@ private:
   void Saturate(double* samples, int count);
   // DC blocker over count frames, left then right in each frame.
   void BlockDc(double* frames, int count);
+
   static constexpr double kMinQ = 0.707;         // resonance 0: Butterworth-like stage
   static constexpr double kQPerResonance = 5.0;  // resonance 1: q = 5.707
   static constexpr unsigned kAllStagesStale = 0xffu; // bit 2 * type + pass

@@ -27,7 +27,10 @@ public:
   void SetSampleRate(int rate) override;
   // [audio thread] Per frame: followers, LFOs, modulated cutoff/resonance, filter.
   // A non-finite input sample is treated as silence; a frame whose output is not finite is
-  // output as silence and clears every history that has become non-finite.
+  // output as silence and clears every history that has become non-finite. In mode 0 the
+  // frames go in runs of kRunFrames, each stage of the work over the whole run, with results
+  // identical to one frame after the other; when it returns, every stage design is what
+  // UpdateCoefficients would have left after the last redesign.
   void ProcessInterleaved(double* samples, int frames) override;
   // [preparation]
   void ReapplySampleRate() override;
