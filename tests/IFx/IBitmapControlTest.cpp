@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "IFx/IBitmapControl.h"
+#include "IFx/IFaderControl.h"
 #include "IFx/IKnobControl.h"
+#include "IFx/ISwitchControl.h"
 #include "TestEditorFixture.h"
+#include "fixtures/controls_layout_golden.inc"
 #include "platform/lice/LICE_Blit.h"
 
 namespace
@@ -140,6 +144,81 @@ TEST(BitmapControlBlend, BlendGreyAndHiddenReachThePixels)
     EXPECT_EQ(f.Pixel(5, 5), c.expected) << std::hex << f.Pixel(5, 5);
     EXPECT_EQ(f.Pixel(2, 2), bg);
   }
+}
+
+
+// The input images of the golden layout; tools/reference/controls_layout_golden.py computes
+// the expected result from the same formulas.
+namespace LayoutImages
+{
+LICE_pixel Background(int x, int y) { return LICE_RGBA(x * 5, y * 7, x + y, 255); }
+LICE_pixel Knob(int frame, int x, int y) { return LICE_RGBA(frame * 2, x * 16, y * 16, x * y * 4); }
+LICE_pixel Switch(int frame, int x, int y)
+{
+  return LICE_RGBA(60 * frame, 200 - x * 10, y * 20, (x + y) % 3 ? 255 : 0);
+}
+LICE_pixel Handle(int x, int y) { return LICE_RGBA(250, x * 30, y * 40, 128 + x * 10); }
+LICE_pixel Lcd(int x, int) { return LICE_RGBA(200, 30, x * 20, 255); }
+LICE_pixel Glow(int x, int) { return LICE_RGBA(100, x * 10, 50, 200); }
+}  // namespace LayoutImages
+
+// A small layout of every bitmap-drawing control: a knob, a selector switch, a fader, a greyed
+// and a hidden display and an additive glow over a background, painted in list order, compared
+// pixel by pixel with the independently computed golden image.
+TEST(LayoutRender, MatchesTheGoldenImage)
+{
+  using namespace LayoutImages;
+  namespace golden = controls_layout_golden;
+  EditorFixture f;
+  delete f.gui;
+  f.gui = new TestGraphics(&f.plug, golden::kWidth, golden::kHeight);
+  auto strip = [&f](int32_t w, int32_t h, int32_t frames, bool horizontal,
+                    std::function<LICE_pixel(int, int)> fill) {
+    f.bitmaps.emplace_back(TestGraphics::MakeImage(w, h, fill)());
+    f.strips.push_back(IBitmapStrip{f.bitmaps.back().get(), w, h, frames, horizontal});
+#if IFX_GFX_STRIP_CACHE
+    return &f.strips.back();
+#else
+    return f.strips.back();
+#endif
+  };
+  f.gui->images[1] = TestGraphics::MakeImage(golden::kWidth, golden::kHeight, Background);
+  f.gui->AddBackground(1, "bkg.png");
+  f.Add(new IKnobMultiControl(&f.plug, 4, 4, kTestResonance,
+                              strip(16, 1600, 100, false, [](int x, int y) {
+                                return Knob(y / 16 + 1, x, y % 16);
+                              })));
+  f.Add(new ISwitchControl(&f.plug, 30, 4, kTestFilterType,
+                           strip(48, 10, 4, true, [](int x, int y) {
+                             return Switch(x / 12 + 1, x % 12, y);
+                           })));
+  f.Add(new IFaderControl(&f.plug, 50, 4, 40, 6, strip(8, 6, 1, false, Handle), 0, true));
+  auto* grey = f.Add(new IBitmapControl(&f.plug, 70, 4, -1, strip(10, 10, 1, false, Lcd)));
+  auto* hidden = f.Add(new IBitmapControl(&f.plug, 70, 20, -1, strip(10, 10, 1, false, Lcd)));
+  f.Add(new IBitmapControl(&f.plug, 4, 40, -1, strip(20, 10, 1, false, Glow), kBlendAdditive));
+  grey->SetGrayed(true);
+  hidden->SetHidden(true);
+  f.Attach();
+  f.gui->PushParamToControls(kTestResonance, 0.5, true);
+  f.gui->PushParamToControls(kTestFilterType, 2.0 / 3.0, true);
+  f.gui->PushParamToControls(6, 0.25, true);
+  f.PaintAll();
+
+  int32_t mismatches = 0;
+  for (int32_t y = 0; y < golden::kHeight; ++y)
+    for (int32_t x = 0; x < golden::kWidth; ++x)
+    {
+      const LICE_pixel p = f.Pixel(x, y);
+      const uint32_t argb = static_cast<uint32_t>(LICE_GETA(p)) << 24 |
+                            static_cast<uint32_t>(LICE_GETR(p)) << 16 |
+                            static_cast<uint32_t>(LICE_GETG(p)) << 8 |
+                            static_cast<uint32_t>(LICE_GETB(p));
+      const uint32_t expected = golden::kPixels[y * golden::kWidth + x];
+      if (argb != expected && mismatches++ < 5)
+        ADD_FAILURE() << "pixel (" << x << ", " << y << "): " << std::hex << argb
+                      << ", expected " << expected;
+    }
+  EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace
