@@ -7,25 +7,17 @@
 
 #include "IFx/IFxMutex.h"
 #include "IFx/IFxParameter.h"
+#include "ZorvikTarnavelle/PluginIds.h"
 #include "engine/EngineChoices.h"
 
 namespace
 {
-// A four-character code as a 32-bit number, first character in the most significant byte.
-constexpr int32_t FourCharCode(const char (&c)[5])
-{
-  return static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint8_t>(c[0])) << 24) |
-                              (static_cast<uint32_t>(static_cast<uint8_t>(c[1])) << 16) |
-                              (static_cast<uint32_t>(static_cast<uint8_t>(c[2])) << 8) |
-                              static_cast<uint32_t>(static_cast<uint8_t>(c[3])));
-}
-
 constexpr const char* kChannelIO = "1-1 2-2";  // mono to mono, or stereo to stereo
 constexpr int32_t kPresetCount = 1;
 constexpr const char* kDefaultPresetName = "-";
 constexpr int32_t kVersion = 0x10201;  // 1.2.1: major in the high 16 bits, minor and patch a byte each
-constexpr int32_t kUniqueId = FourCharCode("Zvtl");
-constexpr int32_t kMfrId = FourCharCode("Zvqk");
+constexpr int32_t kUniqueId = static_cast<int32_t>(kZorvikPluginId);
+constexpr int32_t kMfrId = static_cast<int32_t>(kZorvikMfrId);
 
 // Engine start before the first preparation: the filter fully open, no resonance.
 constexpr double kPrimeCutoffHz = 20000.0;

@@ -3,6 +3,7 @@
 // The plug-in module's VST3 factory entry: the exported GetPluginFactory (declared by the SDK's
 // plug-in interface header), the creation callback of its one class, and the module hooks.
 
+#include "ZorvikTarnavelle/PluginIds.h"
 #include "pluginterfaces/base/ipluginbase.h"
 
 namespace ZorvikTarnavelleFactory
@@ -12,8 +13,8 @@ namespace ZorvikTarnavelleFactory
 // INLINE_UID lays them out per platform (COM byte order on Windows).
 constexpr Steinberg::uint32 kClassIdPart1 = 0xF2AEE70D;
 constexpr Steinberg::uint32 kClassIdPart2 = 0x00DE4F4E;
-constexpr Steinberg::uint32 kClassIdPart3 = 0x5A76716B;  // 'Zvqk'
-constexpr Steinberg::uint32 kClassIdPart4 = 0x5A76746C;  // 'Zvtl'
+constexpr Steinberg::uint32 kClassIdPart3 = kZorvikMfrId;     // 'Zvqk'
+constexpr Steinberg::uint32 kClassIdPart4 = kZorvikPluginId;  // 'Zvtl'
 
 constexpr const char* kVendor = "Zorvik";
 constexpr const char* kUrl = "https://www.zorvik.com";
