@@ -124,8 +124,9 @@ TEST(BitmapControlBlend, BlendGreyAndHiddenReachThePixels)
     EditorFixture f;
     const LICE_pixel bg = kBackground;
     const LICE_pixel src = c.source;
-    f.gui->images[1] = TestGraphics::MakeImage(16, 16, [bg](int, int) { return bg; });
-    f.gui->AddBackground(1, "bg.png");
+    f.gui->images[kBlendBackgroundId] =
+      TestGraphics::MakeImage(16, 16, [bg](int, int) { return bg; });
+    f.gui->AddBackground(kBlendBackgroundId, "bg.png");
     auto* bitmap = new LICE_MemBitmap(8, 8, 4);
     f.bitmaps.emplace_back(bitmap);
     LICE_Clear(bitmap, src);
@@ -182,8 +183,9 @@ TEST(LayoutRender, MatchesTheGoldenImage)
     return f.strips.back();
 #endif
   };
-  f.gui->images[1] = TestGraphics::MakeImage(golden::kWidth, golden::kHeight, Background);
-  f.gui->AddBackground(1, "bkg.png");
+  f.gui->images[kLayoutBackgroundId] =
+    TestGraphics::MakeImage(golden::kWidth, golden::kHeight, Background);
+  f.gui->AddBackground(kLayoutBackgroundId, "bkg.png");
   f.Add(new IKnobMultiControl(&f.plug, 4, 4, kTestResonance,
                               strip(16, 1600, 100, false, [](int x, int y) {
                                 return Knob(y / 16 + 1, x, y % 16);

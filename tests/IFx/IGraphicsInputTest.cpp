@@ -84,8 +84,9 @@ class InputTest : public EditorTest
 protected:
   void SetUp() override
   {
-    gui->images[1] = TestGraphics::MakeImage(640, 524, [](int, int) { return 0u; });
-    gui->AddBackground(1, "bg.png");
+    gui->images[kInputBackgroundId] =
+      TestGraphics::MakeImage(640, 524, [](int, int) { return 0u; });
+    gui->AddBackground(kInputBackgroundId, "bg.png");
     knob = Add(new RecordingControl(&plug, IRECT(50, 20, 150, 80), 3));
     plain = Add(new RecordingControl(&plug, IRECT(200, 20, 300, 80), -1));
     Attach();

@@ -22,6 +22,12 @@
 constexpr int kFrameGreen = 0x40;
 constexpr int kFrameBlue = 0x80;
 
+// Resource ids of the test images loaded through the editor. The image cache keeps one image per
+// id for the whole process, so every image of these suites has its own id.
+constexpr int32_t kBlendBackgroundId = 7201;
+constexpr int32_t kLayoutBackgroundId = 7202;
+constexpr int32_t kInputBackgroundId = 7203;
+
 class EditorFixture
 {
 public:
@@ -46,7 +52,10 @@ public:
     return Keep(IBitmapStrip{bitmap, w, h, frames, horizontal});
   }
   // A strip whose image could not be loaded: no bitmap, 0 x 0.
-  IBitmapStripRef MissingStrip(int32_t frames) { return Keep(IBitmapStrip{nullptr, 0, 0, frames, false}); }
+  IBitmapStripRef MissingStrip(int32_t frames)
+  {
+    return Keep(IBitmapStrip{nullptr, 0, 0, frames, false});
+  }
 
   static LICE_pixel FrameColor(int32_t frame)
   {
