@@ -79,6 +79,11 @@ const AudioBusBuffers* HostBus(const AudioBusBuffers* buses, int32 count, int32_
 
 void IFxVST3::AddBuses()
 {
+  // Fresh buses have every channel: so have the records again (an arrangement made before a
+  // terminate does not outlive its buses).
+  SetInputChannelsConnected(0, NInChannels(), true);
+  SetOutputChannelsConnected(0, NOutChannels(), true);
+
   char16 name[kBusNameUnits];
   const int32_t mainIn = NInChannels() - mSidechainChannels;
   if (mainIn >= 1 && mainIn <= kMaxMainChannels)

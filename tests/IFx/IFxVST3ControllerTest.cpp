@@ -8,6 +8,7 @@
 #include <string>
 
 #include "IFxVST3TestPlugin.h"
+#include "pluginterfaces/vst/vstspeaker.h"
 #include "public.sdk/source/common/pluginview.h"
 
 namespace ifxvst3test {
@@ -77,6 +78,8 @@ TEST_F(IFxVST3Controller, RegistersPresetBypassAndOneEntryPerDefinedParameter)
 TEST_F(IFxVST3Controller, TerminateAndInitializeAgainRegistersTheSameList)
 {
   const int32 count = Controller()->getParameterCount();
+  SpeakerArrangement mono = SpeakerArr::kMono;
+  ASSERT_EQ(plug->setBusArrangements(&mono, 1, &mono, 1), kResultOk);
   ASSERT_EQ(plug->terminate(), kResultOk);
   EXPECT_EQ(Controller()->getParameterCount(), 0);
   EXPECT_EQ(plug->getBusCount(kAudio, kInput), 0);
@@ -85,6 +88,9 @@ TEST_F(IFxVST3Controller, TerminateAndInitializeAgainRegistersTheSameList)
   EXPECT_EQ(Units()->getUnitCount(), 3);
   EXPECT_EQ(plug->getBusCount(kAudio, kInput), 1);
   EXPECT_EQ(plug->getBusCount(kAudio, kOutput), 1);
+  // The new stereo buses come with both channels connected, not the old mono layout.
+  EXPECT_TRUE(plug->GetInputChannel(1)->mConnected);
+  EXPECT_TRUE(plug->GetOutputChannel(1)->mConnected);
 }
 
 // --- Conversions and texts through the parameter's own mapping ---------------------------------
