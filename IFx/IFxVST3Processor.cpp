@@ -377,7 +377,10 @@ void IFxVST3::ProcessAudio(ProcessData& data, int32_t numSamples)
   constexpr bool kFloats = sizeof(Sample) == sizeof(float);
   const int32_t block = GetBlockSize();
   const int32_t standInBytes = block * static_cast<int32_t>(sizeof(double));
-  if (block <= 0 || mSilence.Size() < standInBytes || mDiscard.Size() < standInBytes)
+  const auto pointerBytes = static_cast<int32_t>(sizeof(Sample*));
+  if (block <= 0 || mSilence.Size() < standInBytes || mDiscard.Size() < standInBytes ||
+      mInPointerTable.Size() < NInChannels() * pointerBytes ||
+      mOutPointerTable.Size() < NOutChannels() * pointerBytes)
   {
     // Not set up (process before setupProcessing, or its buffers could not be made): nothing
     // can run, so the outputs the host passed are silenced.
