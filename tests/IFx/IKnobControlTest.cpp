@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "IFx/IBitmapControl.h"
 #include "IFx/IKnobControl.h"
 #include "TestEditorFixture.h"
 
@@ -141,6 +142,41 @@ TEST(KnobControl, ADragWithoutExtentKeepsTheValue)
     }
     for (double v : f.Informed(kParam)) EXPECT_EQ(v, 0.4);
   }
+}
+
+
+// A knob and the display that repeats it share a parameter: a drag on the knob shows on the
+// display at once in the Windows builds (the macOS build waits for the value to come back). A
+// value that is not a number from the host reaches neither: both show the low limit, and the
+// sharing between them ends.
+TEST(KnobControl, ChangesShowOnTheOtherControlsOfTheParameter)
+{
+  EditorFixture f;
+  auto* knob = f.Add(new IKnobMultiControl(&f.plug, 0, 0, kParam, f.Strip(100, 48, 48)));
+  auto* lcd = f.Add(new IBitmapControl(&f.plug, 0, 100, kParam, f.Strip(14, 48, 90)));
+  f.Attach();
+  f.gui->PushParamToControls(kParam, 0.5, true);
+  f.gui->HandleMouseDown(10, 10, kLeft);
+  f.gui->HandleMouseDrag(10, -38, kLeft);  // up 48 pixels: +0.25
+  f.gui->HandleMouseUp(10, -38, kLeft);
+  EXPECT_DOUBLE_EQ(knob->GetValue(), 0.75);
+#if IFX_GFX_SHARE_CHANGES
+  EXPECT_DOUBLE_EQ(lcd->GetValue(), 0.75);
+#else
+  EXPECT_DOUBLE_EQ(lcd->GetValue(), 0.5);
+#endif
+
+  f.plug.ClearCalls();
+  for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL})
+  {
+    f.gui->PushParamToControls(kParam, bad, true);
+    EXPECT_EQ(knob->GetValue(), 0.0);
+    EXPECT_EQ(lcd->GetValue(), 0.0);
+  }
+  EXPECT_TRUE(f.plug.calls.empty());
+  f.PaintAll();
+  EXPECT_EQ(f.FrameAt(0, 0), 1);
+  EXPECT_EQ(f.FrameAt(0, 100), 1);
 }
 
 }  // namespace
