@@ -6,6 +6,13 @@
 #include "ZorvikTarnavelle/PluginIds.h"
 #include "pluginterfaces/base/ipluginbase.h"
 
+#ifndef ZT_ZORVIK_URL
+#define ZT_ZORVIK_URL "https://zorvik.invalid"
+#endif
+#ifndef ZT_ZORVIK_EMAIL
+#define ZT_ZORVIK_EMAIL "mailto:support@zorvik.invalid"
+#endif
+
 namespace ZorvikTarnavelleFactory
 {
 // The class id's four numbers: the GUID F2AEE70D-00DE-4F4E followed by the manufacturer id and
@@ -17,8 +24,9 @@ constexpr Steinberg::uint32 kClassIdPart3 = kZorvikMfrId;     // 'Zvqk'
 constexpr Steinberg::uint32 kClassIdPart4 = kZorvikPluginId;  // 'Zvtl'
 
 constexpr const char* kVendor = "Zorvik";
-constexpr const char* kUrl = "https://www.zorvik.com";
-constexpr const char* kEmail = "mailto:support@zorvik.com";
+// The maker's web and mail addresses are settings of the build (ZT_ZORVIK_URL, ZT_ZORVIK_EMAIL).
+constexpr const char* kUrl = ZT_ZORVIK_URL;
+constexpr const char* kEmail = ZT_ZORVIK_EMAIL;
 constexpr const char* kClassName = "ZorvikTarnavelle";
 constexpr const char* kSubCategories = "Fx";
 constexpr const char* kClassVersion = "1.2.1";
