@@ -8,6 +8,11 @@
 //   IFxVST3Processor.cpp   buses, bus arrangements, processing set-up and the process call
 //   IFxVST3Controller.cpp  initialize, parameter objects, values, units, programs, host edits
 //   IFxVST3State.cpp       the saved state with its bypass flag
+//   IFxVST3Text.cpp        8-bit / UTF-16 text conversions
+//
+// Host input is checked at this boundary: non-finite values, missing buses, channels and
+// pointers, blocks beyond the announced size and short or endless state streams get a result
+// code or a safe no-op.
 
 #include <cstdint>
 
