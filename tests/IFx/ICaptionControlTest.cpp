@@ -98,7 +98,13 @@ TEST(CaptionControl, ClicksOpenTheValuePrompt)
     {
       EXPECT_EQ(f.gui->menus[0].rect, IRECT(202, 355, 270, 360));
       EXPECT_EQ(f.gui->menus[0].texts.size(), 4u);
-      EXPECT_EQ(f.gui->textEntries[0].rect, IRECT(10, 10, 20, 30));  // rebuilt on its centre
+      // The text entry is rebuilt on the caption's centre: the same size (one pixel lost on odd
+      // sizes) in the Windows builds, 1.2 times the size in the macOS build.
+#if IFX_GFX_WIN_EDITOR
+      EXPECT_EQ(f.gui->textEntries[0].rect, IRECT(10, 10, 20, 30));
+#else
+      EXPECT_EQ(f.gui->textEntries[0].rect, IRECT(9, 8, 21, 32));
+#endif
       EXPECT_EQ(f.gui->textEntries[0].initial, "1000");
     }
     EXPECT_TRUE(f.plug.calls.empty());

@@ -143,7 +143,11 @@ TEST_F(FaderTest, RightPressPromptsInsteadOfSnapping)
   EXPECT_TRUE(gui->textEntries.empty());
   prompting->HandleMouseDown(305, 100, kRight);
   ASSERT_EQ(gui->textEntries.size(), 1u);
+#if IFX_GFX_WIN_EDITOR
   EXPECT_EQ(gui->textEntries[0].rect, IRECT(300, 58, 318, 210));
+#else
+  EXPECT_EQ(gui->textEntries[0].rect, IRECT(299, 43, 319, 225));  // 1.2 times the fader
+#endif
   EXPECT_EQ(gui->textEntries[0].initial, "0");
   EXPECT_TRUE(Informed(kParam).empty());
   EXPECT_EQ(plain->GetValue(), 0.5);

@@ -73,8 +73,8 @@ TEST(SwitchControl, DoubleClickStepsOnceMore)
 }
 
 // The switch's own answer to a right press (what it sees when no host menu takes the press):
-// the Windows builds step as for the left button; the macOS build opens the value prompt, a
-// menu of the display texts, and only reports the unchanged value.
+// the Windows builds step as for the left button; the macOS build asks for the value prompt
+// (which a switch does not allow, so nothing opens) and only reports the unchanged value.
 TEST(SwitchControl, RightPress)
 {
   EditorFixture f;
@@ -84,12 +84,10 @@ TEST(SwitchControl, RightPress)
   sw->HandleMouseDown(5, 5, kRight);
 #if IFX_GFX_SWITCH_RIGHT_PROMPTS
   EXPECT_EQ(sw->GetValue(), 0.0);
-  ASSERT_EQ(f.gui->menus.size(), 1u);
-  EXPECT_EQ(f.gui->menus[0].texts, (std::vector<std::string>{"off", "on"}));
 #else
   EXPECT_EQ(sw->GetValue(), 1.0);
-  EXPECT_TRUE(f.gui->menus.empty());
 #endif
+  EXPECT_TRUE(f.gui->menus.empty());
   EXPECT_EQ(f.Informed(kTestAnalogSaturation).size(), 1u);
 }
 
