@@ -487,4 +487,31 @@ TEST_F(AaxInputTest, APressTheHostDeclinesIsAnEdit)
 }
 #endif
 
+#if !IFX_GFX_WIN_EDITOR
+// The macOS build's mouse queries: the control index under the mouse (greyed controls count
+// for hover when they want it) and the parameter under the mouse, kept until taken.
+TEST_F(InputTest, TrackedParameterUnderTheMouse)
+{
+  auto* grey = Add(new RecordingControl(&plug, IRECT(60, 30, 70, 40), 7));
+  grey->SetGrayed(true);
+  EXPECT_EQ(gui->GetMouseControlIdx(100, 50, false), 1);
+  EXPECT_EQ(gui->GetMouseControlIdx(65, 35, false), 1);
+  EXPECT_EQ(gui->GetMouseControlIdx(65, 35, true), 1);
+  grey->SetMouseOverWhenGrayed(true);
+  EXPECT_EQ(gui->GetMouseControlIdx(65, 35, true), 3);
+  EXPECT_EQ(gui->GetMouseControlIdx(-1, -1, false), -1);
+
+  EXPECT_EQ(gui->TrackParamUnderMouse(100, 50), 3);
+  EXPECT_EQ(gui->TakeTrackedParam(), 3);
+  EXPECT_EQ(gui->TakeTrackedParam(), -1);
+  EXPECT_EQ(gui->TrackParamUnderMouse(5, 500), -1);  // the background
+  EXPECT_EQ(gui->TrackParamUnderMouse(250, 50), -1);  // no parameter
+
+  gui->HandleMouseDown(100, 50, kLeft);  // captured: wherever the mouse is
+  EXPECT_EQ(gui->GetMouseControlIdx(250, 50, false), 1);
+  EXPECT_EQ(gui->TrackParamUnderMouse(250, 50), 3);
+  gui->HandleMouseUp(100, 50, kLeft);
+}
+#endif
+
 }  // namespace

@@ -32,8 +32,11 @@ class EditorFixture
 {
 public:
   explicit EditorFixture(IFxApiKind api = kApiVST3) : plug(api) {}
+  // A strict host's last checks: no protocol error and no edit gesture left open.
   ~EditorFixture()
   {
+    EXPECT_TRUE(plug.errors.empty()) << "host saw: " << plug.errors.front();
+    EXPECT_EQ(plug.OpenGestures(), 0);
     if (!plug.GetGUI()) delete gui;
   }
 
@@ -120,12 +123,7 @@ private:
   }
 };
 
-// The fixture as a GoogleTest base; the checks of a strict host run after every test.
+// The fixture as a GoogleTest base.
 class EditorTest : public ::testing::Test, public EditorFixture
 {
-protected:
-  void TearDown() override
-  {
-    EXPECT_TRUE(plug.errors.empty()) << "host saw: " << plug.errors.front();
-  }
 };
