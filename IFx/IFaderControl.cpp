@@ -58,10 +58,11 @@ void IFaderControl::SnapToMouse(int32_t x, int32_t y)
   const int32_t span = mLength - mHandleLength;
   if (span <= 0) return;  // nothing to move along; dividing by it would give inf or NaN
   const int32_t half = mHandleLength / 2;
+  // In double: mouse positions far outside the editor cannot overflow the subtraction.
   if (mDirection == 0)
-    mValue = 1.0 - static_cast<double>(y - mRect.top - half) / span;
+    mValue = 1.0 - (static_cast<double>(y) - mRect.top - half) / span;
   else
-    mValue = static_cast<double>(x - mRect.left - half) / span;
+    mValue = (static_cast<double>(x) - mRect.left - half) / span;
   MarkDirty(true);
 }
 
