@@ -32,8 +32,8 @@ IRECT PromptRect(const IRECT& r)
 
 IKnobMultiControlText::IKnobMultiControlText(IFxBase* plug, int32_t x, int32_t y,
                                              int32_t paramIdx, const IBitmapStripRef& bitmap,
-                                             const IText& text, bool showLabel, int32_t placement,
-                                             int32_t offset)
+                                             const IText& text, bool showLabel,
+                                             ITextPlacement placement, int32_t offset)
   : IKnobMultiControl(plug, x, y, paramIdx, bitmap, 0, kDefaultKnobGearing),
     mShowLabel(showLabel)
 {
@@ -47,27 +47,27 @@ IKnobMultiControlText::IKnobMultiControlText(IFxBase* plug, int32_t x, int32_t y
   const int32_t cy = y + h / 2 - th / 2 + offset + 2;
   switch (placement)
   {
-    case kTextBelow:
+    case ITextPlacement::Below:
       mTextRect = IRECT(x, k.bottom + kTextGap + offset, k.right,
                         k.bottom + kTextGap + offset + th);
       mTargetRect.bottom = mTextRect.bottom;
       break;
-    case kTextAbove:
+    case ITextPlacement::Above:
       mTextRect = IRECT(x, y - th - kTextGap, k.right, y);
       mTargetRect.top = mTextRect.top;
       break;
-    case kTextCentred:
+    case ITextPlacement::Centred:
       mTextRect = IRECT(x, cy, k.right, cy + th);
       break;
-    case kTextLeft:
+    case ITextPlacement::Left:
       mTextRect = IRECT(x - (k.right - k.left), cy, x, cy + th);
       mTargetRect.left = mTextRect.left;
       break;
-    case kTextRight:
+    case ITextPlacement::Right:
       mTextRect = IRECT(k.right + 2, cy, x + kSideTextWidthPerSize * size + 2, cy + th);
       mTargetRect.right = mTextRect.right;
       break;
-    case kTextRightBottom:
+    case ITextPlacement::RightBottom:
       mTextRect = IRECT(k.right - kTextGap, k.bottom - th, x + kSideTextWidthPerSize * size - 4,
                         k.bottom);
       mTargetRect.right = mTextRect.right;

@@ -7,14 +7,14 @@
 #include "IFx/IText.h"
 
 // Where a knob's value text sits relative to the knob.
-enum ITextPlacement : int32_t
+enum class ITextPlacement : int32_t
 {
-  kTextBelow = 0,
-  kTextAbove = 1,
-  kTextCentred = 2,      // over the knob
-  kTextLeft = 3,         // vertically centred
-  kTextRight = 4,        // vertically centred
-  kTextRightBottom = 5,  // right of the knob, bottom-aligned
+  Below = 0,
+  Above = 1,
+  Centred = 2,      // over the knob
+  Left = 3,         // vertically centred
+  Right = 4,        // vertically centred
+  RightBottom = 5,  // right of the knob, bottom-aligned
 };
 
 // A frame-strip knob that also draws its parameter's value text beside it. Clicking the text
@@ -26,12 +26,12 @@ enum ITextPlacement : int32_t
 class IKnobMultiControlText : public IKnobMultiControl
 {
 public:
-  // [plug-in constructor] `text` is used as given (its cached font included). A placement outside
-  // ITextPlacement leaves the text rectangle empty (no text is clickable). `offset` moves the
-  // text of the Below, Centred, Left and Right placements down.
+  // [plug-in constructor] `text` is used as given (its cached font included). A value outside
+  // the listed placements leaves the text rectangle empty (no text is clickable). `offset`
+  // moves the text of the Below, Centred, Left and Right placements down.
   IKnobMultiControlText(IFxBase* plug, int32_t x, int32_t y, int32_t paramIdx,
                         const IBitmapStripRef& bitmap, const IText& text, bool showLabel = false,
-                        int32_t placement = kTextBelow, int32_t offset = 0);
+                        ITextPlacement placement = ITextPlacement::Below, int32_t offset = 0);
 
   // [UI thread]
   void HandleMouseDown(int32_t x, int32_t y, const IMouseModifiers& mod) override;

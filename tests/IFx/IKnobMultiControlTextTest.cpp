@@ -16,7 +16,7 @@ const IText kStyle(12, IColor(255, 64, 64, 64));
 struct PlacementCase
 {
   const char* name;
-  int32_t placement;
+  ITextPlacement placement;
   int32_t offset;
   IRECT text;
   IRECT target;
@@ -25,15 +25,16 @@ struct PlacementCase
 // A 164 x 164 knob at (39, 42) with a size-12 style: the text box is 16 high; side placements
 // centre it at y = 42 + 82 - 8 + offset + 2. The right-side boxes are measured from the knob's
 // left edge (six sizes wide), so the Right one ends left of where it starts.
+using P = ITextPlacement;
 const PlacementCase kPlacementCases[] = {
-  {"below", kTextBelow, 0, IRECT(39, 210, 203, 226), IRECT(39, 42, 203, 226)},
-  {"below, moved down", kTextBelow, 5, IRECT(39, 215, 203, 231), IRECT(39, 42, 203, 231)},
-  {"above ignores the offset", kTextAbove, 5, IRECT(39, 22, 203, 42), IRECT(39, 22, 203, 206)},
-  {"centred", kTextCentred, 0, IRECT(39, 118, 203, 134), IRECT(39, 42, 203, 206)},
-  {"left", kTextLeft, 0, IRECT(-125, 118, 39, 134), IRECT(-125, 42, 203, 206)},
-  {"right", kTextRight, 3, IRECT(205, 121, 113, 137), IRECT(39, 42, 113, 206)},
-  {"right bottom", kTextRightBottom, 3, IRECT(199, 190, 107, 206), IRECT(39, 42, 107, 206)},
-  {"an unknown placement has no text", 9, 0, IRECT(), IRECT(39, 42, 203, 206)},
+  {"below", P::Below, 0, IRECT(39, 210, 203, 226), IRECT(39, 42, 203, 226)},
+  {"below, moved down", P::Below, 5, IRECT(39, 215, 203, 231), IRECT(39, 42, 203, 231)},
+  {"above ignores the offset", P::Above, 5, IRECT(39, 22, 203, 42), IRECT(39, 22, 203, 206)},
+  {"centred", P::Centred, 0, IRECT(39, 118, 203, 134), IRECT(39, 42, 203, 206)},
+  {"left", P::Left, 0, IRECT(-125, 118, 39, 134), IRECT(-125, 42, 203, 206)},
+  {"right", P::Right, 3, IRECT(205, 121, 113, 137), IRECT(39, 42, 113, 206)},
+  {"right bottom", P::RightBottom, 3, IRECT(199, 190, 107, 206), IRECT(39, 42, 107, 206)},
+  {"an unknown placement has no text", static_cast<P>(9), 0, IRECT(), IRECT(39, 42, 203, 206)},
 };
 
 TEST(KnobTextLayout, PlacementsSetTheTextAndTargetRectangles)
@@ -63,9 +64,9 @@ protected:
     const char* kTexts[] = {"Low pass", "High pass", "Band pass", "Band stop"};
     for (int32_t i = 0; i < 4; ++i) plug.GetParam(kTestFilterType)->AddDisplayText(i, kTexts[i]);
     knob = Add(new IKnobMultiControlText(&plug, 39, 42, kTestCutoff, Strip(101, 164, 164),
-                                         kStyle, true, kTextBelow, 0));
+                                         kStyle, true, ITextPlacement::Below, 0));
     choice = Add(new IKnobMultiControlText(&plug, 438, 42, kTestFilterType, Strip(4, 164, 164),
-                                           kStyle, false, kTextBelow, 0));
+                                           kStyle, false, ITextPlacement::Below, 0));
     Attach();
     PaintAll();
   }
