@@ -7,8 +7,9 @@
 #   scripts/windows/build-deps.sh --print-prefix  print the prefix only, build nothing
 #
 # The result goes to a cache outside the checkout, one folder per key; the key names the
-# upstream versions and hashes this script (every flag below) and the compiler version, so a
-# change of either builds a new folder and an unchanged one is reused without any download.
+# upstream versions and hashes this script (every flag below), the toolchain file and the
+# compiler version, so a change of any builds a new folder and an unchanged one is reused
+# without any download.
 # Cache root: $ZT_DEPS_CACHE, else /var/cache/zorviktarnavelle when writable, else
 # $XDG_CACHE_HOME/zorviktarnavelle (~/.cache/zorviktarnavelle).
 #
@@ -42,7 +43,7 @@ else
 fi
 
 compiler_version="$($triple-gcc-posix -dumpfullversion)"
-recipe_hash="$( (cat "$0"; echo "$compiler_version") | sha256sum | cut -c1-12)"
+recipe_hash="$( (cat "$0" "$repo/cmake/toolchain-mingw64.cmake"; echo "$compiler_version") | sha256sum | cut -c1-12)"
 versions=""
 for d in "${deps[@]}"; do
   read -r name version _ <<<"$d"
