@@ -22,6 +22,14 @@
 constexpr int kFrameGreen = 0x40;
 constexpr int kFrameBlue = 0x80;
 
+// Whether the drawing kit's fonts draw and measure text in this build. The Windows build draws
+// text with GDI in its window; there the text-drawing checks are skipped.
+#if defined(_WIN32)
+constexpr bool kKitDrawsText = false;
+#else
+constexpr bool kKitDrawsText = true;
+#endif
+
 // Resource ids of the test images loaded through the editor. The image cache keeps one image per
 // id for the whole process, so every image of these suites has its own id.
 constexpr int32_t kBlendBackgroundId = 7201;
