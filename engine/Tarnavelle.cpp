@@ -10,6 +10,52 @@ constexpr double kMaxCutoffHz = 20000.0;
 constexpr double kMinCutoffHz = 20.0;
 constexpr double kMaxResonance = 1.0;
 constexpr double kMinResonance = 0.0;
+
+// The owner's once-per-sample advance of an oscillator's cycle counter; returns the new count.
+inline int AdvanceCounter(Oscillator& oscillator)
+{
+  oscillator.mCounter = oscillator.mCounter + 1;
+  if (oscillator.mCounter > oscillator.mPeriod)
+    oscillator.mCounter = 0;
+  return oscillator.mCounter;
+}
+
+// A non-finite input sample is silence; it must not reach the histories.
+inline void SilenceNonFiniteInput(double* frame)
+{
+  if (!(std::isfinite(frame[0]) && std::isfinite(frame[1])))
+  {
+    frame[0] = std::isfinite(frame[0]) ? frame[0] : 0.0;
+    frame[1] = std::isfinite(frame[1]) ? frame[1] : 0.0;
+  }
+}
+
+// One frame of both followers on the level |(L + R) / 2|: the attack coefficient while the
+// level is above the follower's value, the release coefficient otherwise.
+inline void StepFollowers(const double* frame, EnvelopeFollower& cutoff,
+                          EnvelopeFollower& resonance)
+{
+  const double level = std::fabs((frame[0] + frame[1]) * 0.5);
+  for (EnvelopeFollower* follower : {&cutoff, &resonance})
+  {
+    const double c = level > follower->mValue ? follower->mAttack : follower->mRelease;
+    follower->mValue = (1.0 - c) * level + follower->mValue * c;
+  }
+}
+
+// A modulated setting: the base plus envelope and LFO contributions, in this order of
+// operations, held to [low, high]. A NaN stays NaN (both comparisons are false), so the
+// caller's comparison with the base still requests a redesign.
+inline double Modulated(double base, double envelope, double envAmount, double lfo,
+                        double lfoAmount, double low, double high)
+{
+  double value = (envelope * envAmount + base) + lfo * lfoAmount;
+  if (value > high)
+    value = high;
+  if (value < low)
+    value = low;
+  return value;
+}
 } // namespace
 
 Tarnavelle::Tarnavelle() = default;
@@ -97,10 +143,7 @@ double Tarnavelle::NextLfoValue(int waveform, SineOscillator& sine, TriangleOsci
   case 3: oscillator = &saw; break;
   default: return 0.0; // nothing advances
   }
-  oscillator->mCounter = oscillator->mCounter + 1;
-  if (oscillator->mCounter > oscillator->mPeriod)
-    oscillator->mCounter = 0;
-  return oscillator->NextSample(oscillator->mCounter);
+  return oscillator->NextSample(AdvanceCounter(*oscillator));
 }
 
 void Tarnavelle::RecoverFromNonFinite(double* frame, bool followers)
@@ -124,29 +167,23 @@ void Tarnavelle::NextLfoValues(int waveform, SineOscillator& sine, TriangleOscil
 {
   // The waveform is chosen once for the run; each call names its class, so no slot is looked
   // up per frame (the members are of exactly these classes).
-  auto advance = [](Oscillator& oscillator) {
-    oscillator.mCounter = oscillator.mCounter + 1;
-    if (oscillator.mCounter > oscillator.mPeriod)
-      oscillator.mCounter = 0;
-    return oscillator.mCounter;
-  };
   switch (waveform)
   {
   case 0:
     for (int i = 0; i < count; ++i)
-      values[i] = sine.SineOscillator::NextSample(advance(sine));
+      values[i] = sine.SineOscillator::NextSample(AdvanceCounter(sine));
     break;
   case 1:
     for (int i = 0; i < count; ++i)
-      values[i] = triangle.TriangleOscillator::NextSample(advance(triangle));
+      values[i] = triangle.TriangleOscillator::NextSample(AdvanceCounter(triangle));
     break;
   case 2:
     for (int i = 0; i < count; ++i)
-      values[i] = square.SquareOscillator::NextSample(advance(square));
+      values[i] = square.SquareOscillator::NextSample(AdvanceCounter(square));
     break;
   case 3:
     for (int i = 0; i < count; ++i)
-      values[i] = saw.SawOscillator::NextSample(advance(saw));
+      values[i] = saw.SawOscillator::NextSample(AdvanceCounter(saw));
     break;
   default:
     for (int i = 0; i < count; ++i)
@@ -181,17 +218,8 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
   while (count < frames)
   {
     double* frame = samples + 2 * count;
-    if (!(std::isfinite(frame[0]) && std::isfinite(frame[1])))
-    {
-      frame[0] = std::isfinite(frame[0]) ? frame[0] : 0.0;
-      frame[1] = std::isfinite(frame[1]) ? frame[1] : 0.0;
-    }
-    const double level = std::fabs((frame[0] + frame[1]) * 0.5);
-    for (EnvelopeFollower* follower : {&cutoffFollower, &resonanceFollower})
-    {
-      const double c = level > follower->mValue ? follower->mAttack : follower->mRelease;
-      follower->mValue = (1.0 - c) * level + follower->mValue * c;
-    }
+    SilenceNonFiniteInput(frame);
+    StepFollowers(frame, cutoffFollower, resonanceFollower);
     cutoffEnvelope[count] = cutoffFollower.mValue;
     resonanceEnvelope[count] = resonanceFollower.mValue;
     ++count;
@@ -219,12 +247,8 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
   for (int i = 0; i < count; ++i)
   {
     bool request = false;
-    double cutoff = (cutoffEnvelope[i] * mCutoffEnvAmount + mBaseCutoff) +
-                    cutoffLfo[i] * mCutoffLfoAmount;
-    if (cutoff > mMaxCutoff)
-      cutoff = mMaxCutoff;
-    if (cutoff < mMinCutoff)
-      cutoff = mMinCutoff;
+    const double cutoff = Modulated(mBaseCutoff, cutoffEnvelope[i], mCutoffEnvAmount,
+                                    cutoffLfo[i], mCutoffLfoAmount, mMinCutoff, mMaxCutoff);
     mCutoff = cutoff;
     if (cutoff != mBaseCutoff) // true for NaN as well
     {
@@ -232,12 +256,9 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
       request = true;
     }
 
-    double resonance = (resonanceEnvelope[i] * mResonanceEnvAmount + mBaseResonance) +
-                       resonanceLfo[i] * mResonanceLfoAmount;
-    if (resonance > kMaxResonance)
-      resonance = kMaxResonance;
-    if (resonance < kMinResonance)
-      resonance = kMinResonance;
+    const double resonance =
+        Modulated(mBaseResonance, resonanceEnvelope[i], mResonanceEnvAmount, resonanceLfo[i],
+                  mResonanceLfoAmount, kMinResonance, kMaxResonance);
     mResonance = resonance;
     if (resonance != mBaseResonance)
     {
@@ -275,41 +296,23 @@ void Tarnavelle::ProcessFrameByFrame(double* samples, int frames)
   for (int i = 0; i < frames; ++i)
   {
     double frame[2] = {samples[2 * i], samples[2 * i + 1]};
-    if (!(std::isfinite(frame[0]) && std::isfinite(frame[1])))
-    {
-      // A non-finite input sample is silence; it must not reach the histories.
-      frame[0] = std::isfinite(frame[0]) ? frame[0] : 0.0;
-      frame[1] = std::isfinite(frame[1]) ? frame[1] : 0.0;
-    }
-
-    const double level = std::fabs((frame[0] + frame[1]) * 0.5);
-    for (EnvelopeFollower* follower : {&mCutoffFollower, &mResonanceFollower})
-    {
-      const double c = level > follower->mValue ? follower->mAttack : follower->mRelease;
-      follower->mValue = (1.0 - c) * level + follower->mValue * c;
-    }
+    SilenceNonFiniteInput(frame);
+    StepFollowers(frame, mCutoffFollower, mResonanceFollower);
 
     const double cutoffLfo =
         NextLfoValue(mCutoffWaveform, mCutoffSine, mCutoffTriangle, mCutoffSquare, mCutoffSaw);
     const double resonanceLfo = NextLfoValue(mResonanceWaveform, mResonanceSine,
                                              mResonanceTriangle, mResonanceSquare, mResonanceSaw);
 
-    double cutoff = (mCutoffFollower.mValue * mCutoffEnvAmount + mBaseCutoff) +
-                    cutoffLfo * mCutoffLfoAmount;
-    if (cutoff > mMaxCutoff)
-      cutoff = mMaxCutoff;
-    if (cutoff < mMinCutoff)
-      cutoff = mMinCutoff;
+    const double cutoff = Modulated(mBaseCutoff, mCutoffFollower.mValue, mCutoffEnvAmount,
+                                    cutoffLfo, mCutoffLfoAmount, mMinCutoff, mMaxCutoff);
     mCutoff = cutoff;
     if (cutoff != mBaseCutoff) // true for NaN as well
       RequestCoefficients();
 
-    double resonance = (mResonanceFollower.mValue * mResonanceEnvAmount + mBaseResonance) +
-                       resonanceLfo * mResonanceLfoAmount;
-    if (resonance > kMaxResonance)
-      resonance = kMaxResonance;
-    if (resonance < kMinResonance)
-      resonance = kMinResonance;
+    const double resonance =
+        Modulated(mBaseResonance, mResonanceFollower.mValue, mResonanceEnvAmount, resonanceLfo,
+                  mResonanceLfoAmount, kMinResonance, kMaxResonance);
     mResonance = resonance;
     if (resonance != mBaseResonance)
       RequestCoefficients();
