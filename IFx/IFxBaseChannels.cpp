@@ -49,6 +49,32 @@ bool SizeScratch(IGrowBuffer& scratch, int32_t frames)
   return scratch.Size() == bytes;
 }
 
+// Marks the selected input or output records connected or not; a disconnected record's place
+// points at its scratch block, so the plug-in always has a buffer to read or write.
+template <class Channel>
+void SetConnected(const IPointerList<Channel>& channels, Selection s, bool connected)
+{
+  for (int32_t i = s.begin; i < s.end; ++i)
+  {
+    Channel* channel = channels.Get(i);
+    channel->mConnected = connected;
+    if (!connected) *channel->mDest = channel->Scratch();
+  }
+}
+
+// Points the connected records of the selection, in order, at the host's 64-bit buffers
+// (one buffer per connected record; the disconnected ones keep their scratch block).
+template <class Channel>
+void AttachDoubles(const IPointerList<Channel>& channels, Selection s, double** buffers)
+{
+  int32_t next = 0;
+  for (int32_t i = s.begin; i < s.end; ++i)
+  {
+    Channel* channel = channels.Get(i);
+    if (channel->mConnected) *channel->mDest = buffers[next++];
+  }
+}
+
 }  // namespace
 
 int32_t IFxBase::ScratchFrames(int32_t nFrames) const
@@ -58,36 +84,18 @@ int32_t IFxBase::ScratchFrames(int32_t nFrames) const
 
 void IFxBase::SetInputChannelsConnected(int32_t first, int32_t count, bool connected)
 {
-  const Selection s = Select(first, count, NInChannels());
-  for (int32_t i = s.begin; i < s.end; ++i)
-  {
-    IInputChannel* channel = mInputChannels.Get(i);
-    channel->mConnected = connected;
-    if (!connected) *channel->mDest = channel->Scratch();
-  }
+  SetConnected(mInputChannels, Select(first, count, NInChannels()), connected);
 }
 
 void IFxBase::SetOutputChannelsConnected(int32_t first, int32_t count, bool connected)
 {
-  const Selection s = Select(first, count, NOutChannels());
-  for (int32_t i = s.begin; i < s.end; ++i)
-  {
-    IOutputChannel* channel = mOutputChannels.Get(i);
-    channel->mConnected = connected;
-    if (!connected) *channel->mDest = channel->Scratch();
-  }
+  SetConnected(mOutputChannels, Select(first, count, NOutChannels()), connected);
 }
 
 void IFxBase::AttachInputDoubles(int32_t first, int32_t count, double** buffers)
 {
   if (!buffers) return;
-  const Selection s = Select(first, count, NInChannels());
-  int32_t next = 0;
-  for (int32_t i = s.begin; i < s.end; ++i)
-  {
-    IInputChannel* channel = mInputChannels.Get(i);
-    if (channel->mConnected) *channel->mDest = buffers[next++];
-  }
+  AttachDoubles(mInputChannels, Select(first, count, NInChannels()), buffers);
 }
 
 void IFxBase::AttachInputFloats(int32_t first, int32_t count, float** buffers, int32_t nFrames)
@@ -111,13 +119,7 @@ void IFxBase::AttachInputFloats(int32_t first, int32_t count, float** buffers, i
 void IFxBase::AttachOutputDoubles(int32_t first, int32_t count, double** buffers)
 {
   if (!buffers) return;
-  const Selection s = Select(first, count, NOutChannels());
-  int32_t next = 0;
-  for (int32_t i = s.begin; i < s.end; ++i)
-  {
-    IOutputChannel* channel = mOutputChannels.Get(i);
-    if (channel->mConnected) *channel->mDest = buffers[next++];
-  }
+  AttachDoubles(mOutputChannels, Select(first, count, NOutChannels()), buffers);
 }
 
 void IFxBase::AttachOutputFloats(int32_t first, int32_t count, float** buffers)
