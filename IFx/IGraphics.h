@@ -280,6 +280,10 @@ protected:
   // exactly once, by the release, a later press or the value prompt the press opened.
   void BeginEditGesture(int32_t paramIdx);
   void EndEditGesture();
+  // The mouse capture of input handling: the captured control and the last mouse position in
+  // editor pixels, set together; released, all three are -1.
+  void CaptureMouse(int32_t index, int32_t x, int32_t y);
+  void ReleaseMouseCapture();
   // The idle hooks' work: the plug-in's GUIIdle, then HandleIdle on every control.
   void IdleHooks();
 

@@ -39,13 +39,16 @@ int32_t ToEditorPixels(int32_t v, double scale)
 }
 
 // The control under (x, y): searched from the last control down to the background; the first
-// that is not hidden, not grayed and contains the point. -1 for none.
-int32_t HitTest(const IGraphics& g, int32_t x, int32_t y)
+// that is not hidden, not grayed and contains the point (for hovering, mouseOver, a grayed
+// control that wants hover counts too). -1 for none.
+int32_t HitTest(const IGraphics& g, int32_t x, int32_t y, bool mouseOver = false)
 {
   for (int32_t i = g.NControls() - 1; i >= 0; --i)
   {
     IControl* c = g.GetControl(i);
-    if (c && !c->IsHidden() && !c->IsGrayed() && c->ContainsPoint(x, y)) return i;
+    if (c && !c->IsHidden() && (!c->IsGrayed() || (mouseOver && c->MouseOverWhenGrayed())) &&
+        c->ContainsPoint(x, y))
+      return i;
   }
   return -1;
 }
@@ -66,6 +69,18 @@ void IGraphics::EndEditGesture()
   mPlug->EndInformHostOfParamChange(paramIdx);
 }
 
+void IGraphics::CaptureMouse(int32_t index, int32_t x, int32_t y)
+{
+  mCaptureIndex = index;
+  mMouseX = x;
+  mMouseY = y;
+}
+
+void IGraphics::ReleaseMouseCapture()
+{
+  CaptureMouse(-1, -1, -1);
+}
+
 // [UI thread]
 void IGraphics::HandleMouseDown(int32_t x, int32_t y, const IMouseModifiers& mod)
 {
@@ -73,15 +88,12 @@ void IGraphics::HandleMouseDown(int32_t x, int32_t y, const IMouseModifiers& mod
   const int32_t ey = ToEditorPixels(y, DisplayScale());
   // A press while an edit is still open (its release never arrived) ends that edit first.
   EndEditGesture();
-  mCaptureIndex = -1;
-  mMouseX = mMouseY = -1;
+  ReleaseMouseCapture();
 
   const int32_t index = HitTest(*this, ex, ey);
   IControl* control = GetControl(index);
   if (!control) return;
-  mCaptureIndex = index;
-  mMouseX = ex;
-  mMouseY = ey;
+  CaptureMouse(index, ex, ey);
   const int32_t paramIdx = control->ParamIdx();
 
   if (mPlug->GetPluginApi() == kApiVST3 && mod.right)
@@ -90,8 +102,7 @@ void IGraphics::HandleMouseDown(int32_t x, int32_t y, const IMouseModifiers& mod
     {
       // The host's context menu for the parameter, at the click in the view's own (window)
       // coordinates: the host places it relative to the view, which is scaled by the display.
-      mCaptureIndex = -1;
-      mMouseX = mMouseY = -1;
+      ReleaseMouseCapture();
       mPlug->ShowHostParamMenu(paramIdx, x, y);
       return;
     }
@@ -114,8 +125,7 @@ void IGraphics::HandleMouseDown(int32_t x, int32_t y, const IMouseModifiers& mod
       {
         // The host handles this press (automation lanes, its own menus). The capture goes too,
         // so the drags that follow cannot edit the parameter outside a gesture.
-        mCaptureIndex = -1;
-        mMouseX = mMouseY = -1;
+        ReleaseMouseCapture();
         return;
       }
     }
@@ -131,8 +141,7 @@ void IGraphics::HandleMouseUp(int32_t x, int32_t y, const IMouseModifiers& mod)
   const int32_t ex = ToEditorPixels(x, DisplayScale());
   const int32_t ey = ToEditorPixels(y, DisplayScale());
   IControl* target = GetControl(mCaptureIndex >= 0 ? mCaptureIndex : HitTest(*this, ex, ey));
-  mCaptureIndex = -1;
-  mMouseX = mMouseY = -1;
+  ReleaseMouseCapture();
   if (target) target->HandleMouseUp(ex, ey, mod);
   // Only an edit that a press began is ended: a release after a right click, after a press
   // elsewhere or after a double click sends nothing to the host.
@@ -159,8 +168,7 @@ bool IGraphics::HandleDoubleClick(int32_t x, int32_t y, const IMouseModifiers& m
   const int32_t ex = ToEditorPixels(x, DisplayScale());
   const int32_t ey = ToEditorPixels(y, DisplayScale());
   EndEditGesture();
-  mCaptureIndex = -1;
-  mMouseX = mMouseY = -1;
+  ReleaseMouseCapture();
 
   const int32_t index = HitTest(*this, ex, ey);
   IControl* control = GetControl(index);
@@ -168,9 +176,7 @@ bool IGraphics::HandleDoubleClick(int32_t x, int32_t y, const IMouseModifiers& m
   if (control->DblClickAsMouseDown())
   {
     // Delivered as a press; no edit is begun for it.
-    mCaptureIndex = index;
-    mMouseX = ex;
-    mMouseY = ey;
+    CaptureMouse(index, ex, ey);
     control->HandleMouseDown(ex, ey, mod);
     return true;
   }
@@ -194,20 +200,7 @@ bool IGraphics::HandleMouseOver(int32_t x, int32_t y, const IMouseModifiers& mod
   const int32_t ey = ToEditorPixels(y, DisplayScale());
   if (!mHandleMouseOver) return false;
 
-  int32_t index = mCaptureIndex;
-  if (index < 0)
-  {
-    for (int32_t i = NControls() - 1; i >= 0; --i)
-    {
-      IControl* c = GetControl(i);
-      if (c && !c->IsHidden() && (!c->IsGrayed() || c->MouseOverWhenGrayed()) &&
-          c->ContainsPoint(ex, ey))
-      {
-        index = i;
-        break;
-      }
-    }
-  }
+  const int32_t index = mCaptureIndex >= 0 ? mCaptureIndex : HitTest(*this, ex, ey, true);
   IControl* target = GetControl(index);
   if (!target || target->IsHidden()) return true;
 
@@ -289,15 +282,7 @@ void IGraphics::ShowValuePrompt(IControl* control, IFxParameter* param, const IR
 // hover counts). -1 for none.
 int32_t IGraphics::GetMouseControlIdx(int32_t x, int32_t y, bool mouseOver)
 {
-  if (mCaptureIndex >= 0) return mCaptureIndex;
-  for (int32_t i = NControls() - 1; i >= 0; --i)
-  {
-    IControl* c = GetControl(i);
-    if (c && !c->IsHidden() && c->ContainsPoint(x, y) &&
-        (!c->IsGrayed() || (mouseOver && c->MouseOverWhenGrayed())))
-      return i;
-  }
-  return -1;
+  return mCaptureIndex >= 0 ? mCaptureIndex : HitTest(*this, x, y, mouseOver);
 }
 
 // [UI thread] The parameter of the captured control or the control under the mouse; the
