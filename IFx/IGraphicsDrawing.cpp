@@ -45,6 +45,16 @@ int32_t KitFontQuality(int32_t quality)
 }
 
 LICE_pixel PixelOf(const IColor& c) { return LICE_RGBA(c.R, c.G, c.B, c.A); }
+
+// Deletes the editor's back buffer and scratch bitmap (kit bitmaps are deleted through their
+// interface) and leaves both pointers null.
+void DeleteBitmaps(LICE_SysBitmap*& backBuffer, LICE_MemBitmap*& scratch)
+{
+  delete static_cast<LICE_IBitmap*>(backBuffer);
+  delete static_cast<LICE_IBitmap*>(scratch);
+  backBuffer = nullptr;
+  scratch = nullptr;
+}
 }  // namespace
 
 // --- Lifetime and back buffer --------------------------------------------------------------------
@@ -57,19 +67,14 @@ IGraphics::~IGraphics()
 #if IFX_GFX_WIN_EDITOR
   mExtraEntries.DeleteAll(true);
 #endif
-  // Kit bitmaps are deleted through their interface.
-  delete static_cast<LICE_IBitmap*>(mBackBuffer);
-  delete static_cast<LICE_IBitmap*>(mScratchBitmap);
-  mBackBuffer = nullptr;
-  mScratchBitmap = nullptr;
+  DeleteBitmaps(mBackBuffer, mScratchBitmap);
   // Images and fonts stay: they belong to the process-wide caches.
 }
 
 void IGraphics::CreateBackBuffer()
 {
   // Callers delete the old bitmaps first; a second call without that must not leak them.
-  delete static_cast<LICE_IBitmap*>(mBackBuffer);
-  delete static_cast<LICE_IBitmap*>(mScratchBitmap);
+  DeleteBitmaps(mBackBuffer, mScratchBitmap);
   const double scale = DisplayScale();
   mBackBuffer = new LICE_SysBitmap(TruncateToInt32(scale * mWidth),
                                    TruncateToInt32(scale * mHeight));
@@ -84,15 +89,10 @@ void IGraphics::ResizeEditor(int32_t width, int32_t height)
   mHeight = height;
 #if !IFX_GFX_WIN_EDITOR
   // The macOS editor drops its controls too; the caller rebuilds them.
-  mCaptureIndex = -1;
-  mMouseX = -1;
-  mMouseY = -1;
+  ReleaseMouseCapture();
   mControls.DeleteAll(true);
 #endif
-  delete static_cast<LICE_IBitmap*>(mBackBuffer);
-  delete static_cast<LICE_IBitmap*>(mScratchBitmap);
-  mBackBuffer = nullptr;
-  mScratchBitmap = nullptr;
+  DeleteBitmaps(mBackBuffer, mScratchBitmap);
   CreateBackBuffer();
   if (mPlug) mPlug->RequestGUIResize(width, height);
 }
