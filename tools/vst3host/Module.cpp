@@ -94,6 +94,27 @@ std::string ascii(const char* text, std::size_t capacity) {
   return std::string(text, strnlen(text, capacity));
 }
 
+// A class text field as UTF-8: the 8-bit fields are ASCII, the Unicode ones UTF-16.
+std::string classText(const char* text, std::size_t capacity) { return ascii(text, capacity); }
+template <typename Char>
+std::string classText(const Char* text, std::size_t capacity) {
+  return toUtf8(text, capacity);
+}
+
+// The fields PClassInfo2 and PClassInfoW share; they differ only in their text type.
+template <typename Info>
+void readClassInfo2(ClassInfo& c, const Info& info) {
+  std::memcpy(c.cid.data(), info.cid, 16);
+  c.name = classText(info.name, PClassInfo::kNameSize);
+  c.category = ascii(info.category, PClassInfo::kCategorySize);
+  c.subCategories = ascii(info.subCategories, PClassInfo2::kSubCategoriesSize);
+  c.vendor = classText(info.vendor, PClassInfo2::kVendorSize);
+  c.version = classText(info.version, PClassInfo2::kVersionSize);
+  c.sdkVersion = classText(info.sdkVersion, PClassInfo2::kVersionSize);
+  c.cardinality = info.cardinality;
+  c.classFlags = info.classFlags;
+}
+
 }  // namespace
 
 std::shared_ptr<Module> Module::load(const std::string& path, CallLog& log, std::string& error) {
@@ -231,25 +252,9 @@ std::vector<ClassInfo> Module::classes() const {
     PClassInfo2 two{};
     PClassInfo one{};
     if (factory3_ != nullptr && factory3_->getClassInfoUnicode(i, &w) == kResultOk) {
-      std::memcpy(c.cid.data(), w.cid, 16);
-      c.name = toUtf8(w.name, PClassInfo::kNameSize);
-      c.category = ascii(w.category, PClassInfo::kCategorySize);
-      c.subCategories = ascii(w.subCategories, PClassInfo2::kSubCategoriesSize);
-      c.vendor = toUtf8(w.vendor, PClassInfo2::kVendorSize);
-      c.version = toUtf8(w.version, PClassInfo2::kVersionSize);
-      c.sdkVersion = toUtf8(w.sdkVersion, PClassInfo2::kVersionSize);
-      c.cardinality = w.cardinality;
-      c.classFlags = w.classFlags;
+      readClassInfo2(c, w);
     } else if (factory2_ != nullptr && factory2_->getClassInfo2(i, &two) == kResultOk) {
-      std::memcpy(c.cid.data(), two.cid, 16);
-      c.name = ascii(two.name, PClassInfo::kNameSize);
-      c.category = ascii(two.category, PClassInfo::kCategorySize);
-      c.subCategories = ascii(two.subCategories, PClassInfo2::kSubCategoriesSize);
-      c.vendor = ascii(two.vendor, PClassInfo2::kVendorSize);
-      c.version = ascii(two.version, PClassInfo2::kVersionSize);
-      c.sdkVersion = ascii(two.sdkVersion, PClassInfo2::kVersionSize);
-      c.cardinality = two.cardinality;
-      c.classFlags = two.classFlags;
+      readClassInfo2(c, two);
     } else if (factory_->getClassInfo(i, &one) == kResultOk) {
       std::memcpy(c.cid.data(), one.cid, 16);
       c.name = ascii(one.name, PClassInfo::kNameSize);
