@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Dsp/CascadeFilter.h"
 #include "engine/Dsp/FastSinCos.h"
 
 namespace
@@ -15,18 +16,7 @@ constexpr double kBandWidthPerCutoff = 0.707;
 constexpr double kFeedbackGain = 0.95;
 constexpr int kButterOrder = 2;
 
-// One Direct Form I step, y = b1 x1 + b0 x + b2 x2 + a1 y1 + a2 y2 summed in this order: the
-// arithmetic of Dsp::CascadeFilter::ProcessDirectForm1, whose two loop forms agree bit for bit.
-inline double DirectForm1Step(const Dsp::Cascade::Coefficients& c,
-                              Dsp::CascadeFilter::StageState& s, double x)
-{
-  const double y = c.b1 * s.x1 + c.b0 * x + c.b2 * s.x2 + c.a1 * s.y1 + c.a2 * s.y2;
-  s.x2 = s.x1;
-  s.x1 = x;
-  s.y2 = s.y1;
-  s.y1 = y;
-  return y;
-}
+using Dsp::DirectForm1Step;
 
 // The design set DesignFast writes for FilterType `Type` (Dsp::BiquadLp, BiquadHp, BiquadBp2,
 // BiquadBs: RBJ cookbook with the parabolic sine and cosine), written out so that a run of

@@ -11,17 +11,6 @@ namespace {
 constexpr double kRecursionOffset = 1e-25;
 constexpr double kInputOffset = 1e-18;
 
-// One Direct Form I step: y = b1 x1 + b0 x + b2 x2 + a1 y1 + a2 y2, summed in this order.
-inline double DirectForm1Step(const Cascade::Coefficients& c, CascadeFilter::StageState& s, double x)
-{
-    const double y = c.b1 * s.x1 + c.b0 * x + c.b2 * s.x2 + c.a1 * s.y1 + c.a2 * s.y2;
-    s.x2 = s.x1;
-    s.x1 = x;
-    s.y2 = s.y1;
-    s.y1 = y;
-    return y;
-}
-
 // One generic Direct Form II step (x1, x2 hold w1, w2).
 inline double DirectForm2Step(const Cascade::Coefficients& c, CascadeFilter::StageState& s, double x)
 {

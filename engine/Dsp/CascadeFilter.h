@@ -53,4 +53,19 @@ private:
     int RunnableStages() const;
 };
 
+// [audio thread] One Direct Form I step of a stage, y = b1 x1 + b0 x + b2 x2 + a1 y1 + a2 y2
+// summed in this order, then the history shifted. Both loop forms of ProcessDirectForm1 and the
+// engine's own stereo loops use it, so they agree bit for bit (in code built without
+// contraction, as the engine is).
+inline double DirectForm1Step(const Cascade::Coefficients& c, CascadeFilter::StageState& s,
+                              double x)
+{
+    const double y = c.b1 * s.x1 + c.b0 * x + c.b2 * s.x2 + c.a1 * s.y1 + c.a2 * s.y2;
+    s.x2 = s.x1;
+    s.x1 = x;
+    s.y2 = s.y1;
+    s.y1 = y;
+    return y;
+}
+
 }  // namespace Dsp
