@@ -10,8 +10,6 @@ namespace
 {
 
 constexpr IMouseModifiers kNone;
-constexpr IMouseModifiers kLeft(true, false, false, false, false);
-constexpr IMouseModifiers kRight(false, true, false, false, false);
 
 const IText kStyle(12, IColor(255, 64, 64, 64));
 

@@ -9,11 +9,6 @@
 namespace
 {
 
-constexpr IMouseModifiers kLeft(true, false, false, false, false);
-constexpr IMouseModifiers kRight(false, true, false, false, false);
-constexpr IMouseModifiers kShift(true, false, true, false, false);
-constexpr IMouseModifiers kControl(true, false, false, true, false);
-
 constexpr int32_t kParam = 6;  // "Cutoff Env Amount", -100..100 %, no display texts
 
 // The editor's modulation faders: a vertical track of 152 pixels at (209, 58) for an 18 x 38
@@ -91,15 +86,6 @@ TEST_F(FaderTest, WithHandleOnlyATrackPressOutsideTheHandleIsNotTaken)
   EXPECT_FALSE(fader->ContainsPoint(227, 60));
   EXPECT_FALSE(fader->ContainsPoint(215, 96));
 }
-
-struct WheelCase
-{
-  const char* name;
-  IMouseModifiers mod;
-  double start;
-  int32_t notches;
-  double value;
-};
 
 const WheelCase kWheelCases[] = {
   {"three notches", kLeft, 0.5, 3, 0.53},

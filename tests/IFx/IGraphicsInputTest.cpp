@@ -14,8 +14,6 @@
 namespace
 {
 
-constexpr IMouseModifiers kLeft(true, false, false, false, false);
-constexpr IMouseModifiers kRight(false, true, false, false, false);
 constexpr IMouseModifiers kRightControl(false, true, false, true, false);
 
 const IText kStyle(12, IColor(255, 64, 64, 64));

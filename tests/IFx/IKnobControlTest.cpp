@@ -10,10 +10,6 @@
 namespace
 {
 
-constexpr IMouseModifiers kLeft(true, false, false, false, false);
-constexpr IMouseModifiers kShift(true, false, true, false, false);
-constexpr IMouseModifiers kControl(true, false, false, true, false);
-
 constexpr int32_t kParam = 4;  // "Cutoff Attack", 0..100 %
 
 struct DragCase
@@ -59,15 +55,6 @@ TEST(KnobControl, DragsMoveTheValueByTheGearing)
     EXPECT_TRUE(f.plug.errors.empty());
   }
 }
-
-struct WheelCase
-{
-  const char* name;
-  IMouseModifiers mod;
-  double start;
-  int32_t notches;
-  double value;
-};
 
 const WheelCase kWheelCases[] = {
   {"three notches", kLeft, 0.5, 3, 0.53},

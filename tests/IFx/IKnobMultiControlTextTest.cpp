@@ -9,8 +9,6 @@
 namespace
 {
 
-constexpr IMouseModifiers kLeft(true, false, false, false, false);
-
 const IText kStyle(12, IColor(255, 64, 64, 64));
 
 struct PlacementCase

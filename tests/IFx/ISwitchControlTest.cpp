@@ -8,9 +8,6 @@
 namespace
 {
 
-constexpr IMouseModifiers kLeft(true, false, false, false, false);
-constexpr IMouseModifiers kRight(false, true, false, false, false);
-
 struct StepCase
 {
   const char* name;

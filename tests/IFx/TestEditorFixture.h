@@ -30,6 +30,22 @@ constexpr bool kKitDrawsText = false;
 constexpr bool kKitDrawsText = true;
 #endif
 
+// The mouse buttons and modifier keys the suites press with.
+constexpr IMouseModifiers kLeft(true, false, false, false, false);
+constexpr IMouseModifiers kRight(false, true, false, false, false);
+constexpr IMouseModifiers kShift(true, false, true, false, false);
+constexpr IMouseModifiers kControl(true, false, false, true, false);
+
+// One row of a value control's wheel table: from `start`, `notches` with `mod` give `value`.
+struct WheelCase
+{
+  const char* name;
+  IMouseModifiers mod;
+  double start;
+  int32_t notches;
+  double value;
+};
+
 // Resource ids of the test images loaded through the editor. The image cache keeps one image per
 // id for the whole process, so every image of these suites has its own id.
 constexpr int32_t kBlendBackgroundId = 7201;
