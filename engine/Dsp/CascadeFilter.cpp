@@ -32,6 +32,28 @@ inline double DirectForm2RampStep(const Cascade::Coefficients& c, CascadeFilter:
     return y;
 }
 
+// The generic loop of both forms: frame by frame, each channel through the design sets of
+// stages 0 .. stages - 1 in turn, with the history records of that channel.
+using StageStep = double (*)(const Cascade::Coefficients&, CascadeFilter::StageState&, double);
+template <StageStep Step>
+void ProcessGeneric(CascadeFilter& filter, int stages, std::uint64_t frames, double* samples,
+                    std::size_t stride)
+{
+    const int channels = filter.mNumChannels;
+    double* frame = samples;
+    for (std::uint64_t i = 0; i < frames; ++i, frame += stride) {
+        for (int ch = 0; ch < channels; ++ch) {
+            CascadeFilter::StageState* state =
+                filter.mState + static_cast<std::size_t>(ch) * filter.mMaxStages;
+            double x = frame[ch];
+            for (int k = 0; k < stages; ++k) {
+                x = Step(filter.mStages[k].design, state[k], x);
+            }
+            frame[ch] = x;
+        }
+    }
+}
+
 #if !defined(__APPLE__)
 constexpr bool kHasTwoChannelForms = true;
 #else
@@ -79,17 +101,7 @@ void CascadeFilter::ProcessDirectForm1(std::uint64_t frames, double* samples, in
         return;
     }
 
-    double* frame = samples;
-    for (std::uint64_t i = 0; i < frames; ++i, frame += stride) {
-        for (int ch = 0; ch < channels; ++ch) {
-            StageState* state = mState + static_cast<std::size_t>(ch) * mMaxStages;
-            double x = frame[ch];
-            for (int k = 0; k < stages; ++k) {
-                x = DirectForm1Step(mStages[k].design, state[k], x);
-            }
-            frame[ch] = x;
-        }
-    }
+    ProcessGeneric<DirectForm1Step>(*this, stages, frames, samples, stride);
 }
 
 void CascadeFilter::ProcessDirectForm2(std::uint64_t frames, double* samples, int extraStride)
@@ -133,17 +145,7 @@ void CascadeFilter::ProcessDirectForm2(std::uint64_t frames, double* samples, in
         return;
     }
 
-    double* frame = samples;
-    for (std::uint64_t i = 0; i < frames; ++i, frame += stride) {
-        for (int ch = 0; ch < channels; ++ch) {
-            StageState* state = mState + static_cast<std::size_t>(ch) * mMaxStages;
-            double x = frame[ch];
-            for (int k = 0; k < stages; ++k) {
-                x = DirectForm2Step(mStages[k].design, state[k], x);
-            }
-            frame[ch] = x;
-        }
-    }
+    ProcessGeneric<DirectForm2Step>(*this, stages, frames, samples, stride);
 }
 
 }  // namespace Dsp
