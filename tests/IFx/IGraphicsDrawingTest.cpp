@@ -16,18 +16,10 @@
 #include "platform/lice/LICE_SysBitmap.h"
 #include "TestBinding.h"
 #include "TestGraphics.h"
+#include "TestImageIds.h"
 
 namespace
 {
-
-// Resource ids of this file's images; the image cache is process-wide.
-constexpr int32_t kStripId = 7201;
-constexpr int32_t kSharedId = 7202;
-constexpr int32_t kMissingId = 7203;
-constexpr int32_t kGarbageId = 7204;
-constexpr int32_t kNamedId = 7205;
-constexpr int32_t kRescaleId = 7206;
-constexpr int32_t kBlendId = 7207;
 
 // Frame k (1-based) of a strip painted in a colour of its own.
 LICE_pixel FrameColour(int32_t frame) { return LICE_RGBA(frame, 255 - frame, 7, 255); }
@@ -111,9 +103,9 @@ TEST_F(DrawingTest, HalfwayOnAHundredFrameStripDrawsFrame51)
 TEST_F(DrawingTest, BlitsAreClippedToTheAreaBeingPainted)
 {
   // Each source pixel knows its own position.
-  gui.images[kStripId + 100] =
+  gui.images[kPositionsId] =
       TestGraphics::MakeImage(40, 40, [](int x, int y) { return LICE_RGBA(x, y, 1, 255); });
-  const IBitmapStripRef stripRef = gui.LoadBitmapStrip(kStripId + 100, "frame.png", 1, false);
+  const IBitmapStripRef stripRef = gui.LoadBitmapStrip(kPositionsId, "frame.png", 1, false);
   const IBitmapStrip* strip = Strip(stripRef);
   const IRECT dest(100, 100, 140, 140);
 
@@ -183,9 +175,9 @@ TEST_F(DrawingTest, BlendKindsMapToKitModes)
 
 TEST_F(DrawingTest, GreyedControlsDrawFaintHiddenOnesNotAtAll)
 {
-  gui.images[kBlendId + 100] =
+  gui.images[kWhiteId] =
       TestGraphics::MakeImage(8, 8, [](int, int) { return LICE_RGBA(255, 255, 255, 255); });
-  const IBitmapStripRef stripRef = gui.LoadBitmapStrip(kBlendId + 100, "white.png", 1, false);
+  const IBitmapStripRef stripRef = gui.LoadBitmapStrip(kWhiteId, "white.png", 1, false);
   const IBitmapStrip* strip = Strip(stripRef);
   auto* greyed = new TestControl(&plug, IRECT(0, 0, 8, 8), -1, strip);
   auto* hidden = new TestControl(&plug, IRECT(10, 0, 18, 8), -1, strip);
@@ -300,9 +292,9 @@ TEST_F(DrawingTest, RescalingResamplesCachedStrips)
               LICE_RGBA(10, 20, 30, 255));
   // A strip of frames is resampled frame by frame, with a spare column per frame.
   const LICE_pixel a = LICE_RGBA(255, 0, 0, 255), b = LICE_RGBA(0, 0, 255, 255);
-  gui.images[kRescaleId + 1] =
+  gui.images[kRescaleFramesId] =
       TestGraphics::MakeImage(8, 4, [&](int x, int) { return x < 4 ? a : b; });
-  IBitmapStrip* frames = gui.LoadBitmapStrip(kRescaleId + 1, "switch.png", 2, true);
+  IBitmapStrip* frames = gui.LoadBitmapStrip(kRescaleFramesId, "switch.png", 2, true);
   gui.RescaleCachedBitmaps(0.5);
   ASSERT_EQ(frames->width, 6);
   ASSERT_EQ(frames->height, 2);

@@ -7,14 +7,10 @@
 #include "platform/lice/LICE_SysBitmap.h"
 #include "TestBinding.h"
 #include "TestGraphics.h"
+#include "TestImageIds.h"
 
 namespace
 {
-
-// Resource ids of this file's images; the image cache is process-wide, so every test file
-// uses ids of its own.
-constexpr int32_t kBackgroundId = 7101;
-constexpr int32_t kMissingBackgroundId = 7102;
 
 // A plug-in that counts its idle calls.
 class IdlePlug : public TestBinding

@@ -13,6 +13,7 @@
 #include "IFx/IControl.h"
 #include "IFx/IGraphics.h"
 #include "TestGesturePlugin.h"
+#include "TestImageIds.h"
 #include "TestGraphics.h"
 #include "platform/lice/LICE_MemBitmap.h"
 #include "platform/lice/LICE_SysBitmap.h"
@@ -45,12 +46,6 @@ struct WheelCase
   int32_t notches;
   double value;
 };
-
-// Resource ids of the test images loaded through the editor. The image cache keeps one image per
-// id for the whole process, so every image of these suites has its own id.
-constexpr int32_t kBlendBackgroundId = 7201;
-constexpr int32_t kLayoutBackgroundId = 7202;
-constexpr int32_t kInputBackgroundId = 7203;
 
 class EditorFixture
 {
