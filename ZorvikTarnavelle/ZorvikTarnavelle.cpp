@@ -188,14 +188,26 @@ void ZorvikTarnavelle::ApplyResonance(double percent)
   filter.UpdateCoefficients();
 }
 
-void ZorvikTarnavelle::ApplyFollowerTimes()
+void ZorvikTarnavelle::ApplySmoothed(ParamIndex index, double value)
 {
   EnvelopeFollower& cutoff = mEngine.mCutoffFollower;
   EnvelopeFollower& resonance = mEngine.mResonanceFollower;
-  cutoff.mAttack = cutoff.TimeCoefficient(mSmoothers[kParamCutoffAttack].current);
-  cutoff.mRelease = cutoff.TimeCoefficient(mSmoothers[kParamCutoffRelease].current);
-  resonance.mAttack = resonance.TimeCoefficient(mSmoothers[kParamResonanceAttack].current);
-  resonance.mRelease = resonance.TimeCoefficient(mSmoothers[kParamResonanceRelease].current);
+  switch (index)
+  {
+  case kParamCutoff: ApplyCutoff(value); break;
+  case kParamResonance: ApplyResonance(value); break;
+  case kParamCutoffAttack: cutoff.mAttack = cutoff.TimeCoefficient(value); break;
+  case kParamCutoffRelease: cutoff.mRelease = cutoff.TimeCoefficient(value); break;
+  case kParamResonanceAttack: resonance.mAttack = resonance.TimeCoefficient(value); break;
+  case kParamResonanceRelease: resonance.mRelease = resonance.TimeCoefficient(value); break;
+  case kParamCutoffEnvAmount: mEngine.mCutoffEnvAmount = value / kPercent * kCutoffEnvScale; break;
+  case kParamResonanceEnvAmount: mEngine.mResonanceEnvAmount = value / kPercent; break;
+  case kParamCutoffLfoAmount: mEngine.mCutoffLfoAmount = value / kPercent * kCutoffLfoScale; break;
+  case kParamCutoffLfoFreq: mEngine.SetCutoffLfoFrequency(value); break;
+  case kParamResonanceLfoAmount: mEngine.mResonanceLfoAmount = value / kPercent; break;
+  case kParamResonanceLfoFreq: mEngine.SetResonanceLfoFrequency(value); break;
+  default: break;
+  }
 }
 
 void ZorvikTarnavelle::ApplyLfoRate(ParamIndex syncParam)
@@ -285,11 +297,10 @@ void ZorvikTarnavelle::PrepareForProcessing()
   filter.mSlope = GetParam(kParamFilterSlope)->IntValue();
   filter.mSaturation = GetParam(kParamAnalogSaturation)->Value() != 0.0;
   filter.mHiss = GetParam(kParamAnalogHiss)->Value() != 0.0;
-  ApplyFollowerTimes();
-  mEngine.mCutoffEnvAmount = mSmoothers[kParamCutoffEnvAmount].current / kPercent * kCutoffEnvScale;
-  mEngine.mResonanceEnvAmount = mSmoothers[kParamResonanceEnvAmount].current / kPercent;
-  mEngine.mCutoffLfoAmount = mSmoothers[kParamCutoffLfoAmount].current / kPercent * kCutoffLfoScale;
-  mEngine.mResonanceLfoAmount = mSmoothers[kParamResonanceLfoAmount].current / kPercent;
+  for (ParamIndex index : {kParamCutoffAttack, kParamCutoffRelease, kParamResonanceAttack,
+                           kParamResonanceRelease, kParamCutoffEnvAmount, kParamResonanceEnvAmount,
+                           kParamCutoffLfoAmount, kParamResonanceLfoAmount})
+    ApplySmoothed(index, mSmoothers[index].current);
   mEngine.mCutoffWaveform = GetParam(kParamCutoffLfoWaveform)->IntValue();
   mEngine.mResonanceWaveform = GetParam(kParamResonanceLfoWaveform)->IntValue();
   ApplyLfoRate(kParamCutoffLfoSync);
@@ -357,33 +368,7 @@ void ZorvikTarnavelle::ProcessSampleBlock(double** inputs, double** outputs, int
     if (index == kParamCutoffLfoFreq && GetParam(kParamCutoffLfoSync)->Value() != 0.0) continue;
     if (index == kParamResonanceLfoFreq && GetParam(kParamResonanceLfoSync)->Value() != 0.0)
       continue;
-    if (!StepSmoother(index)) continue;
-
-    const double v = mSmoothers[index].current;
-    switch (index)
-    {
-    case kParamCutoff: ApplyCutoff(v); break;
-    case kParamResonance: ApplyResonance(v); break;
-    case kParamCutoffAttack:
-      mEngine.mCutoffFollower.mAttack = mEngine.mCutoffFollower.TimeCoefficient(v);
-      break;
-    case kParamCutoffRelease:
-      mEngine.mCutoffFollower.mRelease = mEngine.mCutoffFollower.TimeCoefficient(v);
-      break;
-    case kParamResonanceAttack:
-      mEngine.mResonanceFollower.mAttack = mEngine.mResonanceFollower.TimeCoefficient(v);
-      break;
-    case kParamResonanceRelease:
-      mEngine.mResonanceFollower.mRelease = mEngine.mResonanceFollower.TimeCoefficient(v);
-      break;
-    case kParamCutoffEnvAmount: mEngine.mCutoffEnvAmount = v / kPercent * kCutoffEnvScale; break;
-    case kParamResonanceEnvAmount: mEngine.mResonanceEnvAmount = v / kPercent; break;
-    case kParamCutoffLfoAmount: mEngine.mCutoffLfoAmount = v / kPercent * kCutoffLfoScale; break;
-    case kParamCutoffLfoFreq: mEngine.SetCutoffLfoFrequency(v); break;
-    case kParamResonanceLfoAmount: mEngine.mResonanceLfoAmount = v / kPercent; break;
-    case kParamResonanceLfoFreq: mEngine.SetResonanceLfoFrequency(v); break;
-    default: break;
-    }
+    if (StepSmoother(index)) ApplySmoothed(index, mSmoothers[index].current);
   }
   mSettleNextBlock = false;
 

@@ -59,8 +59,10 @@ private:
   // Engine writes of one continuous setting from a value.
   void ApplyCutoff(double hz);
   void ApplyResonance(double percent);
-  void ApplyFollowerTimes();
   void ApplyLfoRate(ParamIndex syncParam);
+  // Engine write of a continuous parameter's smoothed value (an LFO rate as its free rate);
+  // other parameters are left alone.
+  void ApplySmoothed(ParamIndex index, double value);
   // One LFO's rate from its sync choice: the synced division, or (free) one smoothing step of
   // its rate smoother.
   void LfoRateStep(ParamIndex syncParam);
