@@ -125,7 +125,8 @@ function(zt_add_vst3_bundle target)
       RUNTIME_OUTPUT_DIRECTORY "$<1:${bundle}/Contents/${arch_dir}>"
       LINK_DEPENDS "${ZT_VST3_EXPORTS_DEF}")
     target_sources(${target} PRIVATE "${ZT_VST3_EXPORTS_DEF}")
-    target_link_options(${target} PRIVATE -Wl,--no-undefined -static)
+    # Fully static (no mingw runtime DLLs beside it), unused sections dropped, symbols stripped.
+    target_link_options(${target} PRIVATE -Wl,--no-undefined -static -Wl,--gc-sections -s)
   elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     # Hosts and the SDK's validator pick "<uname -m>-linux".
     set_target_properties(${target} PROPERTIES
