@@ -141,7 +141,7 @@ void IFxParameter::SetFromState(double stored)
 double IFxParameter::FromNormalized(double x) const
 {
   double v;
-  return MapNormalized(x, &v) ? v : mValue;
+  return MapNormalized(x, &v) ? v : mValue.Get();
 }
 
 double IFxParameter::ToNormalized() const { return ToNormalized(mValue); }
@@ -206,7 +206,8 @@ const char* IFxParameter::DisplayTextFor(int32_t value) const
 
 const char* IFxParameter::UnitLabel() const
 {
-  if (FitsInt32(mValue) && DisplayTextFor(static_cast<int32_t>(mValue))[0]) return "";
+  const double value = mValue;
+  if (FitsInt32(value) && DisplayTextFor(static_cast<int32_t>(value))[0]) return "";
   return mLabel;
 }
 

@@ -5,6 +5,7 @@
 #include "IFx/IDisplayText.h"
 #include "IFx/IFxConfig.h"
 #include "IFx/IGrowBuffer.h"
+#include "IFx/ISharedValue.h"
 
 // Kind of a parameter; 0 until it is defined.
 enum IParamKind : int32_t
@@ -136,7 +137,9 @@ private:
   bool MapNormalized(double x, double* plain) const;
 
   IParamKind mKind = kParamUndefined;
-  double mValue = 0.0;
+  // Written by host automation on the audio thread (under the plug-in lock) and read by the
+  // editor's captions and value texts on the UI thread (without it): one atomic load or store.
+  ISharedValue<double> mValue = 0.0;
   double mMin = 0.0;
   double mMax = 1.0;
   double mStep = 1.0;
