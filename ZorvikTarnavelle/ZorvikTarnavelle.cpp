@@ -135,20 +135,20 @@ void ZorvikTarnavelle::DefineParameters()
 {
   for (int32_t i = 0; i < kParamCount; ++i)
   {
-    const ParamSpec& spec = kParamSpecs[i];
+    const ParamSpec& entry = kParamSpecs[i];
     IFxParameter* param = GetParam(i);
-    switch (spec.kind)
+    switch (entry.kind)
     {
     case Kind::kDouble:
-      param->DefineRange(spec.name, spec.defaultValue, spec.minimum, spec.maximum, 1.0, spec.label);
-      param->ChangeShape(spec.shape);
+      param->DefineRange(entry.name, entry.defaultValue, entry.minimum, entry.maximum, 1.0, entry.label);
+      param->ChangeShape(entry.shape);
       break;
     case Kind::kChoice:
-      param->DefineChoice(spec.name, static_cast<int32_t>(spec.defaultValue), spec.textCount);
-      for (int32_t v = 0; v < spec.textCount; ++v) param->AddDisplayText(v, spec.texts[v]);
+      param->DefineChoice(entry.name, static_cast<int32_t>(entry.defaultValue), entry.textCount);
+      for (int32_t v = 0; v < entry.textCount; ++v) param->AddDisplayText(v, entry.texts[v]);
       break;
     case Kind::kSwitch:
-      param->DefineBool(spec.name, spec.defaultValue != 0.0);
+      param->DefineBool(entry.name, entry.defaultValue != 0.0);
       break;
     }
   }

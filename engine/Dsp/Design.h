@@ -7,12 +7,12 @@
 // holds the filter by value performs them directly, with the same result:
 //
 //     Dsp::ButterLowPass<2, 2> filter;
-//     Dsp::DesignSpec spec;
-//     spec.mOrder = 2;
-//     spec.mSampleRate = 1.0;
-//     spec.mCutoffFrequency = 0.1;             // cycles per sample
-//     filter.mAnalog.DesignPrototype(spec);    // prototype design into the analog layout
-//     filter.mTransform.Transform(spec, filter, filter.mAnalog);  // into the digital layout
+//     Dsp::DesignSpec designSpec;
+//     designSpec.mOrder = 2;
+//     designSpec.mSampleRate = 1.0;
+//     designSpec.mCutoffFrequency = 0.1;             // cycles per sample
+//     filter.mAnalog.DesignPrototype(designSpec);    // prototype design into the analog layout
+//     filter.mTransform.Transform(designSpec, filter, filter.mAnalog);  // into the digital layout
 //     filter.Realize(filter);                  // digital layout into the stages
 //     filter.ProcessDirectForm2(frames, interleavedStereo, 0);
 //
@@ -29,10 +29,10 @@ namespace Dsp {
 
 // Runs the three design steps on a filter of any PoleFilterSpace.
 template <class Filter>
-void DesignPoleFilter(Filter& filter, const DesignSpec& spec)
+void DesignPoleFilter(Filter& filter, const DesignSpec& designSpec)
 {
-    filter.mAnalog.DesignPrototype(spec);
-    filter.mTransform.Transform(spec, filter, filter.mAnalog);
+    filter.mAnalog.DesignPrototype(designSpec);
+    filter.mTransform.Transform(designSpec, filter, filter.mAnalog);
     filter.Realize(filter);
 }
 
@@ -40,28 +40,28 @@ void DesignPoleFilter(Filter& filter, const DesignSpec& spec)
 template <int Order, int Channels>
 class ButterLowPass final : public PoleFilterSpace<Butter, LowPass, Order, Channels> {
 public:
-    void Design(const DesignSpec& spec) override { DesignPoleFilter(*this, spec); }
+    void Design(const DesignSpec& designSpec) override { DesignPoleFilter(*this, designSpec); }
 };
 
 // Butterworth high-pass of the given order.
 template <int Order, int Channels>
 class ButterHighPass final : public PoleFilterSpace<Butter, HighPass, Order, Channels> {
 public:
-    void Design(const DesignSpec& spec) override { DesignPoleFilter(*this, spec); }
+    void Design(const DesignSpec& designSpec) override { DesignPoleFilter(*this, designSpec); }
 };
 
 // Butterworth band-pass from a prototype of the given order (twice as many poles).
 template <int Order, int Channels>
 class ButterBandPass final : public PoleFilterSpace<Butter, BandPass, Order * 2, Channels> {
 public:
-    void Design(const DesignSpec& spec) override { DesignPoleFilter(*this, spec); }
+    void Design(const DesignSpec& designSpec) override { DesignPoleFilter(*this, designSpec); }
 };
 
 // Chebyshev II low-pass of the given order (the anti-alias filters).
 template <int Order, int Channels>
 class ChebyIILowPass final : public PoleFilterSpace<ChebyII, LowPass, Order, Channels> {
 public:
-    void Design(const DesignSpec& spec) override { DesignPoleFilter(*this, spec); }
+    void Design(const DesignSpec& designSpec) override { DesignPoleFilter(*this, designSpec); }
 };
 
 }  // namespace Dsp

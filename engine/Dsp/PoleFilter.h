@@ -12,7 +12,7 @@ namespace Dsp {
 class PoleFilter : public CascadeFilter, public virtual Layout {
 public:
     // Prototype design, transform and realisation in one call.
-    virtual void Design(const DesignSpec& spec) = 0;
+    virtual void Design(const DesignSpec& designSpec) = 0;
 
 protected:
     PoleFilter() = default;

@@ -26,9 +26,9 @@ int ClampedOrder(const Layout& layout, int order)
 
 }  // namespace
 
-void Butter::DesignPrototype(const DesignSpec& spec)
+void Butter::DesignPrototype(const DesignSpec& designSpec)
 {
-    const int n = ClampedOrder(*this, spec.mOrder);
+    const int n = ClampedOrder(*this, designSpec.mOrder);
     // Unit radius, evaluated at run time as tan(pi/4) (one ulp below 1 in double).
     volatile double quarterPi = kPi / 4.0;
     const double radius = std::tan(quarterPi);
@@ -43,12 +43,12 @@ void Butter::DesignPrototype(const DesignSpec& spec)
     mNormalGain = 1.0;
 }
 
-void ChebyII::DesignPrototype(const DesignSpec& spec)
+void ChebyII::DesignPrototype(const DesignSpec& designSpec)
 {
-    const int n = ClampedOrder(*this, spec.mOrder);
+    const int n = ClampedOrder(*this, designSpec.mOrder);
     const double nd = static_cast<double>(n);
     // ln(10) to the digits used: 10^(A/10) = exp(A * 0.1 * ln 10).
-    const double eps = std::sqrt(1.0 / (std::exp(spec.mStopBandDb * 0.1 * 2.302585092994046) - 1.0));
+    const double eps = std::sqrt(1.0 / (std::exp(designSpec.mStopBandDb * 0.1 * 2.302585092994046) - 1.0));
     // mu = asinh(1 / eps) / n
     const double mu = std::log(std::sqrt(1.0 / (eps * eps) + 1.0) + 1.0 / eps) / nd;
     const double sh = -std::sinh(mu);

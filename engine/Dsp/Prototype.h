@@ -13,21 +13,21 @@ protected:
 };
 
 // Butterworth: n poles on the unit circle in the left half-plane, n zeros at infinity;
-// normalised to gain 1 at DC. Reads spec.mOrder.
+// normalised to gain 1 at DC. Reads designSpec.mOrder.
 class Butter : public Prototype {
 public:
-    void DesignPrototype(const DesignSpec& spec);
+    void DesignPrototype(const DesignSpec& designSpec);
 
 protected:
     ~Butter() = default;
 };
 
 // Chebyshev type II (inverse Chebyshev): flat pass band, equal ripple in the stop band,
-// spec.mStopBandDb of attenuation from the edge on; normalised to gain 1 at DC.
-// Reads spec.mOrder and spec.mStopBandDb.
+// designSpec.mStopBandDb of attenuation from the edge on; normalised to gain 1 at DC.
+// Reads designSpec.mOrder and designSpec.mStopBandDb.
 class ChebyII : public Prototype {
 public:
-    void DesignPrototype(const DesignSpec& spec);
+    void DesignPrototype(const DesignSpec& designSpec);
 
 protected:
     ~ChebyII() = default;

@@ -19,9 +19,9 @@ bool IsInfinite(const std::complex<double>& c)
 }
 
 // k = tan(pi fc / fs), the frequency pre-warp of the bilinear transform.
-double PrewarpedK(const DesignSpec& spec)
+double PrewarpedK(const DesignSpec& designSpec)
 {
-    return std::tan(kTwoPi * spec.mCutoffFrequency / spec.mSampleRate * 0.5);
+    return std::tan(kTwoPi * designSpec.mCutoffFrequency / designSpec.mSampleRate * 0.5);
 }
 
 // Points of `analog` that fit into `digital` when each produces `perPoint` digital points.
@@ -34,9 +34,9 @@ int MappedCount(const ComplexList& digital, const ComplexList& analog, int perPo
 
 }  // namespace
 
-void LowPass::TransformList(const DesignSpec& spec, ComplexList& digital, const ComplexList& analog)
+void LowPass::TransformList(const DesignSpec& designSpec, ComplexList& digital, const ComplexList& analog)
 {
-    const double k = PrewarpedK(spec);
+    const double k = PrewarpedK(designSpec);
     const int count = MappedCount(digital, analog, 1);
     for (int i = 0; i < count; ++i) {
         const std::complex<double> c = analog.mPoints[i];
@@ -46,17 +46,17 @@ void LowPass::TransformList(const DesignSpec& spec, ComplexList& digital, const 
     digital.mCount = count;
 }
 
-void LowPass::Transform(const DesignSpec& spec, Layout& digital, const Layout& analog)
+void LowPass::Transform(const DesignSpec& designSpec, Layout& digital, const Layout& analog)
 {
-    TransformList(spec, *digital.mPoles, *analog.mPoles);
-    TransformList(spec, *digital.mZeros, *analog.mZeros);
+    TransformList(designSpec, *digital.mPoles, *analog.mPoles);
+    TransformList(designSpec, *digital.mZeros, *analog.mZeros);
     digital.mNormalW = analog.mNormalW;
     digital.mNormalGain = analog.mNormalGain;
 }
 
-void HighPass::TransformList(const DesignSpec& spec, ComplexList& digital, const ComplexList& analog)
+void HighPass::TransformList(const DesignSpec& designSpec, ComplexList& digital, const ComplexList& analog)
 {
-    const double k = PrewarpedK(spec);
+    const double k = PrewarpedK(designSpec);
     const int count = MappedCount(digital, analog, 1);
     for (int i = 0; i < count; ++i) {
         const std::complex<double> c = analog.mPoints[i];
@@ -66,19 +66,19 @@ void HighPass::TransformList(const DesignSpec& spec, ComplexList& digital, const
     digital.mCount = count;
 }
 
-void HighPass::Transform(const DesignSpec& spec, Layout& digital, const Layout& analog)
+void HighPass::Transform(const DesignSpec& designSpec, Layout& digital, const Layout& analog)
 {
-    TransformList(spec, *digital.mPoles, *analog.mPoles);
-    TransformList(spec, *digital.mZeros, *analog.mZeros);
+    TransformList(designSpec, *digital.mPoles, *analog.mPoles);
+    TransformList(designSpec, *digital.mZeros, *analog.mZeros);
     digital.mNormalW = kPi - analog.mNormalW;
     digital.mNormalGain = analog.mNormalGain;
 }
 
-void BandPass::TransformList(const DesignSpec& spec, ComplexList& digital, const ComplexList& analog)
+void BandPass::TransformList(const DesignSpec& designSpec, ComplexList& digital, const ComplexList& analog)
 {
     // The width is taken as given (cycles per sample), not divided by the sample rate.
-    mLower = kTwoPi * spec.mCenterFrequency / spec.mSampleRate - kPi * spec.mBandWidth;
-    mUpper = mLower + kTwoPi * spec.mBandWidth;
+    mLower = kTwoPi * designSpec.mCenterFrequency / designSpec.mSampleRate - kPi * designSpec.mBandWidth;
+    mUpper = mLower + kTwoPi * designSpec.mBandWidth;
     if (mLower < kMinEdge) {
         mLower = kMinEdge;
     }
@@ -114,15 +114,15 @@ std::complex<double> BandPass::TransformPoint(int index, const std::complex<doub
     return numerator / (2.0 * (bw - 1.0) * b + 2.0 * (1.0 + bw));
 }
 
-void BandPass::Transform(const DesignSpec& spec, Layout& digital, const Layout& analog)
+void BandPass::Transform(const DesignSpec& designSpec, Layout& digital, const Layout& analog)
 {
-    TransformList(spec, *digital.mPoles, *analog.mPoles);
-    TransformList(spec, *digital.mZeros, *analog.mZeros);
+    TransformList(designSpec, *digital.mPoles, *analog.mPoles);
+    TransformList(designSpec, *digital.mZeros, *analog.mZeros);
     if (analog.mNormalW == 0.0) {
         // Geometric centre of the pre-warped band.
         digital.mNormalW = 2.0 * std::atan(std::sqrt(std::tan(mUpper * 0.5) * std::tan(mLower * 0.5)));
     } else {
-        digital.mNormalW = spec.mCenterFrequency / spec.mSampleRate < 0.25 ? kPi : 0.0;
+        digital.mNormalW = designSpec.mCenterFrequency / designSpec.mSampleRate < 0.25 ? kPi : 0.0;
     }
     digital.mNormalGain = analog.mNormalGain;
 }

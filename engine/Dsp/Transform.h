@@ -16,15 +16,15 @@ namespace Dsp {
 // mSampleRate.
 class LowPass {
 public:
-    void Transform(const DesignSpec& spec, Layout& digital, const Layout& analog);
-    void TransformList(const DesignSpec& spec, ComplexList& digital, const ComplexList& analog);
+    void Transform(const DesignSpec& designSpec, Layout& digital, const Layout& analog);
+    void TransformList(const DesignSpec& designSpec, ComplexList& digital, const ComplexList& analog);
 };
 
 // High-pass: s -> -(1 + s / k) / (1 - s / k); normal frequency pi minus the analog one.
 class HighPass {
 public:
-    void Transform(const DesignSpec& spec, Layout& digital, const Layout& analog);
-    void TransformList(const DesignSpec& spec, ComplexList& digital, const ComplexList& analog);
+    void Transform(const DesignSpec& designSpec, Layout& digital, const Layout& analog);
+    void TransformList(const DesignSpec& designSpec, ComplexList& digital, const ComplexList& analog);
 };
 
 // Band-pass: every analog point gives two digital points (twice the count). The band edges
@@ -33,8 +33,8 @@ public:
 // mSampleRate.
 class BandPass {
 public:
-    void Transform(const DesignSpec& spec, Layout& digital, const Layout& analog);
-    void TransformList(const DesignSpec& spec, ComplexList& digital, const ComplexList& analog);
+    void Transform(const DesignSpec& designSpec, Layout& digital, const Layout& analog);
+    void TransformList(const DesignSpec& designSpec, ComplexList& digital, const ComplexList& analog);
 
     // One of the two digital points of the pre-mapped point b = (1 + c) / (1 - c):
     // even index takes -sqrt, odd index +sqrt. Uses the edges of the last TransformList.

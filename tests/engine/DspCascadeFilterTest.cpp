@@ -34,11 +34,11 @@ std::vector<double> RandomSignal(std::size_t count, std::uint64_t seed)
 
 void DesignCheby(Dsp::ChebyIILowPass<6, 2>& filter, double cutoff)
 {
-    Dsp::DesignSpec spec;
-    spec.mOrder = 6;
-    spec.mCutoffFrequency = cutoff;
-    spec.mStopBandDb = 9.0;
-    filter.Design(spec);
+    Dsp::DesignSpec designSpec;
+    designSpec.mOrder = 6;
+    designSpec.mCutoffFrequency = cutoff;
+    designSpec.mStopBandDb = 9.0;
+    filter.Design(designSpec);
 }
 
 // Runs `frames` frames of `input` through a filter with the given loop form, in blocks.
@@ -196,10 +196,10 @@ TEST(DspDirectForm2Ramp, FourFramesMoveInQuarterStepsBeforeEachOutput)
     for (int frame = 0; frame < 4; ++frame) {
         SCOPED_TRACE("impulse in frame " + std::to_string(frame));
         Dsp::ButterHighPass<2, 2> filter;
-        Dsp::DesignSpec spec;
-        spec.mOrder = 2;
-        spec.mCutoffFrequency = 0.1;
-        filter.Design(spec);
+        Dsp::DesignSpec designSpec;
+        designSpec.mOrder = 2;
+        designSpec.mCutoffFrequency = 0.1;
+        filter.Design(designSpec);
         const double b0 = filter.mStages[0].design.b0;
         double samples[8] = {};
         samples[2 * frame] = 1.0;
@@ -221,10 +221,10 @@ TEST(DspDirectForm2Ramp, SingleFrameTakesTheWholeStep)
 {
     Flag flag(gCpuHasSse3, true);
     Dsp::ButterLowPass<2, 2> filter;
-    Dsp::DesignSpec spec;
-    spec.mOrder = 2;
-    spec.mCutoffFrequency = 0.2;
-    filter.Design(spec);
+    Dsp::DesignSpec designSpec;
+    designSpec.mOrder = 2;
+    designSpec.mCutoffFrequency = 0.2;
+    filter.Design(designSpec);
     double frame[2] = {0.0, 0.0};
     filter.ProcessDirectForm2(1, frame, 0);
     const auto& cur = filter.mStages[0].current;

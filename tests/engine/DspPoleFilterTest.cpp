@@ -37,28 +37,28 @@ constexpr double kMeasureTolerance = 1e-9;
 
 Dsp::DesignSpec LowHighSpec(int order, double cutoff)
 {
-    Dsp::DesignSpec spec;
-    spec.mOrder = order;
-    spec.mSampleRate = 1.0;
-    spec.mCutoffFrequency = cutoff;
-    return spec;
+    Dsp::DesignSpec designSpec;
+    designSpec.mOrder = order;
+    designSpec.mSampleRate = 1.0;
+    designSpec.mCutoffFrequency = cutoff;
+    return designSpec;
 }
 
 Dsp::DesignSpec BandSpec(double centre, double width)
 {
-    Dsp::DesignSpec spec;
-    spec.mOrder = 2;
-    spec.mSampleRate = 1.0;
-    spec.mCenterFrequency = centre;
-    spec.mBandWidth = width;
-    return spec;
+    Dsp::DesignSpec designSpec;
+    designSpec.mOrder = 2;
+    designSpec.mSampleRate = 1.0;
+    designSpec.mCenterFrequency = centre;
+    designSpec.mBandWidth = width;
+    return designSpec;
 }
 
 Dsp::DesignSpec ChebySpec(double cutoff, double stopBandDb)
 {
-    Dsp::DesignSpec spec = LowHighSpec(6, cutoff);
-    spec.mStopBandDb = stopBandDb;
-    return spec;
+    Dsp::DesignSpec designSpec = LowHighSpec(6, cutoff);
+    designSpec.mStopBandDb = stopBandDb;
+    return designSpec;
 }
 
 // Transfer function of the cascade as polynomials in z^-1: numerator b and denominator a
@@ -206,11 +206,11 @@ TEST(DspPoleFilter, DesignSlotEqualsPrototypeTransformRealize)
 {
     Dsp::ButterBandPass<2, 2> bySlot;
     Dsp::ButterBandPass<2, 2> byHand;
-    const Dsp::DesignSpec spec = BandSpec(0.13, 0.05);
+    const Dsp::DesignSpec designSpec = BandSpec(0.13, 0.05);
     Dsp::PoleFilter& slot = bySlot;
-    slot.Design(spec);
-    byHand.mAnalog.DesignPrototype(spec);
-    byHand.mTransform.Transform(spec, byHand, byHand.mAnalog);
+    slot.Design(designSpec);
+    byHand.mAnalog.DesignPrototype(designSpec);
+    byHand.mTransform.Transform(designSpec, byHand, byHand.mAnalog);
     byHand.Realize(byHand);
     ASSERT_EQ(bySlot.mStageCount, byHand.mStageCount);
     for (int k = 0; k < bySlot.mStageCount; ++k) {
@@ -313,13 +313,13 @@ TEST(DspPoleFilter, OversizedDesignsAreClampedToStorage)
         Dsp::ButterLowPass<2, 2> lp;
         Dsp::ButterBandPass<2, 2> bp;
         Dsp::ChebyIILowPass<6, 2> cheby;
-        Dsp::DesignSpec spec = LowHighSpec(order, 0.1);
-        spec.mCenterFrequency = 0.1;
-        spec.mBandWidth = 0.05;
-        spec.mStopBandDb = 9.0;
-        lp.Design(spec);
-        bp.Design(spec);
-        cheby.Design(spec);
+        Dsp::DesignSpec designSpec = LowHighSpec(order, 0.1);
+        designSpec.mCenterFrequency = 0.1;
+        designSpec.mBandWidth = 0.05;
+        designSpec.mStopBandDb = 9.0;
+        lp.Design(designSpec);
+        bp.Design(designSpec);
+        cheby.Design(designSpec);
         EXPECT_LE(lp.mStageCount, lp.mMaxStages);
         EXPECT_LE(bp.mStageCount, bp.mMaxStages);
         EXPECT_LE(cheby.mStageCount, cheby.mMaxStages);
