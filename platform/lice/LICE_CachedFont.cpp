@@ -7,10 +7,65 @@
 
 #include "platform/lice/LICE_PixelMath.h"
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#endif
 
+namespace
+{
+// The text's byte count: up to its zero for a negative length, at most `length` otherwise.
+int TextBytes(const char* text, int length)
+{
+  if (length < 0) return static_cast<int>(std::strlen(text));
+  const void* zero = std::memchr(text, 0, static_cast<size_t>(length));
+  return zero != nullptr ? static_cast<int>(static_cast<const char*>(zero) - text) : length;
+}
+
+// Where a line of text lands in `r` by the flags, in 64 bits: the rectangle comes from the
+// caller and may be anything. Left or top unless told otherwise; the vertical flags count
+// only for a single line.
+void PlaceText(const IRECT& r, int flags, int width, int height, long long& x, long long& y)
+{
+  x = r.left;
+  if (flags & LICE_DT_CENTER)
+    x = r.left + (static_cast<long long>(r.right) - r.left - width) / 2;
+  else if (flags & LICE_DT_RIGHT)
+    x = static_cast<long long>(r.right) - width;
+  y = r.top;
+  if (flags & LICE_DT_SINGLELINE)
+  {
+    if (flags & LICE_DT_VCENTER)
+      y = r.top + (static_cast<long long>(r.bottom) - r.top - height) / 2;
+    else if (flags & LICE_DT_BOTTOM)
+      y = static_cast<long long>(r.bottom) - height;
+  }
+}
+
+// The area text may be drawn in: the bitmap, and the rectangle too unless LICE_DT_NOCLIP.
+IRECT TextClip(const LICE_IBitmap& dest, const IRECT& r, int flags)
+{
+  IRECT clip(0, 0, dest.getWidth(), dest.getHeight());
+  if (!(flags & LICE_DT_NOCLIP))
+    clip = IRECT(std::max(clip.left, r.left), std::max(clip.top, r.top),
+                 std::min(clip.right, r.right), std::min(clip.bottom, r.bottom));
+  return clip;
+}
+
+// Whether text at (x, y) of that size misses the clip (or lies far beyond int range).
+bool OutsideClip(const IRECT& clip, long long x, long long y, int width, int height)
+{
+  return clip.left >= clip.right || clip.top >= clip.bottom || x >= clip.right ||
+         x + width <= clip.left || y >= clip.bottom || y + height <= clip.top;
+}
+}  // namespace
+
+#if !defined(_WIN32)
 namespace
 {
 // Windows-1252 bytes 0x80..0x9f as Unicode; the other bytes are Latin-1 and map to themselves.
@@ -23,14 +78,6 @@ constexpr unsigned short kCp1252High[32] = {
 unsigned long CodePointFromByte(unsigned char c)
 {
   return (c >= 0x80 && c < 0xa0) ? kCp1252High[c - 0x80] : c;
-}
-
-// The text's byte count: up to its zero for a negative length, at most `length` otherwise.
-int TextBytes(const char* text, int length)
-{
-  if (length < 0) return static_cast<int>(std::strlen(text));
-  const void* zero = std::memchr(text, 0, static_cast<size_t>(length));
-  return zero != nullptr ? static_cast<int>(static_cast<const char*>(zero) - text) : length;
 }
 
 constexpr int kDefaultCellHeight = 12;  // a zero height asks for the default size
@@ -187,8 +234,23 @@ struct LICE_CachedFont::Impl
 
 #else
 
-// The Windows build draws text with GDI in the Windows window; this font only keeps its
-// handle and colour there and draws and measures nothing.
+// <windows.h> maps DrawText to DrawTextA/W; the method defined below keeps its own name.
+#undef DrawText
+
+namespace
+{
+// Room around the text's extent that is rendered too, for glyphs reaching past their advance
+// (italics, overhangs): the line height on every side.
+constexpr long long kOverhangLines = 1;
+
+// GDI text flags for one line read literally: no '&' prefixes, no tab expansion.
+constexpr UINT kGdiLineFlags = DT_SINGLELINE | DT_NOPREFIX | DT_LEFT | DT_TOP;
+}  // namespace
+
+// GDI renderer: each font has its own memory device context with the font selected, so fonts
+// never share GDI state; a font's own mutex serialises its use. Text is rendered white on black
+// into a temporary top-down 32-bit DIB section, and its grey level is used as coverage to blend
+// the text colour into the kit bitmap, the way the native renderer blends its glyphs.
 struct LICE_CachedFont::Impl
 {
   std::mutex lock;
@@ -196,13 +258,132 @@ struct LICE_CachedFont::Impl
   bool ownsFont = false;
   LICE_pixel color = 0;
 
+  HDC dc = nullptr;
+  HFONT greyFont = nullptr;  // our own copy of the font with grey antialiasing, if needed
+  HGDIOBJ initialFont = nullptr;
+
+  void ReleaseFace()
+  {
+    if (dc != nullptr)
+    {
+      SelectObject(dc, initialFont);
+      DeleteDC(dc);
+    }
+    if (greyFont != nullptr) DeleteObject(greyFont);
+    dc = nullptr;
+    greyFont = nullptr;
+    initialFont = nullptr;
+  }
+
   void ReleaseFont()
   {
+    ReleaseFace();
     if (ownsFont) LICE_DeleteSystemFont(font);
     font = nullptr;
     ownsFont = false;
   }
-  void OpenFace() {}
+
+  // Selects the font into a memory device context. Fonts that ask for no particular quality
+  // (or for ClearType, whose colour fringes are no coverage) are drawn with grey antialiasing,
+  // through a copy of the font; 1-bit and antialiased fonts are drawn as they are. Leaves the
+  // font empty when the handle is no font or GDI fails.
+  void OpenFace()
+  {
+    if (font == nullptr) return;
+    const HFONT handle = reinterpret_cast<HFONT>(font);
+    LOGFONTA logical;
+    if (GetObjectA(handle, sizeof(logical), &logical) != static_cast<int>(sizeof(logical)))
+      return;
+    if (logical.lfQuality != NONANTIALIASED_QUALITY && logical.lfQuality != ANTIALIASED_QUALITY)
+    {
+      logical.lfQuality = ANTIALIASED_QUALITY;
+      greyFont = CreateFontIndirectA(&logical);
+      if (greyFont == nullptr) return;
+    }
+    dc = CreateCompatibleDC(nullptr);
+    if (dc == nullptr)
+    {
+      ReleaseFace();
+      return;
+    }
+    initialFont = SelectObject(dc, greyFont != nullptr ? greyFont : handle);
+    ::SetTextColor(dc, RGB(255, 255, 255));
+    SetBkMode(dc, TRANSPARENT);
+    SetMapMode(dc, MM_TEXT);
+  }
+
+  bool Empty() const { return dc == nullptr; }
+
+  // The extent of one line of text, as GDI lays it out.
+  void Measure(const char* text, int bytes, int& width, int& height)
+  {
+    RECT extent = {0, 0, 0, 0};
+    ::DrawTextA(dc, text, bytes, &extent, kGdiLineFlags | DT_CALCRECT);
+    width = std::max(0L, extent.right - extent.left);
+    height = std::max(0L, extent.bottom - extent.top);
+  }
+
+  // Renders the text with its extent's top-left at (x, y) and blends it into `dest` inside
+  // `clip`; only the part of the clip near the text is rendered.
+  void Draw(LICE_IBitmap* dest, const IRECT& clip, const char* text, int bytes, long long x,
+            long long y, int width, int height, int alphaWeight)
+  {
+    const long long margin = kOverhangLines * height;
+    const int left = static_cast<int>(std::max<long long>(clip.left, x - margin));
+    const int top = static_cast<int>(std::max<long long>(clip.top, y - margin));
+    const int right = static_cast<int>(std::min<long long>(clip.right, x + width + margin));
+    const int bottom = static_cast<int>(std::min<long long>(clip.bottom, y + height + margin));
+    if (left >= right || top >= bottom) return;
+    const int w = right - left, h = bottom - top;
+
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;  // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP canvas = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (canvas == nullptr || bits == nullptr)
+    {
+      if (canvas != nullptr) DeleteObject(canvas);
+      return;
+    }
+    const HGDIOBJ previous = SelectObject(dc, canvas);
+    std::memset(bits, 0, static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    // Offsets from the canvas are small: the text overlaps the canvas, which is within margin.
+    RECT at;
+    at.left = static_cast<LONG>(x - left);
+    at.top = static_cast<LONG>(y - top);
+    at.right = at.left + width;
+    at.bottom = at.top + height;
+    ::DrawTextA(dc, text, bytes, &at, kGdiLineFlags | DT_NOCLIP);
+    GdiFlush();
+
+    const LICE_pixel ink = color | LICE_RGBA(0, 0, 0, 255);
+    LICE_pixel* destBits = dest->getBits();
+    const int span = dest->getRowSpan();
+    const auto* grey = static_cast<const unsigned int*>(bits);
+    for (int row = 0; row < h; ++row)
+    {
+      const unsigned int* src = grey + static_cast<std::ptrdiff_t>(row) * w;
+      LICE_pixel* out = destBits + static_cast<std::ptrdiff_t>(top + row) * span + left;
+      for (int col = 0; col < w; ++col)
+      {
+        // White on black: all three channels carry the coverage; the largest is taken, in
+        // case the renderer fringes them.
+        const unsigned int p = src[col];
+        const int coverage = static_cast<int>(
+            std::max({p & 0xffu, (p >> 8) & 0xffu, (p >> 16) & 0xffu}));
+        if (coverage == 0) continue;
+        const int k = lice_detail::ScaleWeight(alphaWeight, coverage);
+        out[col] = lice_detail::MixPixel(out[col], ink, k);
+      }
+    }
+    SelectObject(dc, previous);
+    DeleteObject(canvas);
+  }
 };
 
 #endif
@@ -252,12 +433,33 @@ int LICE_CachedFont::DrawText(LICE_IBitmap* dest, const char* text, int length, 
                               int flags)
 {
 #if defined(_WIN32)
-  (void)dest;
-  (void)text;
-  (void)length;
-  (void)rect;
-  (void)flags;
-  return 0;
+  if (text == nullptr || rect == nullptr) return 0;
+  std::lock_guard<std::mutex> guard(mImpl->lock);
+  Impl& f = *mImpl;
+  if (f.Empty()) return 0;
+  const int bytes = TextBytes(text, length);
+  if (bytes == 0) return 0;
+
+  int width = 0, height = 0;
+  f.Measure(text, bytes, width, height);
+  if (flags & LICE_DT_CALCRECT)
+  {
+    rect->right = rect->left + width;
+    rect->bottom = rect->top + height;
+    return height;
+  }
+  if (dest == nullptr || dest->getBits() == nullptr) return height;
+
+  long long x, y;
+  PlaceText(*rect, flags, width, height, x, y);
+  const IRECT clip = TextClip(*dest, *rect, flags);
+  if (OutsideClip(clip, x, y, width, height)) return height;
+
+  const int alphaWeight = (flags & LICE_DT_USEFGALPHA)
+                              ? lice_detail::WeightFromByte(LICE_GETA(f.color))
+                              : lice_detail::kFullWeight;
+  if (alphaWeight > 0) f.Draw(dest, clip, text, bytes, x, y, width, height, alphaWeight);
+  return height;
 #else
   if (text == nullptr || rect == nullptr) return 0;
   std::lock_guard<std::mutex> guard(mImpl->lock);
@@ -276,30 +478,10 @@ int LICE_CachedFont::DrawText(LICE_IBitmap* dest, const char* text, int length, 
   }
   if (dest == nullptr || dest->getBits() == nullptr) return height;
 
-  // Placement in 64 bits: the rectangle comes from the caller and may be anything.
-  const IRECT r = *rect;
-  long long x = r.left;
-  if (flags & LICE_DT_CENTER)
-    x = r.left + (static_cast<long long>(r.right) - r.left - width) / 2;
-  else if (flags & LICE_DT_RIGHT)
-    x = static_cast<long long>(r.right) - width;
-  long long y = r.top;
-  if (flags & LICE_DT_SINGLELINE)
-  {
-    if (flags & LICE_DT_VCENTER)
-      y = r.top + (static_cast<long long>(r.bottom) - r.top - height) / 2;
-    else if (flags & LICE_DT_BOTTOM)
-      y = static_cast<long long>(r.bottom) - height;
-  }
-
-  IRECT clip(0, 0, dest->getWidth(), dest->getHeight());
-  if (!(flags & LICE_DT_NOCLIP))
-    clip = IRECT(std::max(clip.left, r.left), std::max(clip.top, r.top),
-                 std::min(clip.right, r.right), std::min(clip.bottom, r.bottom));
-  // Text entirely outside the clip (or positions far beyond int range) draws nothing.
-  if (clip.left >= clip.right || clip.top >= clip.bottom || x >= clip.right ||
-      x + width <= clip.left || y >= clip.bottom || y + height <= clip.top)
-    return height;
+  long long x, y;
+  PlaceText(*rect, flags, width, height, x, y);
+  const IRECT clip = TextClip(*dest, *rect, flags);
+  if (OutsideClip(clip, x, y, width, height)) return height;
 
   const int alphaWeight = (flags & LICE_DT_USEFGALPHA)
                               ? lice_detail::WeightFromByte(LICE_GETA(f.color))

@@ -331,9 +331,6 @@ TEST_F(DrawingTest, FontsAreSharedByStylesThatDifferOnlyInColour)
 
 TEST_F(DrawingTest, MeasuringPlacesTheTextExtentByAlignment)
 {
-#if defined(_WIN32)
-  GTEST_SKIP() << "the Windows build draws text with GDI";
-#endif
   IText style(12, IColor(255, 0, 0, 0), "Arial");
   const char* kText = "Cutoff 1000 Hz";
   LICE_CachedFont* font = gui.FindOrCreateFont(style);

@@ -23,13 +23,9 @@
 constexpr int kFrameGreen = 0x40;
 constexpr int kFrameBlue = 0x80;
 
-// Whether the drawing kit's fonts draw and measure text in this build. The Windows build draws
-// text with GDI in its window; there the text-drawing checks are skipped.
-#if defined(_WIN32)
-constexpr bool kKitDrawsText = false;
-#else
+// Whether the drawing kit's fonts draw and measure text in this build: they do in every build
+// (FreeType natively, GDI on Windows), so no text check is skipped.
 constexpr bool kKitDrawsText = true;
-#endif
 
 // The mouse buttons and modifier keys the suites press with.
 constexpr IMouseModifiers kLeft(true, false, false, false, false);

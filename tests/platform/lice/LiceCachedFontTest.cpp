@@ -63,16 +63,8 @@ IRECT ChangedArea(LICE_IBitmap& b)
   return box;
 }
 
-// The Windows build draws text with GDI in its window; its kit fonts draw nothing yet.
 class LiceCachedFont : public ::testing::Test
 {
-protected:
-  void SetUp() override
-  {
-#if defined(_WIN32)
-    GTEST_SKIP() << "the Windows build draws text with GDI";
-#endif
-  }
 };
 
 bool Inside(const IRECT& inner, const IRECT& outer)
@@ -95,7 +87,11 @@ TEST_F(LiceCachedFont, MeasuresWidthAndCellHeight)
   EXPECT_GT(Measure(*font, "WWW").right, Measure(*font, "iii").right);
   EXPECT_EQ(Measure(*font, "Hello", 2).right, Measure(*font, "He").right) << "length counts";
   EXPECT_EQ(Measure(*font, "Hi\0dden", 7).right, Measure(*font, "Hi").right) << "stops at zero";
-  EXPECT_GT(Measure(*MakeFont(LICE_FONT_WEIGHT_BOLD), "Hello").right, hello.right);
+  EXPECT_GT(Measure(*font, "&").right, 0);
+  EXPECT_EQ(Measure(*font, "&&").right, 2 * Measure(*font, "&").right) << "'&' is no prefix";
+  // Bold is wider; over a long text, as hinting can round a short one to the same width.
+  const char* kLong = "The quick brown fox";
+  EXPECT_GT(Measure(*MakeFont(LICE_FONT_WEIGHT_BOLD), kLong).right, Measure(*font, kLong).right);
   const IRECT em = Measure(*MakeFont(LICE_FONT_WEIGHT_NORMAL, LICE_FONT_QUALITY_DEFAULT, "Arial",
                                      -kCellHeight), "Hello");
   EXPECT_GT(em.bottom, kCellHeight) << "a negative height sizes the em, so the line is taller";
@@ -204,36 +200,41 @@ TEST_F(LiceCachedFont, ColourAlphaAndQuality)
     LICE_pixel color;
     int flags;
     int quality;
+    int height;
     bool drawsSomething;
     bool onlyPureInk;  // every changed pixel is exactly the ink (opaque, 1-bit glyphs)
   };
   const ColourCase kCases[] = {
       {"alpha ignored without the flag", LICE_RGBA(255, 255, 255, 0), 0,
-       LICE_FONT_QUALITY_NONANTIALIASED, true, true},
+       LICE_FONT_QUALITY_NONANTIALIASED, kCellHeight, true, true},
       {"transparent colour with the flag", LICE_RGBA(255, 255, 255, 0), LICE_DT_USEFGALPHA,
-       LICE_FONT_QUALITY_NONANTIALIASED, false, false},
+       LICE_FONT_QUALITY_NONANTIALIASED, kCellHeight, false, false},
+      {"coloured ink", LICE_RGBA(255, 0, 0, 255), 0, LICE_FONT_QUALITY_NONANTIALIASED,
+       kCellHeight, true, true},
       {"half alpha with the flag", LICE_RGBA(255, 255, 255, 128), LICE_DT_USEFGALPHA,
-       LICE_FONT_QUALITY_NONANTIALIASED, true, false},
-      {"antialiased edges", LICE_RGBA(255, 255, 255, 255), 0, LICE_FONT_QUALITY_ANTIALIASED, true,
-       false},
+       LICE_FONT_QUALITY_NONANTIALIASED, kCellHeight, true, false},
+      // GDI follows the font's own smoothing table, which keeps small regular Arial sharp; at
+      // this size both renderers smooth it.
+      {"antialiased edges", LICE_RGBA(255, 255, 255, 255), 0, LICE_FONT_QUALITY_ANTIALIASED, 24,
+       true, false},
   };
   for (const ColourCase& c : kCases)
   {
     SCOPED_TRACE(c.name);
-    auto font = MakeFont(LICE_FONT_WEIGHT_NORMAL, c.quality);
+    auto font = MakeFont(LICE_FONT_WEIGHT_NORMAL, c.quality, "Arial", c.height);
     font->SetTextColor(c.color);
     EXPECT_EQ(font->GetTextColor(), c.color);
-    LICE_SysBitmap b(60, 20);
+    LICE_SysBitmap b(60, 30);
     LICE_Clear(&b, kBackground);
-    IRECT rect(0, 0, 60, 20);
+    IRECT rect(0, 0, 60, 30);
     font->DrawText(&b, "Hello", -1, &rect, LICE_DT_SINGLELINE | c.flags);
     EXPECT_EQ(!ChangedArea(b).Empty(), c.drawsSomething);
     bool pure = true, partial = false;
-    for (int y = 0; y < 20; ++y)
-      for (int x = 0; x < 60; ++x)
+    for (int y = 0; y < b.getHeight(); ++y)
+      for (int x = 0; x < b.getWidth(); ++x)
       {
         const LICE_pixel p = At(b, x, y);
-        if (p != kBackground && p != kInk) pure = false;
+        if (p != kBackground && p != (c.color | LICE_RGBA(0, 0, 0, 255))) pure = false;
         if (p != kBackground && LICE_GETR(p) < 255) partial = true;
         EXPECT_EQ(LICE_GETA(p), 255) << "text over an opaque background stays opaque";
       }
