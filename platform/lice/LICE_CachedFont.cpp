@@ -259,7 +259,7 @@ struct LICE_CachedFont::Impl
   LICE_pixel color = 0;
 
   HDC dc = nullptr;
-  HFONT greyFont = nullptr;  // our own copy of the font with grey antialiasing, if needed
+  HFONT drawFont = nullptr;  // our own adjusted copy of the font (OpenFace), or null
   HGDIOBJ initialFont = nullptr;
 
   void ReleaseFace()
@@ -269,9 +269,9 @@ struct LICE_CachedFont::Impl
       SelectObject(dc, initialFont);
       DeleteDC(dc);
     }
-    if (greyFont != nullptr) DeleteObject(greyFont);
+    if (drawFont != nullptr) DeleteObject(drawFont);
     dc = nullptr;
-    greyFont = nullptr;
+    drawFont = nullptr;
     initialFont = nullptr;
   }
 
@@ -285,8 +285,9 @@ struct LICE_CachedFont::Impl
 
   // Selects the font into a memory device context. Fonts that ask for no particular quality
   // (or for ClearType, whose colour fringes are no coverage) are drawn with grey antialiasing,
-  // through a copy of the font; 1-bit and antialiased fonts are drawn as they are. Leaves the
-  // font empty when the handle is no font or GDI fails.
+  // and rotated fonts unrotated (the text is placed as one horizontal line, as natively),
+  // through a copy of the font; other fonts are drawn as they are. Leaves the font empty when
+  // the handle is no font or GDI fails.
   void OpenFace()
   {
     if (font == nullptr) return;
@@ -294,11 +295,15 @@ struct LICE_CachedFont::Impl
     LOGFONTA logical;
     if (GetObjectA(handle, sizeof(logical), &logical) != static_cast<int>(sizeof(logical)))
       return;
-    if (logical.lfQuality != NONANTIALIASED_QUALITY && logical.lfQuality != ANTIALIASED_QUALITY)
+    const bool keepsQuality =
+        logical.lfQuality == NONANTIALIASED_QUALITY || logical.lfQuality == ANTIALIASED_QUALITY;
+    if (!keepsQuality || logical.lfEscapement != 0 || logical.lfOrientation != 0)
     {
-      logical.lfQuality = ANTIALIASED_QUALITY;
-      greyFont = CreateFontIndirectA(&logical);
-      if (greyFont == nullptr) return;
+      if (!keepsQuality) logical.lfQuality = ANTIALIASED_QUALITY;
+      logical.lfEscapement = 0;
+      logical.lfOrientation = 0;
+      drawFont = CreateFontIndirectA(&logical);
+      if (drawFont == nullptr) return;
     }
     dc = CreateCompatibleDC(nullptr);
     if (dc == nullptr)
@@ -306,7 +311,7 @@ struct LICE_CachedFont::Impl
       ReleaseFace();
       return;
     }
-    initialFont = SelectObject(dc, greyFont != nullptr ? greyFont : handle);
+    initialFont = SelectObject(dc, drawFont != nullptr ? drawFont : handle);
     ::SetTextColor(dc, RGB(255, 255, 255));
     SetBkMode(dc, TRANSPARENT);
     SetMapMode(dc, MM_TEXT);

@@ -156,6 +156,34 @@ TEST_F(LiceCachedFont, DrawsInsideTheMeasuredExtentWhereTheFlagsPlaceIt)
   }
 }
 
+// Text is always one horizontal line: a rotated font measures and draws like the unrotated one.
+TEST_F(LiceCachedFont, RotatedFontsDrawUnrotated)
+{
+  auto DrawnArea = [](LICE_CachedFont& font)
+  {
+    LICE_SysBitmap b(120, 60);
+    LICE_Clear(&b, kBackground);
+    IRECT rect(10, 20, 110, 40);
+    font.DrawText(&b, "Hello", -1, &rect, LICE_DT_SINGLELINE);
+    return ChangedArea(b);
+  };
+  auto plain = MakeFont();
+  const IRECT expected = DrawnArea(*plain);
+  ASSERT_FALSE(expected.Empty());
+  EXPECT_TRUE(Inside(expected, IRECT(10, 20, 110, 40)));
+
+  LICE_CachedFont turned;
+  turned.SetFromSystemFont(
+      LICE_CreateSystemFont(kCellHeight, 0, 900, 900, LICE_FONT_WEIGHT_NORMAL, false, false,
+                            false, LICE_FONT_CHARSET_ANSI, LICE_FONT_PRECISION_DEFAULT,
+                            LICE_FONT_PRECISION_DEFAULT, LICE_FONT_QUALITY_DEFAULT,
+                            LICE_FONT_PITCH_DEFAULT, "Arial"),
+      LICE_FONT_FLAG_OWNS_HFONT | LICE_FONT_FLAG_FORCE_NATIVE);
+  turned.SetTextColor(kInk);
+  EXPECT_EQ(Measure(turned, "Hello"), Measure(*plain, "Hello"));
+  EXPECT_EQ(DrawnArea(turned), expected);
+}
+
 TEST_F(LiceCachedFont, ClipsToTheRectangleUnlessToldNotTo)
 {
   auto font = MakeFont();
