@@ -59,7 +59,6 @@ class KnobTextTest : public EditorTest
 protected:
   void SetUp() override
   {
-    if (!kKitDrawsText) GTEST_SKIP() << "the Windows build draws text with GDI";
     const char* kTexts[] = {"Low pass", "High pass", "Band pass", "Band stop"};
     for (int32_t i = 0; i < 4; ++i) plug.GetParam(kTestFilterType)->AddDisplayText(i, kTexts[i]);
     knob = Add(new IKnobMultiControlText(&plug, 39, 42, kTestCutoff, Strip(101, 164, 164),

@@ -19,7 +19,6 @@ int32_t ChangedPixels(const EditorFixture& f, const IRECT& rect, LICE_pixel back
 
 TEST(TextControl, DrawsItsTextInsideItsRectangle)
 {
-  if (!kKitDrawsText) GTEST_SKIP() << "the Windows build draws text with GDI";
   EditorFixture f;
   auto* text = f.Add(new ITextControl(&f.plug, IRECT(27, 502, 127, 515), kStyle, "v1.2.1"));
   auto* empty = f.Add(new ITextControl(&f.plug, IRECT(27, 400, 127, 413), kStyle, ""));
@@ -41,7 +40,6 @@ TEST(TextControl, DrawsItsTextInsideItsRectangle)
 // is dropped so that the next paint finds the font of the new size.
 TEST(TextControl, RescaleResizesTheStyleAndDropsTheFont)
 {
-  if (!kKitDrawsText) GTEST_SKIP() << "the Windows build draws text with GDI";
   EditorFixture f;
   IText style = kStyle;
   style.align = kAlignFar;

@@ -23,10 +23,6 @@
 constexpr int kFrameGreen = 0x40;
 constexpr int kFrameBlue = 0x80;
 
-// Whether the drawing kit's fonts draw and measure text in this build: they do in every build
-// (FreeType natively, GDI on Windows), so no text check is skipped.
-constexpr bool kKitDrawsText = true;
-
 // The mouse buttons and modifier keys the suites press with.
 constexpr IMouseModifiers kLeft(true, false, false, false, false);
 constexpr IMouseModifiers kRight(false, true, false, false, false);
