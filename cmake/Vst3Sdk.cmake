@@ -140,3 +140,18 @@ function(zt_add_vst3_bundle target)
   endif()
   set_property(TARGET ${target} PROPERTY ZT_VST3_BUNDLE_DIR "${bundle}")
 endfunction()
+
+# A test named <test_name> that the built bundle <target> exports exactly the factory and the
+# platform's module entry points.
+function(zt_add_bundle_export_test test_name target)
+  if(WIN32)
+    set(expected "ExitDll;GetPluginFactory;InitDll")
+    set(tool ${CMAKE_OBJDUMP})
+  else()
+    set(expected "GetPluginFactory;ModuleEntry;ModuleExit")
+    set(tool ${CMAKE_NM})
+  endif()
+  add_test(NAME ${test_name}
+           COMMAND ${CMAKE_COMMAND} -DMODULE=$<TARGET_FILE:${target}> -DTOOL=${tool}
+                   "-DEXPECTED=${expected}" -P ${PROJECT_SOURCE_DIR}/cmake/CheckBundleExports.cmake)
+endfunction()

@@ -204,6 +204,35 @@ struct LICE_CachedFont::Impl
     return w;
   }
 
+  bool Empty() const { return face == nullptr; }
+
+  void Measure(const char* text, int bytes, int& width, int& height)
+  {
+    width = Width(text, bytes);
+    height = lineHeight;
+  }
+
+  // Draws the text with its top-left corner at (x, y), glyph by glyph, inside `clip`.
+  void Draw(LICE_IBitmap* dest, const IRECT& clip, const char* text, int bytes, long long x,
+            long long y, int /*width*/, int /*height*/, int alphaWeight)
+  {
+    int penX = static_cast<int>(x);
+    const int baseline = static_cast<int>(y) + ascent;
+    for (int i = 0; i < bytes && penX < clip.right; ++i)
+    {
+      const unsigned char c = static_cast<unsigned char>(text[i]);
+      const int step = Advance(c);
+      if (penX + step + lineHeight > clip.left &&
+          FT_Load_Char(face, CodePointFromByte(c), loadFlags) == 0 &&
+          FT_Render_Glyph(face->glyph, renderMode) == 0)
+      {
+        DrawGlyph(dest, clip, penX + face->glyph->bitmap_left, baseline - face->glyph->bitmap_top,
+                  alphaWeight);
+      }
+      penX += step;
+    }
+  }
+
   // Blends one rendered glyph whose top-left pixel lands at (x, y), inside `clip`.
   void DrawGlyph(LICE_IBitmap* dest, const IRECT& clip, int x, int y, int alphaWeight)
   {
@@ -437,7 +466,6 @@ LICE_pixel LICE_CachedFont::GetTextColor() const
 int LICE_CachedFont::DrawText(LICE_IBitmap* dest, const char* text, int length, IRECT* rect,
                               int flags)
 {
-#if defined(_WIN32)
   if (text == nullptr || rect == nullptr) return 0;
   std::lock_guard<std::mutex> guard(mImpl->lock);
   Impl& f = *mImpl;
@@ -465,47 +493,4 @@ int LICE_CachedFont::DrawText(LICE_IBitmap* dest, const char* text, int length, 
                               : lice_detail::kFullWeight;
   if (alphaWeight > 0) f.Draw(dest, clip, text, bytes, x, y, width, height, alphaWeight);
   return height;
-#else
-  if (text == nullptr || rect == nullptr) return 0;
-  std::lock_guard<std::mutex> guard(mImpl->lock);
-  Impl& f = *mImpl;
-  if (f.face == nullptr) return 0;
-  const int bytes = TextBytes(text, length);
-  if (bytes == 0) return 0;
-
-  const int width = f.Width(text, bytes);
-  const int height = f.lineHeight;
-  if (flags & LICE_DT_CALCRECT)
-  {
-    rect->right = rect->left + width;
-    rect->bottom = rect->top + height;
-    return height;
-  }
-  if (dest == nullptr || dest->getBits() == nullptr) return height;
-
-  long long x, y;
-  PlaceText(*rect, flags, width, height, x, y);
-  const IRECT clip = TextClip(*dest, *rect, flags);
-  if (OutsideClip(clip, x, y, width, height)) return height;
-
-  const int alphaWeight = (flags & LICE_DT_USEFGALPHA)
-                              ? lice_detail::WeightFromByte(LICE_GETA(f.color))
-                              : lice_detail::kFullWeight;
-  int penX = static_cast<int>(x);
-  const int baseline = static_cast<int>(y) + f.ascent;
-  for (int i = 0; i < bytes && penX < clip.right; ++i)
-  {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    const int advance = f.Advance(c);
-    if (penX + advance + f.lineHeight > clip.left &&
-        FT_Load_Char(f.face, CodePointFromByte(c), f.loadFlags) == 0 &&
-        FT_Render_Glyph(f.face->glyph, f.renderMode) == 0)
-    {
-      f.DrawGlyph(dest, clip, penX + f.face->glyph->bitmap_left,
-                  baseline - f.face->glyph->bitmap_top, alphaWeight);
-    }
-    penX += advance;
-  }
-  return height;
-#endif
 }

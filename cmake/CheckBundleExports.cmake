@@ -1,4 +1,4 @@
-# cmake -DMODULE=<file> -DTOOL=<nm or objdump> -DEXPECTED=<a;b;c> -P CheckExports.cmake
+# cmake -DMODULE=<file> -DTOOL=<nm or objdump> -DEXPECTED=<a;b;c> -P CheckBundleExports.cmake
 #
 # Fails unless the module's exported (dynamic, defined) symbols are exactly EXPECTED.
 # ELF: `nm -D --defined-only`; PE: the export name table of `objdump -p`.
