@@ -8,8 +8,8 @@ IRECT StripFrameRect(const IBitmapStrip* strip, int32_t x, int32_t y)
   return IRECT(x, y, x + strip->FrameWidth(), y + strip->FrameHeight());
 }
 
-bool DrawStripFrame(IGraphics* graphics, const IBitmapStrip* strip, const IRECT& rect,
-                    double value, const IBlend& blend)
+bool DrawStripFrame(IGraphics* graphics, const IBitmapStrip* strip, const IRECT& rect, double value,
+                    const IBlend& blend)
 {
   if (!graphics || !strip || !strip->bitmap) return true;
   return graphics->DrawBitmap(strip, rect, FrameForValue(strip->frameCount, value), &blend);

@@ -12,8 +12,8 @@ IRECT StripFrameRect(const IBitmapStrip* strip, int32_t x, int32_t y);
 
 // Draws the frame of `strip` that `value` selects (the frame rule of IBitmapStrip.h) into
 // `rect`. True; a missing strip or bitmap draws nothing.
-bool DrawStripFrame(IGraphics* graphics, const IBitmapStrip* strip, const IRECT& rect,
-                    double value, const IBlend& blend);
+bool DrawStripFrame(IGraphics* graphics, const IBitmapStrip* strip, const IRECT& rect, double value,
+                    const IBlend& blend);
 
 // A bitmap drawn from a strip: the frame that the control's value selects (a one-frame strip is
 // a static picture, as the editor's background). Mouse handling is the control base's.

@@ -13,7 +13,7 @@ struct IBitmapStrip
   LICE_IBitmap* bitmap = nullptr;  // owned by the image cache, shared between strips
   int32_t width = 0;               // of the whole image
   int32_t height = 0;
-  int32_t frameCount = 1;          // at least 1
+  int32_t frameCount = 1;  // at least 1
   bool framesAreHorizontal = false;
 
   // One frame's size (integer division).

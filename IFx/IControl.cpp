@@ -9,8 +9,7 @@
 #include "IFx/IGraphics.h"
 #include "IFx/ITextControl.h"
 
-namespace
-{
+namespace {
 // Set while a change is being shown on the controls of its parameter on this thread. A control
 // that receives the value and changes (its own clamp limits, for instance) would otherwise share
 // its own value back, and two controls that never agree would bounce it forever.

@@ -4,10 +4,8 @@
 #include "IFx/IFxParameter.h"
 #include "IFx/IGraphics.h"
 
-namespace
-{
-IRECT FaderRect(const IBitmapStrip* handle, int32_t x, int32_t y, int32_t length,
-                int32_t direction)
+namespace {
+IRECT FaderRect(const IBitmapStrip* handle, int32_t x, int32_t y, int32_t length, int32_t direction)
 {
   const int32_t w = handle ? handle->width : 0;
   const int32_t h = handle ? handle->height : 0;
@@ -15,9 +13,8 @@ IRECT FaderRect(const IBitmapStrip* handle, int32_t x, int32_t y, int32_t length
 }
 }  // namespace
 
-IFaderControl::IFaderControl(IFxBase* plug, int32_t x, int32_t y, int32_t length,
-                             int32_t paramIdx, const IBitmapStripRef& handle, int32_t direction,
-                             bool handleOnly)
+IFaderControl::IFaderControl(IFxBase* plug, int32_t x, int32_t y, int32_t length, int32_t paramIdx,
+                             const IBitmapStripRef& handle, int32_t direction, bool handleOnly)
   : IControl(plug, FaderRect(StripOf(handle), x, y, length, direction), paramIdx,
              IBlend(kBlendNormal, 1.0f)),
     mLength(length), mDirection(direction), mHandleOnly(handleOnly), mHandleBitmap(handle)
@@ -36,8 +33,8 @@ IRECT IFaderControl::HandleRect(double v) const
   IRECT r(mRect.left, mRect.top, mRect.left + (strip ? strip->width : 0),
           mRect.top + (strip ? strip->height : 0));
   // No room to move: the handle stays at the track's start.
-  const double span = mLength - mHandleLength > 0 ? static_cast<double>(mLength - mHandleLength)
-                                                  : 0.0;
+  const double span =
+      mLength - mHandleLength > 0 ? static_cast<double>(mLength - mHandleLength) : 0.0;
   // TruncateToInt32: a value outside [0, 1] handed in by a caller cannot overflow the shift.
   const int32_t shift = TruncateToInt32(mDirection == 0 ? span * (1.0 - v) : span * v);
   if (mDirection == 0)

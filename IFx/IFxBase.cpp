@@ -70,16 +70,10 @@ void DeleteOwned(IPointerList<T>& list)
 
 IFxBase::IFxBase(int32_t nParams, const char* channelIO, int32_t nPresets, const char* effectName,
                  const char* productName, const char* mfrName, int32_t version, int32_t uniqueId,
-                 int32_t mfrId, int32_t latency, bool doesMidi, bool stateChunks,
-                 bool isInstrument, IFxApiKind plugApi)
-  : mUniqueId(uniqueId),
-    mMfrId(mfrId),
-    mVersion(version),
-    mPlugApi(plugApi),
-    mStateChunks(stateChunks),
-    mIsInstrument(isInstrument),
-    mDoesMidi(doesMidi),
-    mLatency(latency)
+                 int32_t mfrId, int32_t latency, bool doesMidi, bool stateChunks, bool isInstrument,
+                 IFxApiKind plugApi)
+  : mUniqueId(uniqueId), mMfrId(mfrId), mVersion(version), mPlugApi(plugApi),
+    mStateChunks(stateChunks), mIsInstrument(isInstrument), mDoesMidi(doesMidi), mLatency(latency)
 {
   CopyFixedText(mEffectName, effectName);
   CopyFixedText(mProductName, productName);

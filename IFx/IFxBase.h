@@ -217,10 +217,7 @@ public:
   int32_t NInChannels() const { return mInputChannels.Count(); }
   int32_t NOutChannels() const { return mOutputChannels.Count(); }
   const IInputChannel* GetInputChannel(int32_t index) const { return mInputChannels.Get(index); }
-  const IOutputChannel* GetOutputChannel(int32_t index) const
-  {
-    return mOutputChannels.Get(index);
-  }
+  const IOutputChannel* GetOutputChannel(int32_t index) const { return mOutputChannels.Get(index); }
   double GetSampleRate() const { return mSampleRate; }
   int32_t GetBlockSize() const { return mBlockSize; }
   int32_t GetLatency() const { return mLatency; }

@@ -79,8 +79,8 @@ void IFxParameter::DefineChoice(const char* name, int32_t defaultIndex, int32_t 
                                 const char* label, const char* group)
 {
   if (mKind == kParamUndefined) mKind = kParamEnum;
-  DefineRange(name, defaultIndex, 0.0, static_cast<double>(count) - 1.0, kSwitchStep, label,
-              group, 1.0);
+  DefineRange(name, defaultIndex, 0.0, static_cast<double>(count) - 1.0, kSwitchStep, label, group,
+              1.0);
 }
 
 bool IFxParameter::AddDisplayText(int32_t value, const char* text)
@@ -155,8 +155,7 @@ double IFxParameter::ToNormalized(double plain) const
   return std::min(r, 1.0);
 }
 
-void IFxParameter::FormatValue(double value, bool normalized, char* out,
-                               bool useDisplayTexts) const
+void IFxParameter::FormatValue(double value, bool normalized, char* out, bool useDisplayTexts) const
 {
   if (!out) return;
   if (normalized) value = FromNormalized(value);

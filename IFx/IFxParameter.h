@@ -47,14 +47,13 @@ public:
   // minimum + step; display precision follows the step's decimals (at most 6); a shape of 0
   // keeps the previous shape.
   void DefineRange(const char* name, double defaultValue, double minimum, double maximum,
-                   double step, const char* label = "", const char* group = "",
-                   double shape = 1.0);
+                   double step, const char* label = "", const char* group = "", double shape = 1.0);
   // Switch: range 0..1, step 0.1, display texts 0 "off" and 1 "on".
   void DefineBool(const char* name, bool defaultValue, const char* label = "",
                   const char* group = "");
   // Choice of `count` values 0..count-1, step 0.1; add one display text per value afterwards.
-  void DefineChoice(const char* name, int32_t defaultIndex, int32_t count,
-                    const char* label = "", const char* group = "");
+  void DefineChoice(const char* name, int32_t defaultIndex, int32_t count, const char* label = "",
+                    const char* group = "");
   // Appends a display text for `value` (no duplicate check). False when it could not be stored.
   bool AddDisplayText(int32_t value, const char* text);
   // Sets the shape unless it is 0.

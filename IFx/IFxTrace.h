@@ -5,8 +5,8 @@
 // [any thread; never blocks]
 inline void TraceCall(const char* /*function*/, int /*line*/, const char* /*format*/, ...)
 #if defined(__GNUC__)
-  __attribute__((format(printf, 3, 4)))
+    __attribute__((format(printf, 3, 4)))
 #endif
-  ;
+    ;
 
 inline void TraceCall(const char*, int, const char*, ...) {}

@@ -19,8 +19,7 @@ constexpr uint32 kContextRequirements =
     IProcessContextRequirements::kNeedTempo | IProcessContextRequirements::kNeedTimeSignature |
     IProcessContextRequirements::kNeedProjectTimeMusic |
     IProcessContextRequirements::kNeedBarPositionMusic |
-    IProcessContextRequirements::kNeedCycleMusic |
-    IProcessContextRequirements::kNeedTransportState;
+    IProcessContextRequirements::kNeedCycleMusic | IProcessContextRequirements::kNeedTransportState;
 
 // The context the time queries answer from before the host has passed one: the defaults of
 // IHostTimeInfo (tempo 120, positions -1, 4/4, transport stopped).
@@ -48,17 +47,13 @@ constexpr int32_t kBusNameSize = 32;
 
 IFxVST3::IFxVST3(void* /*instanceInfo*/, int32_t nParams, const char* channelIO, int32_t nPresets,
                  const char* effectName, const char* productName, const char* mfrName,
-                 int32_t version, int32_t uniqueId, int32_t mfrId, int32_t latency,
-                 bool doesMidi, bool stateChunks, bool isInstrument, int32_t nSidechainChannels)
+                 int32_t version, int32_t uniqueId, int32_t mfrId, int32_t latency, bool doesMidi,
+                 bool stateChunks, bool isInstrument, int32_t nSidechainChannels)
   : IFxBase(nParams, channelIO, nPresets, effectName, productName, mfrName, version, uniqueId,
             mfrId, latency, doesMidi, stateChunks, isInstrument, kApiVST3),
-    SingleComponentEffect(),
-    mSidechainChannels(nSidechainChannels),
-    mSidechainActive(false),
-    mProcessContext(DefaultProcessContext()),
-    mSilence(IGrowBuffer::kDefaultGranularity),
-    mDiscard(IGrowBuffer::kDefaultGranularity),
-    mInPointerTable(IGrowBuffer::kDefaultGranularity),
+    SingleComponentEffect(), mSidechainChannels(nSidechainChannels), mSidechainActive(false),
+    mProcessContext(DefaultProcessContext()), mSilence(IGrowBuffer::kDefaultGranularity),
+    mDiscard(IGrowBuffer::kDefaultGranularity), mInPointerTable(IGrowBuffer::kDefaultGranularity),
     mOutPointerTable(IGrowBuffer::kDefaultGranularity)
 {
   SetInputChannelsConnected(0, NInChannels(), true);

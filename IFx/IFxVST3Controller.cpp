@@ -18,9 +18,9 @@ using namespace Steinberg::Vst;
 
 namespace {
 
-constexpr int32_t kTextUnits = 128;           // String128
-constexpr int32_t kHostNameBytes = 128;       // the host name as 8-bit text
-constexpr int32_t kMidiControllers = 128;     // "MIDI CC" entries when the plug-in takes MIDI
+constexpr int32_t kTextUnits = 128;        // String128
+constexpr int32_t kHostNameBytes = 128;    // the host name as 8-bit text
+constexpr int32_t kMidiControllers = 128;  // "MIDI CC" entries when the plug-in takes MIDI
 constexpr int32_t kMidiCcPrecision = 1;
 constexpr ProgramListID kPresetListId = static_cast<ProgramListID>(IFxVST3::kPresetParamId);
 
@@ -102,8 +102,7 @@ UnitID IFxVST3::UnitForGroup(const char* group)
   const UnitID id = mParamGroups.Count();
   String128 name{};
   IFxVST3Widen(group, name, kTextUnits);
-  if (auto* unit = new (std::nothrow) Unit(name, id, kRootUnitId, kNoProgramListId))
-    addUnit(unit);
+  if (auto* unit = new (std::nothrow) Unit(name, id, kRootUnitId, kNoProgramListId)) addUnit(unit);
   return id;
 }
 
@@ -111,8 +110,8 @@ void IFxVST3::AddParameters()
 {
   // Units are numbered by first occurrence in this registration.
   mParamGroups.DeleteAll(false);
-  if (auto* root = new (std::nothrow) Unit(STR16("Root Unit"), kRootUnitId, kNoParentUnitId,
-                                            kNoProgramListId))
+  if (auto* root = new (std::nothrow)
+          Unit(STR16("Root Unit"), kRootUnitId, kNoParentUnitId, kNoProgramListId))
     addUnit(root);
 
   auto add = [this](Parameter* parameter) {
@@ -151,9 +150,9 @@ void IFxVST3::AddParameters()
       case kParamDouble:
       case kParamInt:
       {
-        auto* range = new (std::nothrow) IFxVST3RangeParameter(
-            param, title, id, units, param.Min(), param.Max(), param.Default(), 0, automate, unit,
-            nullptr);
+        auto* range = new (std::nothrow)
+            IFxVST3RangeParameter(param, title, id, units, param.Min(), param.Max(),
+                                  param.Default(), 0, automate, unit, nullptr);
         if (range) range->setPrecision(param.DisplayPrecision());
         add(range);
         break;
@@ -180,8 +179,7 @@ void IFxVST3::AddParameters()
         add(list);
         break;
       }
-      default:
-        break;  // no host parameter; the index still is the id
+      default: break;  // no host parameter; the index still is the id
     }
   }
 
@@ -257,8 +255,7 @@ tresult PLUGIN_API IFxVST3::getProgramListInfo(int32 listIndex, ProgramListInfo&
   return kResultOk;
 }
 
-tresult PLUGIN_API IFxVST3::getProgramName(ProgramListID listId, int32 programIndex,
-                                           String128 name)
+tresult PLUGIN_API IFxVST3::getProgramName(ProgramListID listId, int32 programIndex, String128 name)
 {
   if (listId != kPresetListId) return kResultFalse;
   if (!name) return kInvalidArgument;

@@ -137,8 +137,8 @@ tresult PLUGIN_API IFxVST3::setBusArrangements(SpeakerArrangement* inputs, int32
     if (index >= static_cast<int32_t>(list.size())) return nullptr;
     auto* bus = FCast<AudioBus>(list[static_cast<size_t>(index)].get());
     if (!bus || SpeakerArr::getChannelCount(bus->getArrangement()) == channels) return nullptr;
-    auto* fresh = new (std::nothrow)
-        AudioBus(name, type, flags, SpeakerArrangementForChannels(channels));
+    auto* fresh =
+        new (std::nothrow) AudioBus(name, type, flags, SpeakerArrangementForChannels(channels));
     if (fresh) fresh->setActive(bus->isActive());  // the host's activation still holds
     return IPtr<Bus>(fresh, false);
   };
@@ -366,8 +366,7 @@ void IFxVST3::SilenceOutputs(ProcessData& data, int32_t numSamples)
   {
     const AudioBusBuffers* bus = HostBus(data.outputs, data.numOutputs, b);
     for (int32_t k = 0; bus && k < bus->numChannels; ++k)
-      if (Sample* out = HostChannel<Sample>(bus, k, 0))
-        std::fill(out, out + numSamples, Sample(0));
+      if (Sample* out = HostChannel<Sample>(bus, k, 0)) std::fill(out, out + numSamples, Sample(0));
   }
 }
 
@@ -478,8 +477,8 @@ void IFxVST3::ProcessAudio(ProcessData& data, int32_t numSamples)
     for (int32_t b = 0; b < nBuses && offset < nOut; ++b)
     {
       AudioBus* bus = getAudioBus(kOutput, b);
-      const int32_t channels = std::min(
-          bus ? SpeakerArr::getChannelCount(bus->getArrangement()) : 0, nOut - offset);
+      const int32_t channels =
+          std::min(bus ? SpeakerArr::getChannelCount(bus->getArrangement()) : 0, nOut - offset);
 #if IFX_TARGET_MACOS
       // The macOS build follows the host's bus activation at every call.
       SetOutputChannelsConnected(offset, channels, bus && bus->isActive());

@@ -35,8 +35,8 @@ void IGraphics::RenumberControls()
 
 void IGraphics::AddBackground(int32_t id, const char* name)
 {
-  auto* background = new IBitmapControl(mPlug, 0, 0, -1, LoadBitmapStrip(id, name, 1, false),
-                                        kBlendReplace);
+  auto* background =
+      new IBitmapControl(mPlug, 0, 0, -1, LoadBitmapStrip(id, name, 1, false), kBlendReplace);
   if (!mControls.InsertAt(0, background))
   {
     delete background;

@@ -232,8 +232,7 @@ public:
   bool BlitBitmap(const IBitmapStrip* strip, const IRECT& dest, int32_t sx, int32_t sy,
                   const IBlend* blend);
   // BlitBitmap of one frame (1-based) of the strip. Always true.
-  bool DrawBitmap(const IBitmapStrip* strip, const IRECT& dest, int32_t frame,
-                  const IBlend* blend);
+  bool DrawBitmap(const IBitmapStrip* strip, const IRECT& dest, int32_t frame, const IBlend* blend);
   // Draws `str` in `rect`, or with `measure` draws nothing and moves the rectangle's edges to
   // the text's extent by the style's alignment. False only when no font can be made.
   bool RenderText(IText& text, const char* str, IRECT& rect, bool measure = false);

@@ -17,8 +17,7 @@
 #include "platform/lice/LICE_SysBitmap.h"
 #include "platform/lice/LICE_SystemFont.h"
 
-namespace
-{
+namespace {
 constexpr int32_t kRowAlignment = 4;  // pixels per row multiple of every memory bitmap
 
 // The kit's font height and angles are ints; a degree count large enough to overflow tenths of
@@ -76,8 +75,8 @@ void IGraphics::CreateBackBuffer()
   // Callers delete the old bitmaps first; a second call without that must not leak them.
   DeleteBitmaps(mBackBuffer, mScratchBitmap);
   const double scale = DisplayScale();
-  mBackBuffer = new LICE_SysBitmap(TruncateToInt32(scale * mWidth),
-                                   TruncateToInt32(scale * mHeight));
+  mBackBuffer =
+      new LICE_SysBitmap(TruncateToInt32(scale * mWidth), TruncateToInt32(scale * mHeight));
   mScratchBitmap = new LICE_MemBitmap(0, 0, kRowAlignment);
 }
 
@@ -172,8 +171,8 @@ bool IGraphics::BlitBitmap(const IBitmapStrip* strip, const IRECT& dest, int32_t
       default: break;  // Normal and unknown kinds: weighted by source alpha
     }
   }
-  LICE_Blit(mBackBuffer, strip->bitmap, clipped.left, clipped.top, sx, sy, clipped.W(),
-            clipped.H(), alpha, mode);
+  LICE_Blit(mBackBuffer, strip->bitmap, clipped.left, clipped.top, sx, sy, clipped.W(), clipped.H(),
+            alpha, mode);
   return true;
 }
 
@@ -268,8 +267,7 @@ bool IGraphics::RenderText(IText& text, const char* str, IRECT& rect, bool measu
 // --- Rescaling of cached images (resize manager only) --------------------------------------------
 
 #if IFX_GFX_STRIP_CACHE
-namespace
-{
+namespace {
 // One channel of a pixel word as a double.
 double Channel(LICE_pixel p, int shift) { return static_cast<double>((p >> shift) & 0xffu); }
 

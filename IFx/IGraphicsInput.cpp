@@ -16,8 +16,7 @@
 #include "platform/aax/AAX_IViewContainer.h"
 #endif
 
-namespace
-{
+namespace {
 #if IFX_FORMAT_AAX
 // The view container's answer when the host took a press (AAX_SUCCESS).
 constexpr int32_t kHostTookPress = 0;
@@ -76,10 +75,7 @@ void IGraphics::CaptureMouse(int32_t index, int32_t x, int32_t y)
   mMouseY = y;
 }
 
-void IGraphics::ReleaseMouseCapture()
-{
-  CaptureMouse(-1, -1, -1);
-}
+void IGraphics::ReleaseMouseCapture() { CaptureMouse(-1, -1, -1); }
 
 // [UI thread]
 void IGraphics::HandleMouseDown(int32_t x, int32_t y, const IMouseModifiers& mod)
@@ -244,8 +240,8 @@ void IGraphics::ShowValuePrompt(IControl* control, IFxParameter* param, const IR
 {
   if (!control || !param || !rect) return;
 
-  const bool isChoice = param->Kind() == kParamEnum ||
-                        (param->Kind() == kParamBool && param->DisplayTextCount() > 0);
+  const bool isChoice =
+      param->Kind() == kParamEnum || (param->Kind() == kParamBool && param->DisplayTextCount() > 0);
   if (isChoice)
   {
     char current[kParamTextSize];
@@ -262,7 +258,7 @@ void IGraphics::ShowValuePrompt(IControl* control, IFxParameter* param, const IR
     // without a chosen entry changes nothing.
     if (CreatePopupMenu(menu, *rect) && menu.GetChosenItemIdx() >= 0)
       control->ApplyValueFromUserInput(
-        param->ToNormalized(static_cast<double>(menu.GetChosenItemIdx())));
+          param->ToNormalized(static_cast<double>(menu.GetChosenItemIdx())));
   }
   else
   {

@@ -49,6 +49,6 @@ private:
 // buffer cannot grow.
 void FormatIntoString(IGrowString& text, int32_t maxLength, const char* format, ...)
 #if defined(__GNUC__)
-  __attribute__((format(printf, 3, 4)))
+    __attribute__((format(printf, 3, 4)))
 #endif
-  ;
+    ;

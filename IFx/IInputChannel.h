@@ -9,7 +9,7 @@
 struct IInputChannel
 {
   bool mConnected = false;
-  double** mDest = nullptr;                // this channel's place in IFxBase::mInputPointers
+  double** mDest = nullptr;  // this channel's place in IFxBase::mInputPointers
   IGrowBuffer mScratchBuf{IGrowBuffer::kDefaultGranularity};  // mBlockSize doubles
   IGrowString mLabel{IGrowString::kDefaultGranularity};
 

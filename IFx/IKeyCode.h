@@ -10,7 +10,7 @@ enum IKeyCode : int32_t
   KEY_DOWNARROW = 2,
   KEY_LEFTARROW = 3,
   KEY_RIGHTARROW = 4,
-  KEY_DIGIT_0 = 5,   // ..KEY_DIGIT_9 = 14
+  KEY_DIGIT_0 = 5,  // ..KEY_DIGIT_9 = 14
   KEY_DIGIT_9 = 14,
   KEY_ALPHA_A = 15,  // ..KEY_ALPHA_Z = 40
   KEY_ALPHA_Z = 40,

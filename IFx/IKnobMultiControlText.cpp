@@ -5,8 +5,7 @@
 #include "IFx/IFxBase.h"
 #include "IFx/IGraphics.h"
 
-namespace
-{
+namespace {
 // Room between the knob and its text, and the text box's height above the font size.
 constexpr int32_t kTextGap = 4;
 constexpr int32_t kTextBoxExtra = 4;
@@ -30,12 +29,11 @@ IRECT PromptRect(const IRECT& r)
 }
 }  // namespace
 
-IKnobMultiControlText::IKnobMultiControlText(IFxBase* plug, int32_t x, int32_t y,
-                                             int32_t paramIdx, const IBitmapStripRef& bitmap,
-                                             const IText& text, bool showLabel,
-                                             ITextPlacement placement, int32_t offset)
-  : IKnobMultiControl(plug, x, y, paramIdx, bitmap, 0, kDefaultKnobGearing),
-    mShowLabel(showLabel)
+IKnobMultiControlText::IKnobMultiControlText(IFxBase* plug, int32_t x, int32_t y, int32_t paramIdx,
+                                             const IBitmapStripRef& bitmap, const IText& text,
+                                             bool showLabel, ITextPlacement placement,
+                                             int32_t offset)
+  : IKnobMultiControl(plug, x, y, paramIdx, bitmap, 0, kDefaultKnobGearing), mShowLabel(showLabel)
 {
   mText = text;
   mNoValuePrompt = false;
@@ -48,17 +46,15 @@ IKnobMultiControlText::IKnobMultiControlText(IFxBase* plug, int32_t x, int32_t y
   switch (placement)
   {
     case ITextPlacement::Below:
-      mTextRect = IRECT(x, k.bottom + kTextGap + offset, k.right,
-                        k.bottom + kTextGap + offset + th);
+      mTextRect =
+          IRECT(x, k.bottom + kTextGap + offset, k.right, k.bottom + kTextGap + offset + th);
       mTargetRect.bottom = mTextRect.bottom;
       break;
     case ITextPlacement::Above:
       mTextRect = IRECT(x, y - th - kTextGap, k.right, y);
       mTargetRect.top = mTextRect.top;
       break;
-    case ITextPlacement::Centred:
-      mTextRect = IRECT(x, cy, k.right, cy + th);
-      break;
+    case ITextPlacement::Centred: mTextRect = IRECT(x, cy, k.right, cy + th); break;
     case ITextPlacement::Left:
       mTextRect = IRECT(x - (k.right - k.left), cy, x, cy + th);
       mTargetRect.left = mTextRect.left;
@@ -68,20 +64,18 @@ IKnobMultiControlText::IKnobMultiControlText(IFxBase* plug, int32_t x, int32_t y
       mTargetRect.right = mTextRect.right;
       break;
     case ITextPlacement::RightBottom:
-      mTextRect = IRECT(k.right - kTextGap, k.bottom - th, x + kSideTextWidthPerSize * size - 4,
-                        k.bottom);
+      mTextRect =
+          IRECT(k.right - kTextGap, k.bottom - th, x + kSideTextWidthPerSize * size - 4, k.bottom);
       mTargetRect.right = mTextRect.right;
       break;
-    default:
-      break;  // no text rectangle
+    default: break;  // no text rectangle
   }
 }
 
 bool IKnobMultiControlText::Paint(IGraphics* graphics)
 {
   DrawStripFrame(graphics, StripOf(mBitmap), mRect, mValue, mBlend);
-  if (!FormatParamText(mPlug ? mPlug->GetParam(mParamIdx) : nullptr, mShowLabel, mStr))
-    return true;
+  if (!FormatParamText(mPlug ? mPlug->GetParam(mParamIdx) : nullptr, mShowLabel, mStr)) return true;
   graphics->RenderText(mText, mStr.Get(), mTextRect, true);
   mTextRect.bottom = mTextRect.top + mText.size + kTextBoxExtra;
   IRECT r = mTextRect;

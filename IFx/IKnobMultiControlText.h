@@ -43,7 +43,7 @@ public:
   const char* GetTextStr() const { return mStr.Get(); }
 
 private:
-  IRECT mTextRect;  // where the value text is drawn and clicked
+  IRECT mTextRect;   // where the value text is drawn and clicked
   IGrowString mStr;  // the text last drawn
   bool mShowLabel = false;
 };

@@ -9,8 +9,8 @@
 struct IOutputChannel
 {
   bool mConnected = false;
-  double** mDest = nullptr;                // this channel's place in IFxBase::mOutputPointers
-  float* mFDest = nullptr;                 // host 32-bit buffer of the current block, or null
+  double** mDest = nullptr;  // this channel's place in IFxBase::mOutputPointers
+  float* mFDest = nullptr;   // host 32-bit buffer of the current block, or null
   IGrowBuffer mScratchBuf{IGrowBuffer::kDefaultGranularity};  // mBlockSize doubles
   IGrowString mLabel{IGrowString::kDefaultGranularity};
 

@@ -13,7 +13,7 @@ struct IPopupMenuEntry
   enum Flags : int32_t
   {
     kNoFlags = 0,
-    kDisabled = 1,   // shown but cannot be chosen
+    kDisabled = 1,  // shown but cannot be chosen
     kTitle = 2,
     kChecked = 4,    // shown with a check mark
     kSeparator = 8,  // a separator line; the text is not shown

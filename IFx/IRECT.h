@@ -36,8 +36,8 @@ struct IRECT
   {
     if (Empty()) return other;
     if (other.Empty()) return *this;
-    return IRECT(std::min(left, other.left), std::min(top, other.top),
-                 std::max(right, other.right), std::max(bottom, other.bottom));
+    return IRECT(std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
+                 std::max(bottom, other.bottom));
   }
 
   // The overlap test of painting and blit clipping between this area and another rectangle:
@@ -55,8 +55,8 @@ struct IRECT
   constexpr IRECT Clip(const IRECT& other) const
   {
     if (!Touches(other)) return IRECT();
-    return IRECT(std::max(left, other.left), std::max(top, other.top),
-                 std::min(right, other.right), std::min(bottom, other.bottom));
+    return IRECT(std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
+                 std::min(bottom, other.bottom));
   }
 
   constexpr bool operator==(const IRECT& o) const

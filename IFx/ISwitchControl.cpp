@@ -1,7 +1,6 @@
 #include "IFx/ISwitchControl.h"
 
-namespace
-{
+namespace {
 // Values a little above 1 still count as the last frame; the tolerance absorbs the rounding of
 // repeated 1 / (N - 1) steps (three thirds may add up to slightly more than 1).
 constexpr double kWrapAbove = 1.001;
@@ -28,8 +27,7 @@ void ISwitchControl::HandleMouseDown(int32_t /*x*/, int32_t /*y*/, const IMouseM
   Step();
 }
 
-void ISwitchControl::HandleDoubleClick(int32_t /*x*/, int32_t /*y*/,
-                                       const IMouseModifiers& /*mod*/)
+void ISwitchControl::HandleDoubleClick(int32_t /*x*/, int32_t /*y*/, const IMouseModifiers& /*mod*/)
 {
   Step();
 }

@@ -26,9 +26,9 @@ enum ITextStyle : int32_t
 
 enum ITextAlign : int32_t
 {
-  kAlignNear = 0,    // left
+  kAlignNear = 0,  // left
   kAlignCenter = 1,
-  kAlignFar = 2,     // right (any other non-zero value too)
+  kAlignFar = 2,  // right (any other non-zero value too)
 };
 
 enum ITextQuality : int32_t
@@ -53,7 +53,7 @@ struct IText
 #if IFX_GFX_TEXT_VALIGN
   int32_t verticalAlign = 0;  // 1 bottom, any other value centred
 #endif
-  int32_t orientation = 0;    // degrees of rotation
+  int32_t orientation = 0;  // degrees of rotation
   int32_t quality = kQualityDefault;
   LICE_CachedFont* cachedFont = nullptr;  // found on first use
 

@@ -10,12 +10,12 @@
 #include "ZorvikTarnavelle/PluginIds.h"
 #include "engine/EngineChoices.h"
 
-namespace
-{
+namespace {
 constexpr const char* kChannelIO = "1-1 2-2";  // mono to mono, or stereo to stereo
 constexpr int32_t kPresetCount = 1;
 constexpr const char* kDefaultPresetName = "-";
-constexpr int32_t kVersion = 0x10201;  // 1.2.1: major in the high 16 bits, minor and patch a byte each
+constexpr int32_t kVersion =
+    0x10201;  // 1.2.1: major in the high 16 bits, minor and patch a byte each
 constexpr int32_t kUniqueId = static_cast<int32_t>(kZorvikPluginId);
 constexpr int32_t kMfrId = static_cast<int32_t>(kZorvikMfrId);
 
@@ -73,26 +73,26 @@ constexpr ParamSpec Switch(const char* name, bool def)
 // "Cutoff" is defined linear and then given shape 2.0, so 1000 Hz sits at about 0.2215.
 // "Resonanace LFO waveform" is the name hosts have stored in projects.
 constexpr ParamSpec kParamSpecs[kParamCount] = {
-  Double("Cutoff", 1000.0, 20.0, 20000.0, "Hz", 2.0),
-  Double("Resonance", 0.0, 0.0, 100.0, "%"),
-  Choice("Filter Type", kTypeTexts),
-  Choice("Filter Slope", kSlopeTexts),
-  Double("Cutoff Attack", 50.0, 0.0, 100.0, "%"),
-  Double("Cutoff Release", 50.0, 0.0, 100.0, "%"),
-  Double("Cutoff Env Amount", 0.0, -100.0, 100.0, "%"),
-  Double("Cutoff LFO Freq", 1.0, 1.0, 10.0, "Hz"),
-  Choice("Cutoff LFO sync", kSyncTexts),
-  Choice("Cutoff LFO waveform", kWaveTexts),
-  Double("Cutoff LFO Amount", 0.0, 0.0, 100.0, "%"),
-  Double("Resonance Attack", 50.0, 0.0, 100.0, "%"),
-  Double("Resonance Release", 50.0, 0.0, 100.0, "%"),
-  Double("Resonance Env Amount", 0.0, -100.0, 100.0, "%"),
-  Double("Resonance LFO Freq", 1.0, 1.0, 10.0, "Hz"),
-  Choice("Resonance LFO sync", kSyncTexts),
-  Choice("Resonanace LFO waveform", kWaveTexts),
-  Double("Resonance LFO Amount", 0.0, 0.0, 100.0, "%"),
-  Switch("Analog saturation", true),
-  Switch("Analog hiss", true),
+    Double("Cutoff", 1000.0, 20.0, 20000.0, "Hz", 2.0),
+    Double("Resonance", 0.0, 0.0, 100.0, "%"),
+    Choice("Filter Type", kTypeTexts),
+    Choice("Filter Slope", kSlopeTexts),
+    Double("Cutoff Attack", 50.0, 0.0, 100.0, "%"),
+    Double("Cutoff Release", 50.0, 0.0, 100.0, "%"),
+    Double("Cutoff Env Amount", 0.0, -100.0, 100.0, "%"),
+    Double("Cutoff LFO Freq", 1.0, 1.0, 10.0, "Hz"),
+    Choice("Cutoff LFO sync", kSyncTexts),
+    Choice("Cutoff LFO waveform", kWaveTexts),
+    Double("Cutoff LFO Amount", 0.0, 0.0, 100.0, "%"),
+    Double("Resonance Attack", 50.0, 0.0, 100.0, "%"),
+    Double("Resonance Release", 50.0, 0.0, 100.0, "%"),
+    Double("Resonance Env Amount", 0.0, -100.0, 100.0, "%"),
+    Double("Resonance LFO Freq", 1.0, 1.0, 10.0, "Hz"),
+    Choice("Resonance LFO sync", kSyncTexts),
+    Choice("Resonanace LFO waveform", kWaveTexts),
+    Double("Resonance LFO Amount", 0.0, 0.0, 100.0, "%"),
+    Switch("Analog saturation", true),
+    Switch("Analog hiss", true),
 };
 
 // Cycle length of each sync choice in sixteenth notes (a bar counts four quarter notes).
@@ -102,21 +102,22 @@ static_assert(sizeof(kSyncSixteenths) / sizeof(kSyncSixteenths[0]) == kSyncBar +
 
 // The continuous parameters, in the order a block steps them (and the engine sees them).
 constexpr ParamIndex kBlockSmoothingOrder[] = {
-  kParamCutoff,          kParamResonance,         kParamCutoffAttack,       kParamCutoffRelease,
-  kParamResonanceAttack, kParamResonanceRelease,  kParamCutoffEnvAmount,    kParamResonanceEnvAmount,
-  kParamCutoffLfoAmount, kParamCutoffLfoFreq,     kParamResonanceLfoAmount, kParamResonanceLfoFreq};
+    kParamCutoff,          kParamResonance,          kParamCutoffAttack,
+    kParamCutoffRelease,   kParamResonanceAttack,    kParamResonanceRelease,
+    kParamCutoffEnvAmount, kParamResonanceEnvAmount, kParamCutoffLfoAmount,
+    kParamCutoffLfoFreq,   kParamResonanceLfoAmount, kParamResonanceLfoFreq};
 
 // The eight LFO oscillators: the cutoff LFO's four, then the resonance LFO's, each in the engine's
 // order (sine, square, triangle, saw).
 std::array<Oscillator*, 8> Oscillators(Tarnavelle& engine)
 {
-  return {&engine.mCutoffSine,    &engine.mCutoffSquare,    &engine.mCutoffTriangle,
-          &engine.mCutoffSaw,     &engine.mResonanceSine,   &engine.mResonanceSquare,
+  return {&engine.mCutoffSine,        &engine.mCutoffSquare,  &engine.mCutoffTriangle,
+          &engine.mCutoffSaw,         &engine.mResonanceSine, &engine.mResonanceSquare,
           &engine.mResonanceTriangle, &engine.mResonanceSaw};
 }
 
 static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= 16, "the scratch block must be 16-byte aligned");
-} // namespace
+}  // namespace
 
 ZorvikTarnavelle::ZorvikTarnavelle(void* instanceInfo)
   : IFxVST3(instanceInfo, kParamCount, kChannelIO, kPresetCount, "ZorvikTarnavelle", "", "Zorvik",
@@ -139,17 +140,16 @@ void ZorvikTarnavelle::DefineParameters()
     IFxParameter* param = GetParam(i);
     switch (entry.kind)
     {
-    case Kind::kDouble:
-      param->DefineRange(entry.name, entry.defaultValue, entry.minimum, entry.maximum, 1.0, entry.label);
-      param->ChangeShape(entry.shape);
-      break;
-    case Kind::kChoice:
-      param->DefineChoice(entry.name, static_cast<int32_t>(entry.defaultValue), entry.textCount);
-      for (int32_t v = 0; v < entry.textCount; ++v) param->AddDisplayText(v, entry.texts[v]);
-      break;
-    case Kind::kSwitch:
-      param->DefineBool(entry.name, entry.defaultValue != 0.0);
-      break;
+      case Kind::kDouble:
+        param->DefineRange(entry.name, entry.defaultValue, entry.minimum, entry.maximum, 1.0,
+                           entry.label);
+        param->ChangeShape(entry.shape);
+        break;
+      case Kind::kChoice:
+        param->DefineChoice(entry.name, static_cast<int32_t>(entry.defaultValue), entry.textCount);
+        for (int32_t v = 0; v < entry.textCount; ++v) param->AddDisplayText(v, entry.texts[v]);
+        break;
+      case Kind::kSwitch: param->DefineBool(entry.name, entry.defaultValue != 0.0); break;
     }
   }
 }
@@ -194,19 +194,23 @@ void ZorvikTarnavelle::ApplySmoothed(ParamIndex index, double value)
   EnvelopeFollower& resonance = mEngine.mResonanceFollower;
   switch (index)
   {
-  case kParamCutoff: ApplyCutoff(value); break;
-  case kParamResonance: ApplyResonance(value); break;
-  case kParamCutoffAttack: cutoff.mAttack = cutoff.TimeCoefficient(value); break;
-  case kParamCutoffRelease: cutoff.mRelease = cutoff.TimeCoefficient(value); break;
-  case kParamResonanceAttack: resonance.mAttack = resonance.TimeCoefficient(value); break;
-  case kParamResonanceRelease: resonance.mRelease = resonance.TimeCoefficient(value); break;
-  case kParamCutoffEnvAmount: mEngine.mCutoffEnvAmount = value / kPercent * kCutoffEnvScale; break;
-  case kParamResonanceEnvAmount: mEngine.mResonanceEnvAmount = value / kPercent; break;
-  case kParamCutoffLfoAmount: mEngine.mCutoffLfoAmount = value / kPercent * kCutoffLfoScale; break;
-  case kParamCutoffLfoFreq: mEngine.SetCutoffLfoFrequency(value); break;
-  case kParamResonanceLfoAmount: mEngine.mResonanceLfoAmount = value / kPercent; break;
-  case kParamResonanceLfoFreq: mEngine.SetResonanceLfoFrequency(value); break;
-  default: break;
+    case kParamCutoff: ApplyCutoff(value); break;
+    case kParamResonance: ApplyResonance(value); break;
+    case kParamCutoffAttack: cutoff.mAttack = cutoff.TimeCoefficient(value); break;
+    case kParamCutoffRelease: cutoff.mRelease = cutoff.TimeCoefficient(value); break;
+    case kParamResonanceAttack: resonance.mAttack = resonance.TimeCoefficient(value); break;
+    case kParamResonanceRelease: resonance.mRelease = resonance.TimeCoefficient(value); break;
+    case kParamCutoffEnvAmount:
+      mEngine.mCutoffEnvAmount = value / kPercent * kCutoffEnvScale;
+      break;
+    case kParamResonanceEnvAmount: mEngine.mResonanceEnvAmount = value / kPercent; break;
+    case kParamCutoffLfoAmount:
+      mEngine.mCutoffLfoAmount = value / kPercent * kCutoffLfoScale;
+      break;
+    case kParamCutoffLfoFreq: mEngine.SetCutoffLfoFrequency(value); break;
+    case kParamResonanceLfoAmount: mEngine.mResonanceLfoAmount = value / kPercent; break;
+    case kParamResonanceLfoFreq: mEngine.SetResonanceLfoFrequency(value); break;
+    default: break;
   }
 }
 
@@ -334,17 +338,17 @@ void ZorvikTarnavelle::HandleParamChange(int32_t paramIdx, IParamChangeSource /*
   ResonantFilter& filter = mEngine;
   switch (paramIdx)
   {
-  case kParamFilterType: filter.mType = GetParam(paramIdx)->IntValue(); break;
-  case kParamFilterSlope: filter.mSlope = GetParam(paramIdx)->IntValue(); break;
-  case kParamCutoffLfoWaveform: mEngine.mCutoffWaveform = GetParam(paramIdx)->IntValue(); break;
-  case kParamResonanceLfoWaveform:
-    mEngine.mResonanceWaveform = GetParam(paramIdx)->IntValue();
-    break;
-  case kParamAnalogSaturation: filter.mSaturation = GetParam(paramIdx)->Value() != 0.0; break;
-  case kParamAnalogHiss: filter.mHiss = GetParam(paramIdx)->Value() != 0.0; break;
-  case kParamCutoffLfoSync: LfoRateStep(kParamCutoffLfoSync); break;
-  case kParamResonanceLfoSync: LfoRateStep(kParamResonanceLfoSync); break;
-  default: break;  // continuous values reach the engine through their smoothers
+    case kParamFilterType: filter.mType = GetParam(paramIdx)->IntValue(); break;
+    case kParamFilterSlope: filter.mSlope = GetParam(paramIdx)->IntValue(); break;
+    case kParamCutoffLfoWaveform: mEngine.mCutoffWaveform = GetParam(paramIdx)->IntValue(); break;
+    case kParamResonanceLfoWaveform:
+      mEngine.mResonanceWaveform = GetParam(paramIdx)->IntValue();
+      break;
+    case kParamAnalogSaturation: filter.mSaturation = GetParam(paramIdx)->Value() != 0.0; break;
+    case kParamAnalogHiss: filter.mHiss = GetParam(paramIdx)->Value() != 0.0; break;
+    case kParamCutoffLfoSync: LfoRateStep(kParamCutoffLfoSync); break;
+    case kParamResonanceLfoSync: LfoRateStep(kParamResonanceLfoSync); break;
+    default: break;  // continuous values reach the engine through their smoothers
   }
 }
 

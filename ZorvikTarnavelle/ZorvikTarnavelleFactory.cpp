@@ -13,8 +13,7 @@ using namespace Steinberg;
 
 void* gModuleInstance = nullptr;
 
-namespace
-{
+namespace {
 // The module handle the loader gave the module (Windows: stored by DllMain at process attach,
 // so a host that skips InitDll still has it), kept for the editor's resources.
 void KeepModuleInstance()
@@ -25,9 +24,9 @@ void KeepModuleInstance()
 // The one class, described once per module lifetime (a function-static is thread-safe).
 const PClassInfo2& ClassInfo()
 {
-  static const TUID classId = INLINE_UID(
-    ZorvikTarnavelleFactory::kClassIdPart1, ZorvikTarnavelleFactory::kClassIdPart2,
-    ZorvikTarnavelleFactory::kClassIdPart3, ZorvikTarnavelleFactory::kClassIdPart4);
+  static const TUID classId =
+      INLINE_UID(ZorvikTarnavelleFactory::kClassIdPart1, ZorvikTarnavelleFactory::kClassIdPart2,
+                 ZorvikTarnavelleFactory::kClassIdPart3, ZorvikTarnavelleFactory::kClassIdPart4);
   static const PClassInfo2 info(classId, PClassInfo::kManyInstances, kVstAudioEffectClass,
                                 ZorvikTarnavelleFactory::kClassName, Vst::kSimpleModeSupported,
                                 ZorvikTarnavelleFactory::kSubCategories, "",
@@ -35,7 +34,7 @@ const PClassInfo2& ClassInfo()
                                 ZorvikTarnavelleFactory::kSdkVersion);
   return info;
 }
-} // namespace
+}  // namespace
 
 FUnknown* CreatePluginInstance(void* /*context*/)
 {

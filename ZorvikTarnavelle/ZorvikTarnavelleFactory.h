@@ -13,8 +13,7 @@
 #define ZT_ZORVIK_EMAIL "mailto:support@zorvik.invalid"
 #endif
 
-namespace ZorvikTarnavelleFactory
-{
+namespace ZorvikTarnavelleFactory {
 // The class id's four numbers: the GUID F2AEE70D-00DE-4F4E followed by the manufacturer id and
 // the plug-in id (each four characters, first character in the most significant byte). The SDK's
 // INLINE_UID lays them out per platform (COM byte order on Windows).
@@ -31,7 +30,7 @@ constexpr const char* kClassName = "ZorvikTarnavelle";
 constexpr const char* kSubCategories = "Fx";
 constexpr const char* kClassVersion = "1.2.1";
 constexpr const char* kSdkVersion = "VST 3.7.12";
-} // namespace ZorvikTarnavelleFactory
+}  // namespace ZorvikTarnavelleFactory
 
 // [any thread] The factory's creation function: a new instance's IAudioProcessor interface
 // holding the creation reference, or null when it could not be created. Constructions are

@@ -4,14 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
-namespace
-{
+namespace {
 // A non-finite sample becomes silence; finite samples pass bit for bit.
-inline double FiniteOrSilence(double x)
-{
-  return std::isfinite(x) ? x : 0.0;
-}
-} // namespace
+inline double FiniteOrSilence(double x) { return std::isfinite(x) ? x : 0.0; }
+}  // namespace
 
 void AudioProcessor::SetOversampling(int factor)
 {
@@ -21,10 +17,7 @@ void AudioProcessor::SetOversampling(int factor)
   ReapplySampleRate();
 }
 
-void AudioProcessor::SetWetMix(double wetMix)
-{
-  mWetMix = wetMix;
-}
+void AudioProcessor::SetWetMix(double wetMix) { mWetMix = wetMix; }
 
 void AudioProcessor::DesignAntiAliasFilters()
 {
@@ -34,10 +27,7 @@ void AudioProcessor::DesignAntiAliasFilters()
   DesignAntiAliasFilter(mAntiAliasDown);
 }
 
-void AudioProcessor::SetSampleRate(int rate)
-{
-  mSampleRate = rate;
-}
+void AudioProcessor::SetSampleRate(int rate) { mSampleRate = rate; }
 
 void AudioProcessor::DesignAntiAliasFilter(Dsp::ChebyIILowPass<6, 2>& filter) const
 {
@@ -55,14 +45,12 @@ void AudioProcessor::DesignAntiAliasFilter(Dsp::ChebyIILowPass<6, 2>& filter) co
 
 void AudioProcessor::EnsureSize(std::vector<double>& buffer, std::size_t samples)
 {
-  if (buffer.size() < samples)
-    buffer.resize(samples);
+  if (buffer.size() < samples) buffer.resize(samples);
 }
 
 void AudioProcessor::ReserveScratch(int maxFrames)
 {
-  if (maxFrames <= 0)
-    return;
+  if (maxFrames <= 0) return;
   const std::size_t frames = static_cast<std::size_t>(maxFrames);
   if (mOversampling < 2)
   {
@@ -78,8 +66,7 @@ void AudioProcessor::ReserveScratch(int maxFrames)
 
 void AudioProcessor::Process(double* samples, int frames)
 {
-  if (frames <= 0 || samples == nullptr)
-    return;
+  if (frames <= 0 || samples == nullptr) return;
   const std::size_t count = 2 * static_cast<std::size_t>(frames);
   const double wet = mWetMix;
   const double dryGain = 1.0 - wet;
@@ -100,16 +87,14 @@ void AudioProcessor::Process(double* samples, int frames)
       dry[i + 1] = samples[i + 1];
     }
     ProcessInterleaved(samples, frames);
-    for (std::size_t i = 0; i < count; ++i)
-      samples[i] = dry[i] * dryGain + samples[i] * wet;
+    for (std::size_t i = 0; i < count; ++i) samples[i] = dry[i] * dryGain + samples[i] * wet;
     return;
   }
 
   // Oversampled: zero-order hold up, anti-alias, process, mix, anti-alias, decimate.
   const std::size_t factor = static_cast<std::size_t>(mOversampling);
   const std::size_t upFrames = static_cast<std::size_t>(frames) * factor;
-  if (upFrames > static_cast<std::size_t>(INT_MAX))
-    return; // the engine counts frames in int
+  if (upFrames > static_cast<std::size_t>(INT_MAX)) return;  // the engine counts frames in int
   const std::size_t upCount = 2 * upFrames;
   EnsureSize(mUpsampled, upCount);
   EnsureSize(mDry, upCount);
@@ -126,11 +111,9 @@ void AudioProcessor::Process(double* samples, int frames)
     }
   }
   mAntiAliasUp.ProcessDirectForm2(upFrames, up, 0);
-  for (std::size_t i = 0; i < upCount; ++i)
-    dry[i] = up[i];
+  for (std::size_t i = 0; i < upCount; ++i) dry[i] = up[i];
   ProcessInterleaved(up, static_cast<int>(upFrames));
-  for (std::size_t i = 0; i < upCount; ++i)
-    up[i] = dry[i] * dryGain + up[i] * wet;
+  for (std::size_t i = 0; i < upCount; ++i) up[i] = dry[i] * dryGain + up[i] * wet;
   mAntiAliasDown.ProcessDirectForm2(upFrames, up, 0);
   for (std::size_t frame = 0; frame < static_cast<std::size_t>(frames); ++frame)
   {

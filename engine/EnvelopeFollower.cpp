@@ -2,12 +2,11 @@
 
 #include <cmath>
 
-namespace
-{
-constexpr double kFollowerLevel = 0.01;   // 40 dB
-constexpr double kMinTimeMs = 10.0;       // at 0 %
-constexpr double kTimeRangeMs = 1000.0;   // added at 100 %
-} // namespace
+namespace {
+constexpr double kFollowerLevel = 0.01;  // 40 dB
+constexpr double kMinTimeMs = 10.0;      // at 0 %
+constexpr double kTimeRangeMs = 1000.0;  // added at 100 %
+}  // namespace
 
 double EnvelopeFollower::TimeCoefficient(double percent) const
 {

@@ -3,39 +3,31 @@
 #include <climits>
 #include <cmath>
 
-namespace
-{
+namespace {
 constexpr double kTwoPi = 2.0 * 3.141592653589793;
 constexpr double kSecondsPerMinute = 60.0;
-} // namespace
+}  // namespace
 
 bool Oscillator::PeriodFor(double frequency, int& period) const
 {
   // std::round rounds half away from zero, as the counter period is defined.
   const double samples = std::round((1.0 / frequency) * mSampleRate);
   // The owner adds 1 to the counter before comparing it with the period: keep one below INT_MAX.
-  if (!(samples >= 1.0 && samples < static_cast<double>(INT_MAX)))
-    return false;
+  if (!(samples >= 1.0 && samples < static_cast<double>(INT_MAX))) return false;
   period = static_cast<int>(samples);
   return true;
 }
 
-void Oscillator::SetFrequency(double f)
-{
-  TrySetFrequency(f);
-}
+void Oscillator::SetFrequency(double f) { TrySetFrequency(f); }
 
-void Oscillator::SetSyncDivision(double beats)
-{
-  TrySetSyncDivision(beats);
-}
+void Oscillator::SetSyncDivision(double beats) { TrySetSyncDivision(beats); }
 
 bool Oscillator::TrySetFrequency(double f)
 {
   const double whole = std::trunc(f);
   int period = 0;
   if (!(whole >= 1.0) || !std::isfinite(whole) || !PeriodFor(whole, period))
-    return false; // below 1 Hz: no finite period, keep the previous rate
+    return false;  // below 1 Hz: no finite period, keep the previous rate
   mFrequency = whole;
   mPeriod = period;
   mBeatsPerCycle = mTempo / kSecondsPerMinute / mFrequency;
@@ -59,8 +51,7 @@ bool Oscillator::TrySetSyncDivision(double beats)
 
 void Oscillator::SetTempo(double t)
 {
-  if (t == mTempo)
-    return;
+  if (t == mTempo) return;
   mTempo = t;
   // Only the counter period follows the new tempo, through the frequency truncated to whole
   // hertz; the phase increment keeps the rate of the last division. A rate that truncates to
@@ -80,7 +71,7 @@ void Oscillator::SyncToSongPosition()
   const double cycles = mSongPosition / mBeatsPerCycle;
   if (!std::isfinite(cycles))
   {
-    mCounter = 0; // no usable position: start of the cycle
+    mCounter = 0;  // no usable position: start of the cycle
     return;
   }
   // floor, not truncation: a negative position (pre-roll) still gives a fraction in [0, 1).

@@ -33,15 +33,15 @@ public:
   void SetTransportStopped(bool stopped);
 
   int mSampleRate = 44100;
-  double mFrequency = 1000.0;    // Hz
-  int mPeriod = 0;               // samples per cycle
-  int mCounter = -1;             // position in the cycle
-  bool mWasStopped = false;      // transport state of the last SetTransportStopped
-  double mSongPosition = 0.0;    // quarter notes, written by the owner while the host plays
-  double mTempo = 120.0;         // beats per minute
-  double mBeatsPerCycle = 120.0 / 60.0 / 1000.0; // consistent with the default tempo and rate
-  double mPhaseIncrement = 0.0;  // radians per sample
-  double mPhase = 0.0;           // radians
+  double mFrequency = 1000.0;  // Hz
+  int mPeriod = 0;             // samples per cycle
+  int mCounter = -1;           // position in the cycle
+  bool mWasStopped = false;    // transport state of the last SetTransportStopped
+  double mSongPosition = 0.0;  // quarter notes, written by the owner while the host plays
+  double mTempo = 120.0;       // beats per minute
+  double mBeatsPerCycle = 120.0 / 60.0 / 1000.0;  // consistent with the default tempo and rate
+  double mPhaseIncrement = 0.0;                   // radians per sample
+  double mPhase = 0.0;                            // radians
 
 protected:
   // The rate set-ups above; false (and nothing changed) when the rate is refused.

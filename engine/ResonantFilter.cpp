@@ -6,12 +6,11 @@
 #include "engine/Dsp/CascadeFilter.h"
 #include "engine/Dsp/FastSinCos.h"
 
-namespace
-{
+namespace {
 constexpr double kTwoPi = 2.0 * 3.141592653589793;
 constexpr double kEuler = 2.718281828459045;
-constexpr float kDcBlockerHz = 10.0f;     // below audible
-constexpr double kHissLevel = 1e-5;       // -100 dBFS peak
+constexpr float kDcBlockerHz = 10.0f;  // below audible
+constexpr double kHissLevel = 1e-5;    // -100 dBFS peak
 constexpr double kBandWidthPerCutoff = 0.707;
 constexpr double kFeedbackGain = 0.95;
 constexpr int kButterOrder = 2;
@@ -111,35 +110,31 @@ void RunDirectForm1(Stage& stage, double* frames, int count)
 template <class Stage>
 void DesignPasses(Stage (&stages)[2], bool firstStale, double frequency, double q)
 {
-  if (firstStale)
-    stages[0].DesignFast(frequency, q);
+  if (firstStale) stages[0].DesignFast(frequency, q);
   stages[1].mStageArray[0].design = stages[0].mStageArray[0].design;
 }
 
 bool IsFinite(const double* values, int count)
 {
   for (int i = 0; i < count; ++i)
-    if (!std::isfinite(values[i]))
-      return false;
+    if (!std::isfinite(values[i])) return false;
   return true;
 }
 
 // Clears the history records of a cascade filter that hold a non-finite value.
 void ClearNonFiniteRecords(Dsp::CascadeFilter& filter)
 {
-  if (filter.mState == nullptr)
-    return;
+  if (filter.mState == nullptr) return;
   const int records = filter.mNumChannels * filter.mMaxStages;
   for (int i = 0; i < records; ++i)
   {
     Dsp::CascadeFilter::StageState& record = filter.mState[i];
     const double values[4] = {record.x1, record.x2, record.y1, record.y2};
-    if (!IsFinite(values, 4))
-      record = Dsp::CascadeFilter::StageState{};
+    if (!IsFinite(values, 4)) record = Dsp::CascadeFilter::StageState{};
   }
 }
 
-} // namespace
+}  // namespace
 
 ResonantFilter::ResonantFilter() = default;
 
@@ -165,7 +160,7 @@ void ResonantFilter::SetupFixedFilters()
   mFeedback[0] = 0.0;
   mFeedback[1] = 0.0;
 
-  mStaleStages = 0; // no redesign is owed to a pass-through stage
+  mStaleStages = 0;  // no redesign is owed to a pass-through stage
   for (int pass = 0; pass < 2; ++pass)
   {
     mButterHighPass[pass].SetPassThrough();
@@ -208,32 +203,29 @@ void ResonantFilter::DesignKind(int type)
 {
   const unsigned first = 1u << (2 * type);
   const unsigned both = first | (first << 1);
-  if ((mStaleStages & both) == 0)
-    return;
+  if ((mStaleStages & both) == 0) return;
   const bool firstStale = (mStaleStages & first) != 0;
   switch (type)
   {
-  case 0: DesignPasses(mLowPass, firstStale, mPendingFrequency, mPendingQ); break;
-  case 1: DesignPasses(mHighPass, firstStale, mPendingFrequency, mPendingQ); break;
-  case 2: DesignPasses(mBandPass, firstStale, mPendingFrequency, mPendingQ); break;
-  case 3: DesignPasses(mBandStop, firstStale, mPendingFrequency, mPendingQ); break;
-  default: return;
+    case 0: DesignPasses(mLowPass, firstStale, mPendingFrequency, mPendingQ); break;
+    case 1: DesignPasses(mHighPass, firstStale, mPendingFrequency, mPendingQ); break;
+    case 2: DesignPasses(mBandPass, firstStale, mPendingFrequency, mPendingQ); break;
+    case 3: DesignPasses(mBandStop, firstStale, mPendingFrequency, mPendingQ); break;
+    default: return;
   }
   mStaleStages &= ~both;
 }
 
 void ResonantFilter::CommitCoefficients()
 {
-  if (mStaleStages == 0)
-    return;
-  for (int type = 0; type < 4; ++type)
-    DesignKind(type);
+  if (mStaleStages == 0) return;
+  for (int type = 0; type < 4; ++type) DesignKind(type);
 }
 
 void ResonantFilter::ProcessRbjFrame(double* frame)
 {
   if (mStaleStages != 0)
-    DesignKind(mType); // only the kind this frame runs; the others wait for the commit
+    DesignKind(mType);  // only the kind this frame runs; the others wait for the commit
   ProcessRbj(frame, 1);
 }
 
@@ -244,11 +236,11 @@ void ResonantFilter::RunStages(double* frames, int count)
   {
     switch (mType)
     {
-    case 0: RunDirectForm1(mLowPass[pass], frames, count); break;
-    case 1: RunDirectForm1(mHighPass[pass], frames, count); break;
-    case 2: RunDirectForm1(mBandPass[pass], frames, count); break;
-    case 3: RunDirectForm1(mBandStop[pass], frames, count); break;
-    default: break;
+      case 0: RunDirectForm1(mLowPass[pass], frames, count); break;
+      case 1: RunDirectForm1(mHighPass[pass], frames, count); break;
+      case 2: RunDirectForm1(mBandPass[pass], frames, count); break;
+      case 3: RunDirectForm1(mBandStop[pass], frames, count); break;
+      default: break;
     }
   }
 }
@@ -260,8 +252,7 @@ inline double ResonantFilter::SaturateSample(double x)
 
 void ResonantFilter::Saturate(double* samples, int count)
 {
-  for (int i = 0; i < count; ++i)
-    samples[i] = SaturateSample(samples[i]);
+  for (int i = 0; i < count; ++i) samples[i] = SaturateSample(samples[i]);
 }
 
 void ResonantFilter::BlockDc(double* frames, int count)
@@ -275,11 +266,9 @@ void ResonantFilter::BlockDc(double* frames, int count)
 
 void ResonantFilter::ProcessRbj(double* frames, int count)
 {
-  if (count <= 0)
-    return;
+  if (count <= 0) return;
   RunStages(frames, count);
-  if (!mSaturation)
-    return;
+  if (!mSaturation) return;
   Saturate(frames, 2 * count);
   BlockDc(frames, count);
 }
@@ -305,10 +294,10 @@ void ResonantFilter::ProcessButterworth(double* frames, int count)
     double* chosen = nullptr;
     switch (mType)
     {
-    case 0: chosen = lowPass; break;
-    case 1: chosen = highPass; break;
-    case 2: chosen = bandPass; break; // saturating it also changes the fed-back copy
-    default: break;                   // no band-stop here: the frame stays as it came in
+      case 0: chosen = lowPass; break;
+      case 1: chosen = highPass; break;
+      case 2: chosen = bandPass; break;  // saturating it also changes the fed-back copy
+      default: break;                    // no band-stop here: the frame stays as it came in
     }
     if (chosen != nullptr)
     {
@@ -341,8 +330,7 @@ void ResonantFilter::ClearNonFiniteHistory()
   for (OnePoleFilter::Channel& channel : mDcBlocker.mChannels)
   {
     const double values[2] = {channel.mLastInput, channel.mLastOutput};
-    if (!IsFinite(values, 2))
-      channel = OnePoleFilter::Channel{};
+    if (!IsFinite(values, 2)) channel = OnePoleFilter::Channel{};
   }
   if (!IsFinite(mFeedback, 2))
   {
@@ -353,31 +341,29 @@ void ResonantFilter::ClearNonFiniteHistory()
 
 bool ResonantFilter::CanFilterRbjRun() const
 {
-  if (mMode != 0)
-    return false;
+  if (mMode != 0) return false;
   switch (mType)
   {
-  case 0: return IsPlain(mLowPass[0]) && IsPlain(mLowPass[1]);
-  case 1: return IsPlain(mHighPass[0]) && IsPlain(mHighPass[1]);
-  case 2: return IsPlain(mBandPass[0]) && IsPlain(mBandPass[1]);
-  case 3: return IsPlain(mBandStop[0]) && IsPlain(mBandStop[1]);
-  default: return true; // no stage runs
+    case 0: return IsPlain(mLowPass[0]) && IsPlain(mLowPass[1]);
+    case 1: return IsPlain(mHighPass[0]) && IsPlain(mHighPass[1]);
+    case 2: return IsPlain(mBandPass[0]) && IsPlain(mBandPass[1]);
+    case 3: return IsPlain(mBandStop[0]) && IsPlain(mBandStop[1]);
+    default: return true;  // no stage runs
   }
 }
 
 void ResonantFilter::ActiveDesigns(Dsp::Cascade::Coefficients sets[2])
 {
-  if (mType < 0 || mType > 3)
-    return;
-  DesignKind(mType); // a design still owed to these stages is theirs already
+  if (mType < 0 || mType > 3) return;
+  DesignKind(mType);  // a design still owed to these stages is theirs already
   for (int pass = 0; pass < 2; ++pass)
   {
     switch (mType)
     {
-    case 0: sets[pass] = mLowPass[pass].mStageArray[0].design; break;
-    case 1: sets[pass] = mHighPass[pass].mStageArray[0].design; break;
-    case 2: sets[pass] = mBandPass[pass].mStageArray[0].design; break;
-    default: sets[pass] = mBandStop[pass].mStageArray[0].design; break;
+      case 0: sets[pass] = mLowPass[pass].mStageArray[0].design; break;
+      case 1: sets[pass] = mHighPass[pass].mStageArray[0].design; break;
+      case 2: sets[pass] = mBandPass[pass].mStageArray[0].design; break;
+      default: sets[pass] = mBandStop[pass].mStageArray[0].design; break;
     }
   }
 }
@@ -387,34 +373,44 @@ void ResonantFilter::DesignRun(int count, const bool* redesign, const double* fr
 {
   auto run = [&](auto design) {
     for (int i = 0; i < count; ++i)
-      if (redesign[i])
-        sets[i] = design(frequency[i], q[i]);
+      if (redesign[i]) sets[i] = design(frequency[i], q[i]);
   };
   switch (mType)
   {
-  case 0: run(RbjSet<0>); break;
-  case 1: run(RbjSet<1>); break;
-  case 2: run(RbjSet<2>); break;
-  case 3: run(RbjSet<3>); break;
-  default: break;
+    case 0: run(RbjSet<0>); break;
+    case 1: run(RbjSet<1>); break;
+    case 2: run(RbjSet<2>); break;
+    case 3: run(RbjSet<3>); break;
+    default: break;
   }
 }
 
 void ResonantFilter::SettlePendingStage()
 {
-  if (mType >= 0 && mType <= 3)
-    DesignKind(mType); // through the stage's own set-up, once per run
+  if (mType >= 0 && mType <= 3) DesignKind(mType);  // through the stage's own set-up, once per run
 }
 
 bool ResonantFilter::ActiveHistories(Dsp::CascadeFilter::StageState* histories[2])
 {
   switch (mType)
   {
-  case 0: histories[0] = mLowPass[0].mStateArray; histories[1] = mLowPass[1].mStateArray; break;
-  case 1: histories[0] = mHighPass[0].mStateArray; histories[1] = mHighPass[1].mStateArray; break;
-  case 2: histories[0] = mBandPass[0].mStateArray; histories[1] = mBandPass[1].mStateArray; break;
-  case 3: histories[0] = mBandStop[0].mStateArray; histories[1] = mBandStop[1].mStateArray; break;
-  default: return false;
+    case 0:
+      histories[0] = mLowPass[0].mStateArray;
+      histories[1] = mLowPass[1].mStateArray;
+      break;
+    case 1:
+      histories[0] = mHighPass[0].mStateArray;
+      histories[1] = mHighPass[1].mStateArray;
+      break;
+    case 2:
+      histories[0] = mBandPass[0].mStateArray;
+      histories[1] = mBandPass[1].mStateArray;
+      break;
+    case 3:
+      histories[0] = mBandStop[0].mStateArray;
+      histories[1] = mBandStop[1].mStateArray;
+      break;
+    default: return false;
   }
   return true;
 }
@@ -451,8 +447,7 @@ int ResonantFilter::FilterRbjFrames(double* frames, int count, const bool* redes
       frame[0] = mDcBlocker.Process(0, frame[0]);
       frame[1] = mDcBlocker.Process(1, frame[1]);
     }
-    if (!(std::isfinite(frame[0]) && std::isfinite(frame[1])))
-      return i + 1;
+    if (!(std::isfinite(frame[0]) && std::isfinite(frame[1]))) return i + 1;
   }
   return count;
 }
@@ -461,8 +456,7 @@ int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign
                                  const Dsp::Cascade::Coefficients* sets,
                                  Dsp::Cascade::Coefficients current[2])
 {
-  if (count > kMaxRunFrames)
-    return FilterRbjFrames(frames, count, redesign, sets, current);
+  if (count > kMaxRunFrames) return FilterRbjFrames(frames, count, redesign, sets, current);
 
   // Stage by stage over the run: the passes, then tanh and hiss, then the DC blocker. Each
   // sample sees the same operations in the same order as frame by frame, but the tanh calls of
@@ -549,11 +543,9 @@ int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign
   }
   else
   {
-    for (int i = 0; i < 2 * count; ++i)
-      finite = finite && std::isfinite(frames[i]);
+    for (int i = 0; i < 2 * count; ++i) finite = finite && std::isfinite(frames[i]);
   }
-  if (finite)
-    return count;
+  if (finite) return count;
 
   // Some frame needs the recovery: back to the start of the run and frame by frame.
   if (filtering)

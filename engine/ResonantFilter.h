@@ -49,7 +49,7 @@ public:
   int mSampleRate = 44100;  // filter rate: host rate times the oversampling factor
   int mType = 0;            // FilterType; other values: no filter
   bool mSaturation = true;
-  int mSlope = 0;           // FilterSlope: 0 one pass, otherwise two
+  int mSlope = 0;                    // FilterSlope: 0 one pass, otherwise two
   double mFeedback[2] = {0.0, 0.0};  // mode 1, left and right
   int mMode = 0;
   OnePoleFilter mDcBlocker;
@@ -118,9 +118,9 @@ private:
   // DC blocker over count frames, left then right in each frame.
   void BlockDc(double* frames, int count);
 
-  static constexpr double kMinQ = 0.707;         // resonance 0: Butterworth-like stage
-  static constexpr double kQPerResonance = 5.0;  // resonance 1: q = 5.707
-  static constexpr unsigned kAllStagesStale = 0xffu; // bit 2 * type + pass
+  static constexpr double kMinQ = 0.707;              // resonance 0: Butterworth-like stage
+  static constexpr double kQPerResonance = 5.0;       // resonance 1: q = 5.707
+  static constexpr unsigned kAllStagesStale = 0xffu;  // bit 2 * type + pass
 
   // The stage design frequency: mCutoff, kept below Nyquist.
   double DesignFrequency() const

@@ -2,9 +2,8 @@
 
 #include <cmath>
 
-namespace
-{
-constexpr double kEdgeSteepness = 20.0; // tanh(20 * sine): a square with rounded edges
+namespace {
+constexpr double kEdgeSteepness = 20.0;  // tanh(20 * sine): a square with rounded edges
 }
 
 double SquareOscillator::NextSample(int counter)

@@ -4,8 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-namespace
-{
+namespace {
 constexpr double kMaxCutoffHz = 20000.0;
 constexpr double kMinCutoffHz = 20.0;
 constexpr double kMaxResonance = 1.0;
@@ -15,8 +14,7 @@ constexpr double kMinResonance = 0.0;
 inline int AdvanceCounter(Oscillator& oscillator)
 {
   oscillator.mCounter = oscillator.mCounter + 1;
-  if (oscillator.mCounter > oscillator.mPeriod)
-    oscillator.mCounter = 0;
+  if (oscillator.mCounter > oscillator.mPeriod) oscillator.mCounter = 0;
   return oscillator.mCounter;
 }
 
@@ -50,13 +48,11 @@ inline double Modulated(double base, double envelope, double envAmount, double l
                         double lfoAmount, double low, double high)
 {
   double value = (envelope * envAmount + base) + lfo * lfoAmount;
-  if (value > high)
-    value = high;
-  if (value < low)
-    value = low;
+  if (value > high) value = high;
+  if (value < low) value = low;
   return value;
 }
-} // namespace
+}  // namespace
 
 Tarnavelle::Tarnavelle() = default;
 
@@ -76,14 +72,11 @@ void Tarnavelle::SetSampleRate(int rate)
     follower->mRelease = 0.0;
   }
 
-  for (Oscillator* oscillator : {static_cast<Oscillator*>(&mCutoffSine),
-                                 static_cast<Oscillator*>(&mCutoffSquare),
-                                 static_cast<Oscillator*>(&mCutoffSaw),
-                                 static_cast<Oscillator*>(&mCutoffTriangle),
-                                 static_cast<Oscillator*>(&mResonanceSine),
-                                 static_cast<Oscillator*>(&mResonanceSquare),
-                                 static_cast<Oscillator*>(&mResonanceSaw),
-                                 static_cast<Oscillator*>(&mResonanceTriangle)})
+  for (Oscillator* oscillator :
+       {static_cast<Oscillator*>(&mCutoffSine), static_cast<Oscillator*>(&mCutoffSquare),
+        static_cast<Oscillator*>(&mCutoffSaw), static_cast<Oscillator*>(&mCutoffTriangle),
+        static_cast<Oscillator*>(&mResonanceSine), static_cast<Oscillator*>(&mResonanceSquare),
+        static_cast<Oscillator*>(&mResonanceSaw), static_cast<Oscillator*>(&mResonanceTriangle)})
     oscillator->mSampleRate = rate;
   for (TriangleOscillator* triangle : {&mCutoffTriangle, &mResonanceTriangle})
   {
@@ -98,10 +91,7 @@ void Tarnavelle::SetSampleRate(int rate)
   mMinCutoff = kMinCutoffHz / rate;
 }
 
-void Tarnavelle::ReapplySampleRate()
-{
-  SetSampleRate(AudioProcessor::mSampleRate);
-}
+void Tarnavelle::ReapplySampleRate() { SetSampleRate(AudioProcessor::mSampleRate); }
 
 void Tarnavelle::SetCutoffLfoFrequency(double hz)
 {
@@ -137,11 +127,11 @@ double Tarnavelle::NextLfoValue(int waveform, SineOscillator& sine, TriangleOsci
   SineOscillator* oscillator = nullptr;
   switch (waveform)
   {
-  case 0: oscillator = &sine; break;
-  case 1: oscillator = &triangle; break;
-  case 2: oscillator = &square; break;
-  case 3: oscillator = &saw; break;
-  default: return 0.0; // nothing advances
+    case 0: oscillator = &sine; break;
+    case 1: oscillator = &triangle; break;
+    case 2: oscillator = &square; break;
+    case 3: oscillator = &saw; break;
+    default: return 0.0;  // nothing advances
   }
   return oscillator->NextSample(AdvanceCounter(*oscillator));
 }
@@ -152,13 +142,10 @@ void Tarnavelle::RecoverFromNonFinite(double* frame, bool followers)
   if (followers)
   {
     for (EnvelopeFollower* follower : {&mCutoffFollower, &mResonanceFollower})
-      if (!std::isfinite(follower->mValue))
-        follower->mValue = 0.0;
+      if (!std::isfinite(follower->mValue)) follower->mValue = 0.0;
   }
-  if (!std::isfinite(frame[0]))
-    frame[0] = 0.0;
-  if (!std::isfinite(frame[1]))
-    frame[1] = 0.0;
+  if (!std::isfinite(frame[0])) frame[0] = 0.0;
+  if (!std::isfinite(frame[1])) frame[1] = 0.0;
 }
 
 void Tarnavelle::NextLfoValues(int waveform, SineOscillator& sine, TriangleOscillator& triangle,
@@ -169,26 +156,25 @@ void Tarnavelle::NextLfoValues(int waveform, SineOscillator& sine, TriangleOscil
   // up per frame (the members are of exactly these classes).
   switch (waveform)
   {
-  case 0:
-    for (int i = 0; i < count; ++i)
-      values[i] = sine.SineOscillator::NextSample(AdvanceCounter(sine));
-    break;
-  case 1:
-    for (int i = 0; i < count; ++i)
-      values[i] = triangle.TriangleOscillator::NextSample(AdvanceCounter(triangle));
-    break;
-  case 2:
-    for (int i = 0; i < count; ++i)
-      values[i] = square.SquareOscillator::NextSample(AdvanceCounter(square));
-    break;
-  case 3:
-    for (int i = 0; i < count; ++i)
-      values[i] = saw.SawOscillator::NextSample(AdvanceCounter(saw));
-    break;
-  default:
-    for (int i = 0; i < count; ++i)
-      values[i] = 0.0; // nothing advances
-    break;
+    case 0:
+      for (int i = 0; i < count; ++i)
+        values[i] = sine.SineOscillator::NextSample(AdvanceCounter(sine));
+      break;
+    case 1:
+      for (int i = 0; i < count; ++i)
+        values[i] = triangle.TriangleOscillator::NextSample(AdvanceCounter(triangle));
+      break;
+    case 2:
+      for (int i = 0; i < count; ++i)
+        values[i] = square.SquareOscillator::NextSample(AdvanceCounter(square));
+      break;
+    case 3:
+      for (int i = 0; i < count; ++i)
+        values[i] = saw.SawOscillator::NextSample(AdvanceCounter(saw));
+      break;
+    default:
+      for (int i = 0; i < count; ++i) values[i] = 0.0;  // nothing advances
+      break;
   }
 }
 
@@ -203,7 +189,7 @@ void Tarnavelle::ProcessInterleaved(double* samples, int frames)
   while (done < frames)
     done += ProcessRun(samples + 2 * static_cast<std::ptrdiff_t>(done),
                        std::min(kRunFrames, frames - done));
-  CommitCoefficients(); // every stage as UpdateCoefficients would have left it
+  CommitCoefficients();  // every stage as UpdateCoefficients would have left it
 }
 
 int Tarnavelle::ProcessRun(double* samples, int frames)
@@ -212,8 +198,8 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
   //    histories. The run ends at a frame whose follower turned non-finite.
   double cutoffEnvelope[kRunFrames];
   double resonanceEnvelope[kRunFrames];
-  EnvelopeFollower cutoffFollower = mCutoffFollower; // locals: the samples written below
-  EnvelopeFollower resonanceFollower = mResonanceFollower; // cannot change them
+  EnvelopeFollower cutoffFollower = mCutoffFollower;        // locals: the samples written below
+  EnvelopeFollower resonanceFollower = mResonanceFollower;  // cannot change them
   int count = 0;
   while (count < frames)
   {
@@ -223,8 +209,7 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
     cutoffEnvelope[count] = cutoffFollower.mValue;
     resonanceEnvelope[count] = resonanceFollower.mValue;
     ++count;
-    if (!(std::isfinite(cutoffFollower.mValue) && std::isfinite(resonanceFollower.mValue)))
-      break;
+    if (!(std::isfinite(cutoffFollower.mValue) && std::isfinite(resonanceFollower.mValue))) break;
   }
   mCutoffFollower.mValue = cutoffFollower.mValue;
   mResonanceFollower.mValue = resonanceFollower.mValue;
@@ -232,14 +217,14 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
   // 2. The two LFOs (independent oscillators, so one after the other over the run).
   double cutoffLfo[kRunFrames];
   double resonanceLfo[kRunFrames];
-  NextLfoValues(mCutoffWaveform, mCutoffSine, mCutoffTriangle, mCutoffSquare, mCutoffSaw,
-                cutoffLfo, count);
+  NextLfoValues(mCutoffWaveform, mCutoffSine, mCutoffTriangle, mCutoffSquare, mCutoffSaw, cutoffLfo,
+                count);
   NextLfoValues(mResonanceWaveform, mResonanceSine, mResonanceTriangle, mResonanceSquare,
                 mResonanceSaw, resonanceLfo, count);
 
   // 3. Modulated cutoff and resonance, and the design of every frame that redesigns.
   Dsp::Cascade::Coefficients current[2] = {};
-  ActiveDesigns(current); // the sets in use before the run
+  ActiveDesigns(current);  // the sets in use before the run
   bool redesign[kRunFrames];
   double designFrequency[kRunFrames];
   double designQ[kRunFrames];
@@ -247,10 +232,10 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
   for (int i = 0; i < count; ++i)
   {
     bool request = false;
-    const double cutoff = Modulated(mBaseCutoff, cutoffEnvelope[i], mCutoffEnvAmount,
-                                    cutoffLfo[i], mCutoffLfoAmount, mMinCutoff, mMaxCutoff);
+    const double cutoff = Modulated(mBaseCutoff, cutoffEnvelope[i], mCutoffEnvAmount, cutoffLfo[i],
+                                    mCutoffLfoAmount, mMinCutoff, mMaxCutoff);
     mCutoff = cutoff;
-    if (cutoff != mBaseCutoff) // true for NaN as well
+    if (cutoff != mBaseCutoff)  // true for NaN as well
     {
       RequestCoefficients();
       request = true;
@@ -273,8 +258,7 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
   }
   Dsp::Cascade::Coefficients sets[kRunFrames];
   DesignRun(count, redesign, designFrequency, designQ, sets);
-  if (requested)
-    SettlePendingStage();
+  if (requested) SettlePendingStage();
 
   // 4. The filter, with the recovery after a non-finite output frame.
   int done = 0;
@@ -301,32 +285,30 @@ void Tarnavelle::ProcessFrameByFrame(double* samples, int frames)
 
     const double cutoffLfo =
         NextLfoValue(mCutoffWaveform, mCutoffSine, mCutoffTriangle, mCutoffSquare, mCutoffSaw);
-    const double resonanceLfo = NextLfoValue(mResonanceWaveform, mResonanceSine,
-                                             mResonanceTriangle, mResonanceSquare, mResonanceSaw);
+    const double resonanceLfo = NextLfoValue(mResonanceWaveform, mResonanceSine, mResonanceTriangle,
+                                             mResonanceSquare, mResonanceSaw);
 
     const double cutoff = Modulated(mBaseCutoff, mCutoffFollower.mValue, mCutoffEnvAmount,
                                     cutoffLfo, mCutoffLfoAmount, mMinCutoff, mMaxCutoff);
     mCutoff = cutoff;
-    if (cutoff != mBaseCutoff) // true for NaN as well
+    if (cutoff != mBaseCutoff)  // true for NaN as well
       RequestCoefficients();
 
     const double resonance =
         Modulated(mBaseResonance, mResonanceFollower.mValue, mResonanceEnvAmount, resonanceLfo,
                   mResonanceLfoAmount, kMinResonance, kMaxResonance);
     mResonance = resonance;
-    if (resonance != mBaseResonance)
-      RequestCoefficients();
+    if (resonance != mBaseResonance) RequestCoefficients();
 
     if (mMode == 0)
       ProcessRbjFrame(frame);
     else if (mMode == 1)
       ProcessButterworth(frame, 1);
 
-    if (!(std::isfinite(frame[0]) && std::isfinite(frame[1])))
-      RecoverFromNonFinite(frame, true);
+    if (!(std::isfinite(frame[0]) && std::isfinite(frame[1]))) RecoverFromNonFinite(frame, true);
 
     samples[2 * i] = frame[0];
     samples[2 * i + 1] = frame[1];
   }
-  CommitCoefficients(); // every stage as UpdateCoefficients would have left it
+  CommitCoefficients();  // every stage as UpdateCoefficients would have left it
 }

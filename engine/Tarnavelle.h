@@ -65,9 +65,9 @@ public:
   int mSampleRate = 44100;       // host rate the owner normalises the base cutoff with
   double mBaseCutoff = 44100.0;  // cycles per sample; the owner sets it before the first block
   double mBaseResonance = 0.0;
-  int mCutoffWaveform = 0;       // LfoWaveform; other values give an LFO value of 0
+  int mCutoffWaveform = 0;  // LfoWaveform; other values give an LFO value of 0
   int mResonanceWaveform = 0;
-  double mTempo = 120.0;         // host tempo of the current block (written by the owner)
+  double mTempo = 120.0;  // host tempo of the current block (written by the owner)
 
 private:
   // Frames per run of the block road: the modulation of a run is worked out before the run is

@@ -2,9 +2,8 @@
 
 #include <cmath>
 
-namespace
-{
-constexpr double kSlewLevel = 0.01; // the slew covers 40 dB in one LFO period
+namespace {
+constexpr double kSlewLevel = 0.01;  // the slew covers 40 dB in one LFO period
 }
 
 double TriangleOscillator::NextSample(int counter)
@@ -26,12 +25,10 @@ void TriangleOscillator::SetSlewFor(double frequency)
 
 void TriangleOscillator::SetFrequency(double f)
 {
-  if (TrySetFrequency(f))
-    SetSlewFor(f); // one period of the untruncated f
+  if (TrySetFrequency(f)) SetSlewFor(f);  // one period of the untruncated f
 }
 
 void TriangleOscillator::SetSyncDivision(double beats)
 {
-  if (TrySetSyncDivision(beats))
-    SetSlewFor(mFrequency); // one period of the synced frequency
+  if (TrySetSyncDivision(beats)) SetSlewFor(mFrequency);  // one period of the synced frequency
 }

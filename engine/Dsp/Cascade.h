@@ -14,76 +14,80 @@ class Layout;
 // (CascadeFilter) share one stage array in every filter object. It has no virtual
 // operations and owns no storage itself; objects are not copyable because mStages points
 // into the owning object.
-class Cascade {
+class Cascade
+{
 public:
-    struct Coefficients {
-        double a1;
-        double a2;
-        double b0;
-        double b1;
-        double b2;
-    };
+  struct Coefficients
+  {
+    double a1;
+    double a2;
+    double b0;
+    double b1;
+    double b2;
+  };
 
-    // One stage: the design set written by the set-ups, then the current set that only the
-    // two-channel Direct Form II loop reads and moves towards the design set.
-    struct Stage {
-        Coefficients design;
-        Coefficients current;
-    };
+  // One stage: the design set written by the set-ups, then the current set that only the
+  // two-channel Direct Form II loop reads and moves towards the design set.
+  struct Stage
+  {
+    Coefficients design;
+    Coefficients current;
+  };
 
-    Cascade() = default;
-    Cascade(const Cascade&) = delete;
-    Cascade& operator=(const Cascade&) = delete;
+  Cascade() = default;
+  Cascade(const Cascade&) = delete;
+  Cascade& operator=(const Cascade&) = delete;
 
-    // [audio thread] Design set of every stage in use = identity (a1 = a2 = 0, b0 = 1,
-    // b1 = b2 = 0). The current sets are not touched.
-    void SetPassThrough();
+  // [audio thread] Design set of every stage in use = identity (a1 = a2 = 0, b0 = 1,
+  // b1 = b2 = 0). The current sets are not touched.
+  void SetPassThrough();
 
-    // [audio thread] Fills the stages from a digital pole/zero layout, normalised so that
-    // |H(layout.mNormalW)| = layout.mNormalGain. Never uses more than mMaxStages stages;
-    // poles/zeros that find no free stage are ignored.
-    void Realize(const Layout& layout);
+  // [audio thread] Fills the stages from a digital pole/zero layout, normalised so that
+  // |H(layout.mNormalW)| = layout.mNormalGain. Never uses more than mMaxStages stages;
+  // poles/zeros that find no free stage are ignored.
+  void Realize(const Layout& layout);
 
-    // Multiplies one digital zero into the stages. `placed` counts the stages filled from the
-    // end so far (in/out). Conjugate partners (negative imaginary part) are skipped.
-    void PlaceZero(const std::complex<double>& zero, int& placed);
+  // Multiplies one digital zero into the stages. `placed` counts the stages filled from the
+  // end so far (in/out). Conjugate partners (negative imaginary part) are skipped.
+  void PlaceZero(const std::complex<double>& zero, int& placed);
 
-    // [any thread] Complex response of the cascade at w radians per sample; (1, 0) with no
-    // stages.
-    std::complex<double> ComplexResponse(double w) const;
+  // [any thread] Complex response of the cascade at w radians per sample; (1, 0) with no
+  // stages.
+  std::complex<double> ComplexResponse(double w) const;
 
-    int mStageCount = 0;       // stages in use, 0 ... mMaxStages
-    int mMaxStages = 0;        // capacity of mStages
-    Stage* mStages = nullptr;  // stage array inside the owning object
+  int mStageCount = 0;       // stages in use, 0 ... mMaxStages
+  int mMaxStages = 0;        // capacity of mStages
+  Stage* mStages = nullptr;  // stage array inside the owning object
 
 protected:
-    ~Cascade() = default;
+  ~Cascade() = default;
 
-    // The stages the loops and set-ups may touch: mStageCount clamped to [0, mMaxStages].
-    int UsableStageCount() const
-    {
-        return mStageCount < 0 ? 0 : (mStageCount > mMaxStages ? mMaxStages : mStageCount);
-    }
+  // The stages the loops and set-ups may touch: mStageCount clamped to [0, mMaxStages].
+  int UsableStageCount() const
+  {
+    return mStageCount < 0 ? 0 : (mStageCount > mMaxStages ? mMaxStages : mStageCount);
+  }
 };
 
 // In-object stage storage for an n-pole design: (n + 1) / 2 stages (CascadeSpace<1> holds
 // the single stage of a Biquad). Everything is zeroed at construction.
 template <int MaxPoles>
-class CascadeSpace : public virtual Cascade {
+class CascadeSpace : public virtual Cascade
+{
 public:
-    static constexpr int kMaxStages = (MaxPoles + 1) / 2;
-    static_assert(kMaxStages >= 1, "a cascade holds at least one stage");
+  static constexpr int kMaxStages = (MaxPoles + 1) / 2;
+  static_assert(kMaxStages >= 1, "a cascade holds at least one stage");
 
-    CascadeSpace()
-    {
-        mMaxStages = kMaxStages;
-        mStages = mStageArray;
-    }
+  CascadeSpace()
+  {
+    mMaxStages = kMaxStages;
+    mStages = mStageArray;
+  }
 
-    Stage mStageArray[kMaxStages] = {};
+  Stage mStageArray[kMaxStages] = {};
 
 protected:
-    ~CascadeSpace() = default;
+  ~CascadeSpace() = default;
 };
 
 }  // namespace Dsp

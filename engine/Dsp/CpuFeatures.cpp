@@ -12,17 +12,19 @@ bool gCpuHasSse3 = false;
 void DetectCpuFeatures()
 {
 #if defined(ZT_HAVE_CPUID)
-    // Leaf 0 reports the highest basic leaf; leaf 1 ECX bit 0 is SSE3.
-    const unsigned int maxLeaf = __get_cpuid_max(0, nullptr);
-    if (maxLeaf >= 1) {
-        unsigned int eax = 0;
-        unsigned int ebx = 0;
-        unsigned int ecx = 0;
-        unsigned int edx = 0;
-        if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0) {
-            gCpuHasSse3 = (ecx & 1u) != 0;
-        }
+  // Leaf 0 reports the highest basic leaf; leaf 1 ECX bit 0 is SSE3.
+  const unsigned int maxLeaf = __get_cpuid_max(0, nullptr);
+  if (maxLeaf >= 1)
+  {
+    unsigned int eax = 0;
+    unsigned int ebx = 0;
+    unsigned int ecx = 0;
+    unsigned int edx = 0;
+    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0)
+    {
+      gCpuHasSse3 = (ecx & 1u) != 0;
     }
+  }
 #endif
 }
 

@@ -31,37 +31,41 @@ namespace Dsp {
 template <class Filter>
 void DesignPoleFilter(Filter& filter, const DesignSpec& designSpec)
 {
-    filter.mAnalog.DesignPrototype(designSpec);
-    filter.mTransform.Transform(designSpec, filter, filter.mAnalog);
-    filter.Realize(filter);
+  filter.mAnalog.DesignPrototype(designSpec);
+  filter.mTransform.Transform(designSpec, filter, filter.mAnalog);
+  filter.Realize(filter);
 }
 
 // Butterworth low-pass of the given order (poles = order).
 template <int Order, int Channels>
-class ButterLowPass final : public PoleFilterSpace<Butter, LowPass, Order, Channels> {
+class ButterLowPass final : public PoleFilterSpace<Butter, LowPass, Order, Channels>
+{
 public:
-    void Design(const DesignSpec& designSpec) override { DesignPoleFilter(*this, designSpec); }
+  void Design(const DesignSpec& designSpec) override { DesignPoleFilter(*this, designSpec); }
 };
 
 // Butterworth high-pass of the given order.
 template <int Order, int Channels>
-class ButterHighPass final : public PoleFilterSpace<Butter, HighPass, Order, Channels> {
+class ButterHighPass final : public PoleFilterSpace<Butter, HighPass, Order, Channels>
+{
 public:
-    void Design(const DesignSpec& designSpec) override { DesignPoleFilter(*this, designSpec); }
+  void Design(const DesignSpec& designSpec) override { DesignPoleFilter(*this, designSpec); }
 };
 
 // Butterworth band-pass from a prototype of the given order (twice as many poles).
 template <int Order, int Channels>
-class ButterBandPass final : public PoleFilterSpace<Butter, BandPass, Order * 2, Channels> {
+class ButterBandPass final : public PoleFilterSpace<Butter, BandPass, Order * 2, Channels>
+{
 public:
-    void Design(const DesignSpec& designSpec) override { DesignPoleFilter(*this, designSpec); }
+  void Design(const DesignSpec& designSpec) override { DesignPoleFilter(*this, designSpec); }
 };
 
 // Chebyshev II low-pass of the given order (the anti-alias filters).
 template <int Order, int Channels>
-class ChebyIILowPass final : public PoleFilterSpace<ChebyII, LowPass, Order, Channels> {
+class ChebyIILowPass final : public PoleFilterSpace<ChebyII, LowPass, Order, Channels>
+{
 public:
-    void Design(const DesignSpec& designSpec) override { DesignPoleFilter(*this, designSpec); }
+  void Design(const DesignSpec& designSpec) override { DesignPoleFilter(*this, designSpec); }
 };
 
 }  // namespace Dsp

@@ -4,16 +4,17 @@ namespace Dsp {
 
 // Parameters of a pole/zero design, filled by the caller. Frequencies are in the unit of
 // mSampleRate (the engine passes 1.0, so cycles per sample).
-struct DesignSpec {
-    int mOrder = 0;                  // prototype order
-    double mSampleRate = 1.0;
-    double mCutoffFrequency = 0.0;   // low-pass and high-pass
-    double mPassBandRippleDb = 0.0;  // not read by the designs here
-    double mStopBandDb = 0.0;        // Chebyshev II stop-band attenuation
-    double mCenterFrequency = 0.0;   // band-pass
-    double mBandWidth = 0.0;         // band-pass, cycles per sample (not divided by the rate)
-    double mGainDb = 0.0;            // not read by the designs here
-    double mRollOff = 0.0;           // not read by the designs here
+struct DesignSpec
+{
+  int mOrder = 0;  // prototype order
+  double mSampleRate = 1.0;
+  double mCutoffFrequency = 0.0;   // low-pass and high-pass
+  double mPassBandRippleDb = 0.0;  // not read by the designs here
+  double mStopBandDb = 0.0;        // Chebyshev II stop-band attenuation
+  double mCenterFrequency = 0.0;   // band-pass
+  double mBandWidth = 0.0;         // band-pass, cycles per sample (not divided by the rate)
+  double mGainDb = 0.0;            // not read by the designs here
+  double mRollOff = 0.0;           // not read by the designs here
 };
 
 }  // namespace Dsp

@@ -19,30 +19,34 @@ constexpr double kRefine = 0.225;           // weight of the y|y| - y correction
 // x in [-pi, pi] -> approximate sin(x).
 double ParabolicSine(double x)
 {
-    const double linear = kLinear * x;
-    const double quadratic = (x * kQuadratic) * x;
-    const double y = x < 0.0 ? linear + quadratic : linear - quadratic;
-    return y + kRefine * (y * std::fabs(y) - y);
+  const double linear = kLinear * x;
+  const double quadratic = (x * kQuadratic) * x;
+  const double y = x < 0.0 ? linear + quadratic : linear - quadratic;
+  return y + kRefine * (y * std::fabs(y) - y);
 }
 
 }  // namespace
 
 void FastSinCos(double x, double* sine, double* cosine)
 {
-    // One wrap only: the set-ups never pass more than 3 pi.
-    if (x < -kPi) {
-        x = x + kTwoPi;
-    } else if (x > kPi) {
-        x = x - kTwoPi;
-    }
-    *sine = ParabolicSine(x);
+  // One wrap only: the set-ups never pass more than 3 pi.
+  if (x < -kPi)
+  {
+    x = x + kTwoPi;
+  }
+  else if (x > kPi)
+  {
+    x = x - kTwoPi;
+  }
+  *sine = ParabolicSine(x);
 
-    // cos(x) = sin(x + pi/2), wrapped back into range.
-    x = x + kHalfPi;
-    if (x > kPi) {
-        x = x - kTwoPi;
-    }
-    *cosine = ParabolicSine(x);
+  // cos(x) = sin(x + pi/2), wrapped back into range.
+  x = x + kHalfPi;
+  if (x > kPi)
+  {
+    x = x - kTwoPi;
+  }
+  *cosine = ParabolicSine(x);
 }
 
 }  // namespace Dsp

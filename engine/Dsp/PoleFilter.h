@@ -9,14 +9,15 @@ namespace Dsp {
 
 // A filter designed from poles and zeros: its digital layout (virtual base Layout) is
 // realised into its cascade (virtual base Cascade) and processed by the CascadeFilter loops.
-class PoleFilter : public CascadeFilter, public virtual Layout {
+class PoleFilter : public CascadeFilter, public virtual Layout
+{
 public:
-    // Prototype design, transform and realisation in one call.
-    virtual void Design(const DesignSpec& designSpec) = 0;
+  // Prototype design, transform and realisation in one call.
+  virtual void Design(const DesignSpec& designSpec) = 0;
 
 protected:
-    PoleFilter() = default;
-    ~PoleFilter() = default;
+  PoleFilter() = default;
+  ~PoleFilter() = default;
 };
 
 // Storage of a pole filter, all inside the object: the digital layout (Poles points), the
@@ -24,28 +25,31 @@ protected:
 // working state (mTransform) and the history of Channels channels, all zeroed. mStageCount
 // stays 0 until the first realisation.
 template <class PrototypeKind, class TransformKind, int Poles, int Channels>
-class PoleFilterSpace : public PoleFilter, public LayoutSpace<Poles>, public CascadeSpace<Poles> {
+class PoleFilterSpace : public PoleFilter, public LayoutSpace<Poles>, public CascadeSpace<Poles>
+{
 public:
-    static_assert(Channels >= 1, "a filter has at least one channel");
+  static_assert(Channels >= 1, "a filter has at least one channel");
 
-    // The analog prototype with its own layout of the pole count.
-    class PrototypeSpace : public PrototypeKind, public LayoutSpace<Poles> {};
+  // The analog prototype with its own layout of the pole count.
+  class PrototypeSpace : public PrototypeKind, public LayoutSpace<Poles>
+  {
+  };
 
-    PoleFilterSpace()
-    {
-        this->mNumChannels = Channels;
-        this->mState = mStateArray;
-        this->mStateCapacity = kStateRecords;
-    }
+  PoleFilterSpace()
+  {
+    this->mNumChannels = Channels;
+    this->mState = mStateArray;
+    this->mStateCapacity = kStateRecords;
+  }
 
-    PrototypeSpace mAnalog;
-    TransformKind mTransform;
+  PrototypeSpace mAnalog;
+  TransformKind mTransform;
 
-    static constexpr int kStateRecords = Channels * CascadeSpace<Poles>::kMaxStages;
-    CascadeFilter::StageState mStateArray[kStateRecords] = {};
+  static constexpr int kStateRecords = Channels * CascadeSpace<Poles>::kMaxStages;
+  CascadeFilter::StageState mStateArray[kStateRecords] = {};
 
 protected:
-    ~PoleFilterSpace() = default;
+  ~PoleFilterSpace() = default;
 };
 
 }  // namespace Dsp

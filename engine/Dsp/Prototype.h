@@ -7,30 +7,33 @@ namespace Dsp {
 
 // An analog low-pass prototype that fills its own layout (s-plane, normalised to 1 rad/s).
 // Orders above the layout's capacity are clamped to it.
-class Prototype : public virtual Layout {
+class Prototype : public virtual Layout
+{
 protected:
-    ~Prototype() = default;
+  ~Prototype() = default;
 };
 
 // Butterworth: n poles on the unit circle in the left half-plane, n zeros at infinity;
 // normalised to gain 1 at DC. Reads designSpec.mOrder.
-class Butter : public Prototype {
+class Butter : public Prototype
+{
 public:
-    void DesignPrototype(const DesignSpec& designSpec);
+  void DesignPrototype(const DesignSpec& designSpec);
 
 protected:
-    ~Butter() = default;
+  ~Butter() = default;
 };
 
 // Chebyshev type II (inverse Chebyshev): flat pass band, equal ripple in the stop band,
 // designSpec.mStopBandDb of attenuation from the edge on; normalised to gain 1 at DC.
 // Reads designSpec.mOrder and designSpec.mStopBandDb.
-class ChebyII : public Prototype {
+class ChebyII : public Prototype
+{
 public:
-    void DesignPrototype(const DesignSpec& designSpec);
+  void DesignPrototype(const DesignSpec& designSpec);
 
 protected:
-    ~ChebyII() = default;
+  ~ChebyII() = default;
 };
 
 }  // namespace Dsp

@@ -14,34 +14,37 @@ namespace Dsp {
 
 // Low-pass: s -> (1 + k s) / (1 - k s) with k = tan(pi fc / fs). Reads mCutoffFrequency and
 // mSampleRate.
-class LowPass {
+class LowPass
+{
 public:
-    void Transform(const DesignSpec& designSpec, Layout& digital, const Layout& analog);
-    void TransformList(const DesignSpec& designSpec, ComplexList& digital, const ComplexList& analog);
+  void Transform(const DesignSpec& designSpec, Layout& digital, const Layout& analog);
+  void TransformList(const DesignSpec& designSpec, ComplexList& digital, const ComplexList& analog);
 };
 
 // High-pass: s -> -(1 + s / k) / (1 - s / k); normal frequency pi minus the analog one.
-class HighPass {
+class HighPass
+{
 public:
-    void Transform(const DesignSpec& designSpec, Layout& digital, const Layout& analog);
-    void TransformList(const DesignSpec& designSpec, ComplexList& digital, const ComplexList& analog);
+  void Transform(const DesignSpec& designSpec, Layout& digital, const Layout& analog);
+  void TransformList(const DesignSpec& designSpec, ComplexList& digital, const ComplexList& analog);
 };
 
 // Band-pass: every analog point gives two digital points (twice the count). The band edges
 // (radians per sample, clamped to [1e-8, pi - 1e-8]) are kept between the list mapping and
 // the normal frequency. Reads mCenterFrequency, mBandWidth (cycles per sample) and
 // mSampleRate.
-class BandPass {
+class BandPass
+{
 public:
-    void Transform(const DesignSpec& designSpec, Layout& digital, const Layout& analog);
-    void TransformList(const DesignSpec& designSpec, ComplexList& digital, const ComplexList& analog);
+  void Transform(const DesignSpec& designSpec, Layout& digital, const Layout& analog);
+  void TransformList(const DesignSpec& designSpec, ComplexList& digital, const ComplexList& analog);
 
-    // One of the two digital points of the pre-mapped point b = (1 + c) / (1 - c):
-    // even index takes -sqrt, odd index +sqrt. Uses the edges of the last TransformList.
-    std::complex<double> TransformPoint(int index, const std::complex<double>& b) const;
+  // One of the two digital points of the pre-mapped point b = (1 + c) / (1 - c):
+  // even index takes -sqrt, odd index +sqrt. Uses the edges of the last TransformList.
+  std::complex<double> TransformPoint(int index, const std::complex<double>& b) const;
 
-    double mUpper = 0.0;  // upper band edge, radians per sample
-    double mLower = 0.0;  // lower band edge, radians per sample
+  double mUpper = 0.0;  // upper band edge, radians per sample
+  double mLower = 0.0;  // lower band edge, radians per sample
 };
 
 }  // namespace Dsp

@@ -2,8 +2,7 @@
 
 #include "platform/lice/LICE_Pixel.h"
 
-namespace lice_detail
-{
+namespace lice_detail {
 // Largest bitmap the kit allocates, in pixels including row padding (1 GB of pixels). Sizes
 // beyond it, negative sizes and failed allocations leave a bitmap 0 x 0.
 constexpr long long kMaxBitmapPixels = 1LL << 28;

@@ -6,8 +6,7 @@
 
 #include "platform/lice/LICE_PixelMath.h"
 
-namespace
-{
+namespace {
 using lice_detail::kFullWeight;
 using lice_detail::MixChannel;
 
@@ -103,10 +102,30 @@ void LICE_Blit(LICE_IBitmap* dest, LICE_IBitmap* src, int destX, int destY, int 
 
   // Clip in 64 bits so that hostile positions and sizes cannot overflow.
   long long dx = destX, dy = destY, sx = srcX, sy = srcY, w = width, h = height;
-  if (sx < 0) { dx -= sx; w += sx; sx = 0; }
-  if (sy < 0) { dy -= sy; h += sy; sy = 0; }
-  if (dx < 0) { sx -= dx; w += dx; dx = 0; }
-  if (dy < 0) { sy -= dy; h += dy; dy = 0; }
+  if (sx < 0)
+  {
+    dx -= sx;
+    w += sx;
+    sx = 0;
+  }
+  if (sy < 0)
+  {
+    dy -= sy;
+    h += sy;
+    sy = 0;
+  }
+  if (dx < 0)
+  {
+    sx -= dx;
+    w += dx;
+    dx = 0;
+  }
+  if (dy < 0)
+  {
+    sy -= dy;
+    h += dy;
+    dy = 0;
+  }
   w = std::min({w, src->getWidth() - sx, dest->getWidth() - dx});
   h = std::min({h, src->getHeight() - sy, dest->getHeight() - dy});
   if (w <= 0 || h <= 0) return;

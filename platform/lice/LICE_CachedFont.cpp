@@ -17,8 +17,7 @@
 #include FT_FREETYPE_H
 #endif
 
-namespace
-{
+namespace {
 // The text's byte count: up to its zero for a negative length, at most `length` otherwise.
 int TextBytes(const char* text, int length)
 {
@@ -66,8 +65,7 @@ bool OutsideClip(const IRECT& clip, long long x, long long y, int width, int hei
 }  // namespace
 
 #if !defined(_WIN32)
-namespace
-{
+namespace {
 // Windows-1252 bytes 0x80..0x9f as Unicode; the other bytes are Latin-1 and map to themselves.
 // The five bytes that code page leaves undefined map to themselves as well.
 constexpr unsigned short kCp1252High[32] = {
@@ -266,8 +264,7 @@ struct LICE_CachedFont::Impl
 // <windows.h> maps DrawText to DrawTextA/W; the method defined below keeps its own name.
 #undef DrawText
 
-namespace
-{
+namespace {
 // Room around the text's extent that is rendered too, for glyphs reaching past their advance
 // (italics, overhangs): the line height on every side.
 constexpr long long kOverhangLines = 1;
@@ -322,8 +319,7 @@ struct LICE_CachedFont::Impl
     if (font == nullptr) return;
     const HFONT handle = reinterpret_cast<HFONT>(font);
     LOGFONTA logical;
-    if (GetObjectA(handle, sizeof(logical), &logical) != static_cast<int>(sizeof(logical)))
-      return;
+    if (GetObjectA(handle, sizeof(logical), &logical) != static_cast<int>(sizeof(logical))) return;
     const bool keepsQuality =
         logical.lfQuality == NONANTIALIASED_QUALITY || logical.lfQuality == ANTIALIASED_QUALITY;
     if (!keepsQuality || logical.lfEscapement != 0 || logical.lfOrientation != 0)
@@ -408,8 +404,8 @@ struct LICE_CachedFont::Impl
         // White on black: all three channels carry the coverage; the largest is taken, in
         // case the renderer fringes them.
         const unsigned int p = src[col];
-        const int coverage = static_cast<int>(
-            std::max({p & 0xffu, (p >> 8) & 0xffu, (p >> 16) & 0xffu}));
+        const int coverage =
+            static_cast<int>(std::max({p & 0xffu, (p >> 8) & 0xffu, (p >> 16) & 0xffu}));
         if (coverage == 0) continue;
         const int k = lice_detail::ScaleWeight(alphaWeight, coverage);
         out[col] = lice_detail::MixPixel(out[col], ink, k);

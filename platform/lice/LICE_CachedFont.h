@@ -5,16 +5,16 @@
 #include "platform/lice/LICE_SystemFont.h"
 
 // Flags of LICE_CachedFont::SetFromSystemFont. The editor passes both (0x600).
-constexpr int LICE_FONT_FLAG_OWNS_HFONT = 0x200;   // the font deletes the handle when done
-constexpr int LICE_FONT_FLAG_FORCE_NATIVE = 0x400; // draw with the platform's text renderer
-                                                   // (the kit has only that one; accepted)
+constexpr int LICE_FONT_FLAG_OWNS_HFONT = 0x200;    // the font deletes the handle when done
+constexpr int LICE_FONT_FLAG_FORCE_NATIVE = 0x400;  // draw with the platform's text renderer
+                                                    // (the kit has only that one; accepted)
 
 // Flags of LICE_CachedFont::DrawText, with the platform's values. Left and top are 0.
 #if LICE_MACOS_CONVENTIONS
-constexpr int LICE_DT_CALCRECT = 0x1;    // measure only, draw nothing
+constexpr int LICE_DT_CALCRECT = 0x1;  // measure only, draw nothing
 constexpr int LICE_DT_VCENTER = 0x2;
 constexpr int LICE_DT_CENTER = 0x4;
-constexpr int LICE_DT_BOTTOM = 0x8;      // our own value: the macOS editor never asks for it
+constexpr int LICE_DT_BOTTOM = 0x8;  // our own value: the macOS editor never asks for it
 constexpr int LICE_DT_RIGHT = 0x20;
 constexpr int LICE_DT_SINGLELINE = 0x40;
 constexpr int LICE_DT_NOCLIP = 0x100;

@@ -5,8 +5,7 @@
 
 #include "platform/lice/LICE_BitmapStorage.h"
 
-namespace lice_detail
-{
+namespace lice_detail {
 bool ReallocatePixels(LICE_pixel*& bits, int& width, int& height, int& rowSpan, int newWidth,
                       int newHeight, int rowAlignment)
 {
@@ -30,7 +29,7 @@ bool ReallocatePixels(LICE_pixel*& bits, int& width, int& height, int& rowSpan, 
 }  // namespace lice_detail
 
 LICE_MemBitmap::LICE_MemBitmap(int width, int height, int rowAlignment)
-    : mRowAlignment(rowAlignment > 1 ? rowAlignment : 1)
+  : mRowAlignment(rowAlignment > 1 ? rowAlignment : 1)
 {
   resize(width, height);
 }

@@ -8,8 +8,7 @@
 
 #include "platform/lice/LICE_MemBitmap.h"
 
-namespace
-{
+namespace {
 constexpr int kSignatureBytes = 8;
 // Ancillary chunks (text, ICC profiles...) are never needed; cap what libpng may keep of them
 // so that a compressed text bomb cannot make it allocate much.
@@ -18,10 +17,7 @@ constexpr png_uint_32 kMaxCachedChunks = 1000;
 
 // libpng reports errors here; it must not return, so jump back to the decode function.
 // Nothing is printed: the kit keeps no log.
-[[noreturn]] void OnPngError(png_structp png, png_const_charp)
-{
-  std::longjmp(png_jmpbuf(png), 1);
-}
+[[noreturn]] void OnPngError(png_structp png, png_const_charp) { std::longjmp(png_jmpbuf(png), 1); }
 void OnPngWarning(png_structp, png_const_charp) {}
 
 void ReadFromFile(png_structp png, png_bytep out, size_t count)
@@ -80,11 +76,10 @@ bool Decode(png_structp png, png_infop info, DecodeState& state)
     return false;
 
   RequestKitLayout(png, info, colorType, bitDepth);
-  if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * sizeof(LICE_pixel))
-    return false;
+  if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * sizeof(LICE_pixel)) return false;
 
-  state.bitmap = new (std::nothrow)
-      LICE_MemBitmap(static_cast<int>(width), static_cast<int>(height), 4);
+  state.bitmap =
+      new (std::nothrow) LICE_MemBitmap(static_cast<int>(width), static_cast<int>(height), 4);
   if (state.bitmap == nullptr || state.bitmap->getBits() == nullptr) return false;
   state.rows = new (std::nothrow) png_bytep[height];
   if (state.rows == nullptr) return false;

@@ -5,8 +5,7 @@
 // Per-channel arithmetic shared by the blits and the text drawing. Weights run 0..256 so that
 // a full weight reproduces the source exactly; the four channels are treated alike, wherever
 // the layout puts them.
-namespace lice_detail
-{
+namespace lice_detail {
 constexpr int kFullWeight = 256;
 
 // A coverage or alpha byte 0..255 as a weight 0..256 (255 -> 256, 0 -> 0).
@@ -24,8 +23,8 @@ inline LICE_pixel MixPixel(LICE_pixel d, LICE_pixel t, int k)
   LICE_pixel out = 0;
   for (int shift = 0; shift < 32; shift += 8)
   {
-    const int v = MixChannel(static_cast<int>((d >> shift) & 0xff),
-                             static_cast<int>((t >> shift) & 0xff), k);
+    const int v =
+        MixChannel(static_cast<int>((d >> shift) & 0xff), static_cast<int>((t >> shift) & 0xff), k);
     out |= static_cast<LICE_pixel>(v) << shift;
   }
   return out;

@@ -48,7 +48,7 @@ bool LICE_SysBitmap::resize(int width, int height)
   info.bmiHeader.biWidth = width;
   info.bmiHeader.biHeight = -height;  // negative: rows top-down
   info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;     // rows of 32-bit pixels need no padding
+  info.bmiHeader.biBitCount = 32;  // rows of 32-bit pixels need no padding
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
   HBITMAP bitmap = CreateDIBSection(mDC, &info, DIB_RGB_COLORS, &bits, nullptr, 0);

@@ -6,14 +6,14 @@
 
 LICE_FontHandle LICE_CreateSystemFont(int height, int width, int escapement, int orientation,
                                       int weight, bool italic, bool underline, bool strikeOut,
-                                      int charSet, int outPrecision, int clipPrecision,
-                                      int quality, int pitchAndFamily, const char* face)
+                                      int charSet, int outPrecision, int clipPrecision, int quality,
+                                      int pitchAndFamily, const char* face)
 {
-  return reinterpret_cast<LICE_FontHandle>(CreateFontA(
-      height, width, escapement, orientation, weight, italic, underline, strikeOut,
-      static_cast<DWORD>(charSet), static_cast<DWORD>(outPrecision),
-      static_cast<DWORD>(clipPrecision), static_cast<DWORD>(quality),
-      static_cast<DWORD>(pitchAndFamily), face != nullptr ? face : ""));
+  return reinterpret_cast<LICE_FontHandle>(
+      CreateFontA(height, width, escapement, orientation, weight, italic, underline, strikeOut,
+                  static_cast<DWORD>(charSet), static_cast<DWORD>(outPrecision),
+                  static_cast<DWORD>(clipPrecision), static_cast<DWORD>(quality),
+                  static_cast<DWORD>(pitchAndFamily), face != nullptr ? face : ""));
 }
 
 void LICE_DeleteSystemFont(LICE_FontHandle font)
@@ -29,12 +29,18 @@ void LICE_DeleteSystemFont(LICE_FontHandle font)
 #include <cstring>
 #include <new>
 
-namespace
-{
+namespace {
 constexpr int kBoldFromWeight = 600;  // Windows draws weights from semi-bold on as bold
 constexpr size_t kFaceBytes = sizeof(LICE_SystemFont::face);
 
-enum Variant { kRegular, kBold, kItalic, kBoldItalic, kVariantCount };
+enum Variant
+{
+  kRegular,
+  kBold,
+  kItalic,
+  kBoldItalic,
+  kVariantCount
+};
 constexpr int kCandidates = 3;
 
 // One family: its font files by variant, best first, from Debian's font packages
@@ -111,8 +117,8 @@ const char* FontFileFor(const char* face, Variant variant)
 
 LICE_FontHandle LICE_CreateSystemFont(int height, int width, int escapement, int orientation,
                                       int weight, bool italic, bool underline, bool strikeOut,
-                                      int charSet, int outPrecision, int clipPrecision,
-                                      int quality, int pitchAndFamily, const char* face)
+                                      int charSet, int outPrecision, int clipPrecision, int quality,
+                                      int pitchAndFamily, const char* face)
 {
   if (face == nullptr) face = "";
   const bool bold = weight >= kBoldFromWeight;

@@ -26,21 +26,21 @@ constexpr int LICE_FONT_PITCH_DEFAULT = 0;
 // orientation (text rotation) are kept but text is drawn unrotated.
 struct LICE_SystemFont
 {
-  char face[32];           // cut to 31 bytes, as a Windows face name
-  int height;              // > 0: cell height in pixels; < 0: character (em) height; 0: 12
-  int width;               // ignored: glyphs keep their proportions
-  int escapement;          // tenths of a degree
-  int orientation;         // tenths of a degree
-  int weight;              // 600 or more draws the bold face
+  char face[32];    // cut to 31 bytes, as a Windows face name
+  int height;       // > 0: cell height in pixels; < 0: character (em) height; 0: 12
+  int width;        // ignored: glyphs keep their proportions
+  int escapement;   // tenths of a degree
+  int orientation;  // tenths of a degree
+  int weight;       // 600 or more draws the bold face
   bool italic;
   bool underline;
   bool strikeOut;
-  int charSet;             // texts are read as Windows-1252 bytes
+  int charSet;  // texts are read as Windows-1252 bytes
   int outPrecision;
   int clipPrecision;
-  int quality;             // LICE_FONT_QUALITY_NONANTIALIASED draws 1-bit glyphs
+  int quality;  // LICE_FONT_QUALITY_NONANTIALIASED draws 1-bit glyphs
   int pitchAndFamily;
-  const char* file;        // the font file chosen at creation (a static path)
+  const char* file;  // the font file chosen at creation (a static path)
 };
 typedef LICE_SystemFont* LICE_FontHandle;
 #else
@@ -52,8 +52,8 @@ typedef struct HFONT__* LICE_FontHandle;
 // ownership flag, or freed with LICE_DeleteSystemFont.
 LICE_FontHandle LICE_CreateSystemFont(int height, int width, int escapement, int orientation,
                                       int weight, bool italic, bool underline, bool strikeOut,
-                                      int charSet, int outPrecision, int clipPrecision,
-                                      int quality, int pitchAndFamily, const char* face);
+                                      int charSet, int outPrecision, int clipPrecision, int quality,
+                                      int pitchAndFamily, const char* face);
 
 // [UI thread] Frees a handle made by LICE_CreateSystemFont; null is ignored.
 void LICE_DeleteSystemFont(LICE_FontHandle font);

@@ -12,9 +12,9 @@ namespace Steinberg {
 // copy keeps that read aligned. The caller has checked the pointer for null.
 struct AlignedTuid
 {
-	alignas (8) TUID bytes;
+  alignas(8) TUID bytes;
 
-	explicit AlignedTuid (const char* id) { memcpy (bytes, id, sizeof (TUID)); }
+  explicit AlignedTuid(const char* id) { memcpy(bytes, id, sizeof(TUID)); }
 };
 
-} // namespace Steinberg
+}  // namespace Steinberg

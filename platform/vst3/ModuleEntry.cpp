@@ -13,97 +13,86 @@
 void* moduleHandle = nullptr;
 
 namespace {
-Steinberg::ModuleLoadCount& loadCount ()
+Steinberg::ModuleLoadCount& loadCount()
 {
-	static Steinberg::ModuleLoadCount count (&InitModule, &DeinitModule);
-	return count;
+  static Steinberg::ModuleLoadCount count(&InitModule, &DeinitModule);
+  return count;
 }
-} // namespace
+}  // namespace
 
 #if SMTG_OS_WINDOWS
 
 // [loader thread, under the loader lock] Only stores the handle: nothing here may load other
 // DLLs or wait for another thread.
-extern "C" BOOL WINAPI DllMain (HINSTANCE instance, DWORD reason, LPVOID /*reserved*/)
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID /*reserved*/)
 {
-	if (reason == DLL_PROCESS_ATTACH)
-		moduleHandle = instance;
-	return TRUE;
+  if (reason == DLL_PROCESS_ATTACH) moduleHandle = instance;
+  return TRUE;
 }
 
 // Optional for hosts: the SDK's hosting code calls it after LoadLibrary when it is exported.
-bool InitDll ()
-{
-	return loadCount ().enter (moduleHandle);
-}
+bool InitDll() { return loadCount().enter(moduleHandle); }
 
-bool ExitDll ()
-{
-	return loadCount ().exit ();
-}
+bool ExitDll() { return loadCount().exit(); }
 
 #elif SMTG_OS_MACOS
 
 namespace {
 // Every non-null bundle ref passed in is retained until the last bundleExit.
-std::vector<CFBundleRef>& retainedBundles ()
+std::vector<CFBundleRef>& retainedBundles()
 {
-	static std::vector<CFBundleRef> bundles;
-	return bundles;
+  static std::vector<CFBundleRef> bundles;
+  return bundles;
 }
-} // namespace
+}  // namespace
 
-bool bundleEntry (CFBundleRef bundle)
+bool bundleEntry(CFBundleRef bundle)
 {
-	// Some hosts probe with a null ref; it neither counts nor fails.
-	if (bundle == nullptr)
-		return true;
-	try
-	{
-		retainedBundles ().reserve (retainedBundles ().size () + 1);
-	}
-	catch (const std::bad_alloc&)
-	{
-		return false;
-	}
-	if (!loadCount ().enter (bundle))
-		return false;
-	CFRetain (bundle);
-	retainedBundles ().push_back (bundle);
-	moduleHandle = loadCount ().handle ();
-	return true;
+  // Some hosts probe with a null ref; it neither counts nor fails.
+  if (bundle == nullptr) return true;
+  try
+  {
+    retainedBundles().reserve(retainedBundles().size() + 1);
+  }
+  catch (const std::bad_alloc&)
+  {
+    return false;
+  }
+  if (!loadCount().enter(bundle)) return false;
+  CFRetain(bundle);
+  retainedBundles().push_back(bundle);
+  moduleHandle = loadCount().handle();
+  return true;
 }
 
-bool bundleExit ()
+bool bundleExit()
 {
-	if (loadCount ().count () == 0)
-		return false;
-	const bool result = loadCount ().exit ();
-	if (loadCount ().count () == 0)
-	{
-		for (CFBundleRef bundle : retainedBundles ())
-			CFRelease (bundle);
-		retainedBundles ().clear ();
-		moduleHandle = nullptr;
-	}
-	return result;
+  if (loadCount().count() == 0) return false;
+  const bool result = loadCount().exit();
+  if (loadCount().count() == 0)
+  {
+    for (CFBundleRef bundle : retainedBundles()) CFRelease(bundle);
+    retainedBundles().clear();
+    moduleHandle = nullptr;
+  }
+  return result;
 }
 
 #else
 
 // Required by the SDK's Linux hosting code and validator, which refuse a module without it.
-bool ModuleEntry (void* sharedLibraryHandle)
+bool ModuleEntry(void* sharedLibraryHandle)
 {
-	const bool result = loadCount ().enter (sharedLibraryHandle);
-	moduleHandle = loadCount ().handle ();
-	return result;
+  const bool result = loadCount().enter(sharedLibraryHandle);
+  moduleHandle = loadCount().handle();
+  return result;
 }
 
-bool ModuleExit ()
+bool ModuleExit()
 {
-	const bool result = loadCount ().exit ();
-	moduleHandle = loadCount ().handle ();
-	return result;
+  const bool result = loadCount().exit();
+  moduleHandle = loadCount().handle();
+  return result;
 }
 
 #endif

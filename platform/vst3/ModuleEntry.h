@@ -10,9 +10,9 @@
 
 // Hooks that every plug-in module defines (the link fails without them).
 // [host's loading thread] Return false to refuse the load.
-bool InitModule ();
+bool InitModule();
 // [host's unloading thread] Result is handed back to the host by the last exit call.
-bool DeinitModule ();
+bool DeinitModule();
 
 // The module's handle, for code that reads the module's own resources:
 //  Windows: the DLL's HINSTANCE, stored by DllMain when the process attaches the DLL, so it is
@@ -31,13 +31,13 @@ typedef struct __CFBundle* CFBundleRef;
 // DeinitModule's result.
 extern "C" {
 #if SMTG_OS_WINDOWS
-SMTG_EXPORT_SYMBOL bool InitDll ();
-SMTG_EXPORT_SYMBOL bool ExitDll ();
+SMTG_EXPORT_SYMBOL bool InitDll();
+SMTG_EXPORT_SYMBOL bool ExitDll();
 #elif SMTG_OS_MACOS
-SMTG_EXPORT_SYMBOL bool bundleEntry (CFBundleRef bundle);
-SMTG_EXPORT_SYMBOL bool bundleExit ();
+SMTG_EXPORT_SYMBOL bool bundleEntry(CFBundleRef bundle);
+SMTG_EXPORT_SYMBOL bool bundleExit();
 #else
-SMTG_EXPORT_SYMBOL bool ModuleEntry (void* sharedLibraryHandle);
-SMTG_EXPORT_SYMBOL bool ModuleExit ();
+SMTG_EXPORT_SYMBOL bool ModuleEntry(void* sharedLibraryHandle);
+SMTG_EXPORT_SYMBOL bool ModuleExit();
 #endif
 }

@@ -17,28 +17,28 @@ namespace Steinberg {
 class ModuleLoadCount
 {
 public:
-	using Hook = bool (*) ();
+  using Hook = bool (*)();
 
-	ModuleLoadCount (Hook init, Hook deinit) : initHook (init), deinitHook (deinit) {}
-	ModuleLoadCount (const ModuleLoadCount&) = delete;
-	ModuleLoadCount& operator= (const ModuleLoadCount&) = delete;
+  ModuleLoadCount(Hook init, Hook deinit) : initHook(init), deinitHook(deinit) {}
+  ModuleLoadCount(const ModuleLoadCount&) = delete;
+  ModuleLoadCount& operator=(const ModuleLoadCount&) = delete;
 
-	// [any thread] Returns what the init hook returned on the first entry, true afterwards.
-	// handle: the platform's module handle, kept from the first successful entry.
-	bool enter (void* handle);
-	// [any thread] False when there was no entry to match; else what the de-init hook
-	// returned on the last exit, true before that.
-	bool exit ();
+  // [any thread] Returns what the init hook returned on the first entry, true afterwards.
+  // handle: the platform's module handle, kept from the first successful entry.
+  bool enter(void* handle);
+  // [any thread] False when there was no entry to match; else what the de-init hook
+  // returned on the last exit, true before that.
+  bool exit();
 
-	int32 count () const;
-	void* handle () const;
+  int32 count() const;
+  void* handle() const;
 
 private:
-	mutable std::mutex mutex;
-	Hook initHook;
-	Hook deinitHook;
-	int32 entries = 0;
-	void* moduleHandle = nullptr;
+  mutable std::mutex mutex;
+  Hook initHook;
+  Hook deinitHook;
+  int32 entries = 0;
+  void* moduleHandle = nullptr;
 };
 
-} // namespace Steinberg
+}  // namespace Steinberg

@@ -15,344 +15,297 @@ namespace {
 constexpr int32 kDefaultMaxBlockSize = 1024;
 constexpr SampleRate kDefaultSampleRate = 44100.0;
 
-bool isValidIndex (const BusList& list, int32 index)
+bool isValidIndex(const BusList& list, int32 index)
 {
-	return index >= 0 && index < static_cast<int32> (list.size ());
+  return index >= 0 && index < static_cast<int32>(list.size());
 }
 
-} // namespace
+}  // namespace
 
-SingleComponentEffect::SingleComponentEffect ()
-: audioInputs (kAudio, kInput)
-, audioOutputs (kAudio, kOutput)
-, eventInputs (kEvent, kInput)
-, eventOutputs (kEvent, kOutput)
+SingleComponentEffect::SingleComponentEffect()
+  : audioInputs(kAudio, kInput), audioOutputs(kAudio, kOutput), eventInputs(kEvent, kInput),
+    eventOutputs(kEvent, kOutput)
 {
-	processSetup.processMode = kRealtime;
-	processSetup.symbolicSampleSize = kSample32;
-	processSetup.maxSamplesPerBlock = kDefaultMaxBlockSize;
-	processSetup.sampleRate = kDefaultSampleRate;
+  processSetup.processMode = kRealtime;
+  processSetup.symbolicSampleSize = kSample32;
+  processSetup.maxSamplesPerBlock = kDefaultMaxBlockSize;
+  processSetup.sampleRate = kDefaultSampleRate;
 }
 
-SingleComponentEffect::~SingleComponentEffect () = default;
+SingleComponentEffect::~SingleComponentEffect() = default;
 
 //------------------------------------------------------------------------ buses
 
 template <typename BusType_, typename... Args>
-BusType_* SingleComponentEffect::addBus (BusList& list, Args... args)
+BusType_* SingleComponentEffect::addBus(BusList& list, Args... args)
 {
-	auto* bus = new (std::nothrow) BusType_ (args...);
-	if (bus == nullptr)
-		return nullptr;
-	try
-	{
-		list.push_back (IPtr<Vst::Bus> (bus, false));
-	}
-	catch (const std::bad_alloc&)
-	{
-		bus->release ();
-		return nullptr;
-	}
-	return bus;
+  auto* bus = new (std::nothrow) BusType_(args...);
+  if (bus == nullptr) return nullptr;
+  try
+  {
+    list.push_back(IPtr<Vst::Bus>(bus, false));
+  }
+  catch (const std::bad_alloc&)
+  {
+    bus->release();
+    return nullptr;
+  }
+  return bus;
 }
 
-AudioBus* SingleComponentEffect::addAudioInput (const TChar* name, SpeakerArrangement arrangement,
+AudioBus* SingleComponentEffect::addAudioInput(const TChar* name, SpeakerArrangement arrangement,
+                                               BusType busType, int32 flags)
+{
+  return addBus<AudioBus>(audioInputs, name, busType, flags, arrangement);
+}
+
+AudioBus* SingleComponentEffect::addAudioOutput(const TChar* name, SpeakerArrangement arrangement,
                                                 BusType busType, int32 flags)
 {
-	return addBus<AudioBus> (audioInputs, name, busType, flags, arrangement);
+  return addBus<AudioBus>(audioOutputs, name, busType, flags, arrangement);
 }
 
-AudioBus* SingleComponentEffect::addAudioOutput (const TChar* name, SpeakerArrangement arrangement,
-                                                 BusType busType, int32 flags)
+EventBus* SingleComponentEffect::addEventInput(const TChar* name, int32 channels, BusType busType,
+                                               int32 flags)
 {
-	return addBus<AudioBus> (audioOutputs, name, busType, flags, arrangement);
+  return addBus<EventBus>(eventInputs, name, busType, flags, channels);
 }
 
-EventBus* SingleComponentEffect::addEventInput (const TChar* name, int32 channels,
-                                                BusType busType, int32 flags)
+EventBus* SingleComponentEffect::addEventOutput(const TChar* name, int32 channels, BusType busType,
+                                                int32 flags)
 {
-	return addBus<EventBus> (eventInputs, name, busType, flags, channels);
+  return addBus<EventBus>(eventOutputs, name, busType, flags, channels);
 }
 
-EventBus* SingleComponentEffect::addEventOutput (const TChar* name, int32 channels,
-                                                 BusType busType, int32 flags)
+tresult SingleComponentEffect::removeAudioBusses()
 {
-	return addBus<EventBus> (eventOutputs, name, busType, flags, channels);
+  audioInputs.clear();
+  audioOutputs.clear();
+  return kResultOk;
 }
 
-tresult SingleComponentEffect::removeAudioBusses ()
+tresult SingleComponentEffect::removeEventBusses()
 {
-	audioInputs.clear ();
-	audioOutputs.clear ();
-	return kResultOk;
+  eventInputs.clear();
+  eventOutputs.clear();
+  return kResultOk;
 }
 
-tresult SingleComponentEffect::removeEventBusses ()
+tresult SingleComponentEffect::removeAllBusses()
 {
-	eventInputs.clear ();
-	eventOutputs.clear ();
-	return kResultOk;
+  removeAudioBusses();
+  removeEventBusses();
+  return kResultOk;
 }
 
-tresult SingleComponentEffect::removeAllBusses ()
+BusList* SingleComponentEffect::getBusList(MediaType type, BusDirection dir)
 {
-	removeAudioBusses ();
-	removeEventBusses ();
-	return kResultOk;
+  if (dir != kInput && dir != kOutput) return nullptr;
+  if (type == kAudio) return dir == kInput ? &audioInputs : &audioOutputs;
+  if (type == kEvent) return dir == kInput ? &eventInputs : &eventOutputs;
+  return nullptr;
 }
 
-BusList* SingleComponentEffect::getBusList (MediaType type, BusDirection dir)
+Bus* SingleComponentEffect::getBus(MediaType type, BusDirection dir, int32 index)
 {
-	if (dir != kInput && dir != kOutput)
-		return nullptr;
-	if (type == kAudio)
-		return dir == kInput ? &audioInputs : &audioOutputs;
-	if (type == kEvent)
-		return dir == kInput ? &eventInputs : &eventOutputs;
-	return nullptr;
+  BusList* list = getBusList(type, dir);
+  if (list == nullptr || !isValidIndex(*list, index)) return nullptr;
+  return (*list)[static_cast<size_t>(index)];
 }
 
-Bus* SingleComponentEffect::getBus (MediaType type, BusDirection dir, int32 index)
+AudioBus* SingleComponentEffect::getAudioBus(BusDirection dir, int32 index)
 {
-	BusList* list = getBusList (type, dir);
-	if (list == nullptr || !isValidIndex (*list, index))
-		return nullptr;
-	return (*list)[static_cast<size_t> (index)];
-}
-
-AudioBus* SingleComponentEffect::getAudioBus (BusDirection dir, int32 index)
-{
-	return FCast<AudioBus> (getBus (kAudio, dir, index));
+  return FCast<AudioBus>(getBus(kAudio, dir, index));
 }
 
 //------------------------------------------------------------------------ IPluginBase
 
-tresult PLUGIN_API SingleComponentEffect::initialize (FUnknown* context)
+tresult PLUGIN_API SingleComponentEffect::initialize(FUnknown* context)
 {
-	return EditControllerEx1::initialize (context);
+  return EditControllerEx1::initialize(context);
 }
 
-tresult PLUGIN_API SingleComponentEffect::terminate ()
+tresult PLUGIN_API SingleComponentEffect::terminate()
 {
-	parameters.removeAll ();
-	removeAllBusses ();
-	return EditControllerEx1::terminate ();
+  parameters.removeAll();
+  removeAllBusses();
+  return EditControllerEx1::terminate();
 }
 
 //------------------------------------------------------------------------ IComponent
 
-tresult PLUGIN_API SingleComponentEffect::getControllerClassId (TUID /*classId*/)
+tresult PLUGIN_API SingleComponentEffect::getControllerClassId(TUID /*classId*/)
 {
-	// No separate controller class: hosts fall back to asking this object for IEditController.
-	return kNotImplemented;
+  // No separate controller class: hosts fall back to asking this object for IEditController.
+  return kNotImplemented;
 }
 
-tresult PLUGIN_API SingleComponentEffect::setIoMode (IoMode /*mode*/)
+tresult PLUGIN_API SingleComponentEffect::setIoMode(IoMode /*mode*/) { return kNotImplemented; }
+
+int32 PLUGIN_API SingleComponentEffect::getBusCount(MediaType type, BusDirection dir)
 {
-	return kNotImplemented;
+  const BusList* list = getBusList(type, dir);
+  return list ? static_cast<int32>(list->size()) : 0;
 }
 
-int32 PLUGIN_API SingleComponentEffect::getBusCount (MediaType type, BusDirection dir)
+tresult PLUGIN_API SingleComponentEffect::getBusInfo(MediaType type, BusDirection dir, int32 index,
+                                                     BusInfo& info)
 {
-	const BusList* list = getBusList (type, dir);
-	return list ? static_cast<int32> (list->size ()) : 0;
+  // Conformance checkers pass random bad indices and expect the struct untouched.
+  Bus* bus = getBus(type, dir, index);
+  if (bus == nullptr) return kInvalidArgument;
+  BusInfo filled = info;
+  filled.mediaType = type;
+  filled.direction = dir;
+  if (!bus->getInfo(filled)) return kResultFalse;
+  info = filled;
+  return kResultTrue;
 }
 
-tresult PLUGIN_API SingleComponentEffect::getBusInfo (MediaType type, BusDirection dir,
-                                                      int32 index, BusInfo& info)
+tresult PLUGIN_API SingleComponentEffect::getRoutingInfo(RoutingInfo& /*inInfo*/,
+                                                         RoutingInfo& /*outInfo*/)
 {
-	// Conformance checkers pass random bad indices and expect the struct untouched.
-	Bus* bus = getBus (type, dir, index);
-	if (bus == nullptr)
-		return kInvalidArgument;
-	BusInfo filled = info;
-	filled.mediaType = type;
-	filled.direction = dir;
-	if (!bus->getInfo (filled))
-		return kResultFalse;
-	info = filled;
-	return kResultTrue;
+  return kNotImplemented;
 }
 
-tresult PLUGIN_API SingleComponentEffect::getRoutingInfo (RoutingInfo& /*inInfo*/,
-                                                          RoutingInfo& /*outInfo*/)
+tresult PLUGIN_API SingleComponentEffect::activateBus(MediaType type, BusDirection dir, int32 index,
+                                                      TBool state)
 {
-	return kNotImplemented;
+  Bus* bus = getBus(type, dir, index);
+  if (bus == nullptr) return kInvalidArgument;
+  bus->setActive(state);
+  return kResultTrue;
 }
 
-tresult PLUGIN_API SingleComponentEffect::activateBus (MediaType type, BusDirection dir,
-                                                       int32 index, TBool state)
-{
-	Bus* bus = getBus (type, dir, index);
-	if (bus == nullptr)
-		return kInvalidArgument;
-	bus->setActive (state);
-	return kResultTrue;
-}
+tresult PLUGIN_API SingleComponentEffect::setActive(TBool /*state*/) { return kResultOk; }
 
-tresult PLUGIN_API SingleComponentEffect::setActive (TBool /*state*/)
-{
-	return kResultOk;
-}
+tresult PLUGIN_API SingleComponentEffect::setState(IBStream* /*state*/) { return kNotImplemented; }
 
-tresult PLUGIN_API SingleComponentEffect::setState (IBStream* /*state*/)
-{
-	return kNotImplemented;
-}
-
-tresult PLUGIN_API SingleComponentEffect::getState (IBStream* /*state*/)
-{
-	return kNotImplemented;
-}
+tresult PLUGIN_API SingleComponentEffect::getState(IBStream* /*state*/) { return kNotImplemented; }
 
 //------------------------------------------------------------------------ IAudioProcessor
 
-tresult PLUGIN_API SingleComponentEffect::setBusArrangements (SpeakerArrangement* inputs,
-                                                              int32 numIns,
-                                                              SpeakerArrangement* outputs,
-                                                              int32 numOuts)
+tresult PLUGIN_API SingleComponentEffect::setBusArrangements(SpeakerArrangement* inputs,
+                                                             int32 numIns,
+                                                             SpeakerArrangement* outputs,
+                                                             int32 numOuts)
 {
-	if (numIns < 0 || numOuts < 0)
-		return kInvalidArgument;
-	if ((numIns > 0 && inputs == nullptr) || (numOuts > 0 && outputs == nullptr))
-		return kInvalidArgument;
-	if (numIns > static_cast<int32> (audioInputs.size ()) ||
-	    numOuts > static_cast<int32> (audioOutputs.size ()))
-		return kResultFalse;
-	for (int32 i = 0; i < numIns; ++i)
-	{
-		if (getAudioBus (kInput, i) == nullptr)
-			return kResultFalse;
-	}
-	for (int32 i = 0; i < numOuts; ++i)
-	{
-		if (getAudioBus (kOutput, i) == nullptr)
-			return kResultFalse;
-	}
+  if (numIns < 0 || numOuts < 0) return kInvalidArgument;
+  if ((numIns > 0 && inputs == nullptr) || (numOuts > 0 && outputs == nullptr))
+    return kInvalidArgument;
+  if (numIns > static_cast<int32>(audioInputs.size()) ||
+      numOuts > static_cast<int32>(audioOutputs.size()))
+    return kResultFalse;
+  for (int32 i = 0; i < numIns; ++i)
+  {
+    if (getAudioBus(kInput, i) == nullptr) return kResultFalse;
+  }
+  for (int32 i = 0; i < numOuts; ++i)
+  {
+    if (getAudioBus(kOutput, i) == nullptr) return kResultFalse;
+  }
 
-	// Accepted: only now change anything.
-	for (int32 i = 0; i < numIns; ++i)
-		getAudioBus (kInput, i)->setArrangement (inputs[i]);
-	for (int32 i = 0; i < numOuts; ++i)
-		getAudioBus (kOutput, i)->setArrangement (outputs[i]);
-	return kResultTrue;
+  // Accepted: only now change anything.
+  for (int32 i = 0; i < numIns; ++i) getAudioBus(kInput, i)->setArrangement(inputs[i]);
+  for (int32 i = 0; i < numOuts; ++i) getAudioBus(kOutput, i)->setArrangement(outputs[i]);
+  return kResultTrue;
 }
 
-tresult PLUGIN_API SingleComponentEffect::getBusArrangement (BusDirection dir, int32 index,
-                                                             SpeakerArrangement& arrangement)
+tresult PLUGIN_API SingleComponentEffect::getBusArrangement(BusDirection dir, int32 index,
+                                                            SpeakerArrangement& arrangement)
 {
-	AudioBus* bus = getAudioBus (dir, index);
-	if (bus == nullptr)
-		return kInvalidArgument;
-	arrangement = bus->getArrangement ();
-	return kResultTrue;
+  AudioBus* bus = getAudioBus(dir, index);
+  if (bus == nullptr) return kInvalidArgument;
+  arrangement = bus->getArrangement();
+  return kResultTrue;
 }
 
-tresult PLUGIN_API SingleComponentEffect::canProcessSampleSize (int32 symbolicSampleSize)
+tresult PLUGIN_API SingleComponentEffect::canProcessSampleSize(int32 symbolicSampleSize)
 {
-	return symbolicSampleSize == kSample32 ? kResultTrue : kResultFalse;
+  return symbolicSampleSize == kSample32 ? kResultTrue : kResultFalse;
 }
 
-uint32 PLUGIN_API SingleComponentEffect::getLatencySamples ()
+uint32 PLUGIN_API SingleComponentEffect::getLatencySamples() { return 0; }
+
+tresult PLUGIN_API SingleComponentEffect::setupProcessing(ProcessSetup& setup)
 {
-	return 0;
+  if (canProcessSampleSize(setup.symbolicSampleSize) != kResultTrue) return kResultFalse;
+  processSetup = setup;
+  return kResultOk;
 }
 
-tresult PLUGIN_API SingleComponentEffect::setupProcessing (ProcessSetup& setup)
-{
-	if (canProcessSampleSize (setup.symbolicSampleSize) != kResultTrue)
-		return kResultFalse;
-	processSetup = setup;
-	return kResultOk;
-}
+tresult PLUGIN_API SingleComponentEffect::setProcessing(TBool /*state*/) { return kNotImplemented; }
 
-tresult PLUGIN_API SingleComponentEffect::setProcessing (TBool /*state*/)
-{
-	return kNotImplemented;
-}
+tresult PLUGIN_API SingleComponentEffect::process(ProcessData& /*data*/) { return kNotImplemented; }
 
-tresult PLUGIN_API SingleComponentEffect::process (ProcessData& /*data*/)
-{
-	return kNotImplemented;
-}
-
-uint32 PLUGIN_API SingleComponentEffect::getTailSamples ()
-{
-	return kNoTail;
-}
+uint32 PLUGIN_API SingleComponentEffect::getTailSamples() { return kNoTail; }
 
 //------------------------------------------------------------------------ IProcessContextRequirements
 
-uint32 PLUGIN_API SingleComponentEffect::getProcessContextRequirements ()
+uint32 PLUGIN_API SingleComponentEffect::getProcessContextRequirements()
 {
-	return processContextRequirements;
+  return processContextRequirements;
 }
 
 //------------------------------------------------------------------------ controller guards
 
-tresult PLUGIN_API SingleComponentEffect::getParameterInfo (int32 paramIndex, ParameterInfo& info)
+tresult PLUGIN_API SingleComponentEffect::getParameterInfo(int32 paramIndex, ParameterInfo& info)
 {
-	if (paramIndex < 0 || paramIndex >= parameters.getParameterCount ())
-		return kResultFalse;
-	return EditControllerEx1::getParameterInfo (paramIndex, info);
+  if (paramIndex < 0 || paramIndex >= parameters.getParameterCount()) return kResultFalse;
+  return EditControllerEx1::getParameterInfo(paramIndex, info);
 }
 
-tresult PLUGIN_API SingleComponentEffect::getUnitInfo (int32 unitIndex, UnitInfo& info)
+tresult PLUGIN_API SingleComponentEffect::getUnitInfo(int32 unitIndex, UnitInfo& info)
 {
-	if (unitIndex < 0 || unitIndex >= static_cast<int32> (units.size ()))
-		return kResultFalse;
-	return EditControllerEx1::getUnitInfo (unitIndex, info);
+  if (unitIndex < 0 || unitIndex >= static_cast<int32>(units.size())) return kResultFalse;
+  return EditControllerEx1::getUnitInfo(unitIndex, info);
 }
 
-tresult PLUGIN_API SingleComponentEffect::getParamStringByValue (ParamID tag,
-                                                                 ParamValue valueNormalized,
-                                                                 String128 string)
+tresult PLUGIN_API SingleComponentEffect::getParamStringByValue(ParamID tag,
+                                                                ParamValue valueNormalized,
+                                                                String128 string)
 {
-	if (string == nullptr || !std::isfinite (valueNormalized))
-		return kInvalidArgument;
-	return EditControllerEx1::getParamStringByValue (tag, std::clamp (valueNormalized, 0.0, 1.0),
-	                                                 string);
+  if (string == nullptr || !std::isfinite(valueNormalized)) return kInvalidArgument;
+  return EditControllerEx1::getParamStringByValue(tag, std::clamp(valueNormalized, 0.0, 1.0),
+                                                  string);
 }
 
-tresult PLUGIN_API SingleComponentEffect::getParamValueByString (ParamID tag, TChar* string,
-                                                                 ParamValue& valueNormalized)
+tresult PLUGIN_API SingleComponentEffect::getParamValueByString(ParamID tag, TChar* string,
+                                                                ParamValue& valueNormalized)
 {
-	if (string == nullptr)
-		return kInvalidArgument;
-	return EditControllerEx1::getParamValueByString (tag, string, valueNormalized);
+  if (string == nullptr) return kInvalidArgument;
+  return EditControllerEx1::getParamValueByString(tag, string, valueNormalized);
 }
 
-tresult PLUGIN_API SingleComponentEffect::setParamNormalized (ParamID tag, ParamValue value)
+tresult PLUGIN_API SingleComponentEffect::setParamNormalized(ParamID tag, ParamValue value)
 {
-	// The SDK's clamp to 0..1 lets NaN through.
-	if (!std::isfinite (value))
-		return kInvalidArgument;
-	return EditControllerEx1::setParamNormalized (tag, value);
+  // The SDK's clamp to 0..1 lets NaN through.
+  if (!std::isfinite(value)) return kInvalidArgument;
+  return EditControllerEx1::setParamNormalized(tag, value);
 }
 
 //------------------------------------------------------------------------ FUnknown
 
-tresult PLUGIN_API SingleComponentEffect::queryInterface (const TUID iid, void** obj)
+tresult PLUGIN_API SingleComponentEffect::queryInterface(const TUID iid, void** obj)
 {
-	if (obj == nullptr)
-		return kInvalidArgument;
-	if (iid == nullptr)
-	{
-		*obj = nullptr;
-		return kInvalidArgument;
-	}
-	const AlignedTuid id (iid);
-	// Refused on purpose: one object needs no connection to itself (see the class comment).
-	if (FUnknownPrivate::iidEqual (id.bytes, IConnectionPoint::iid))
-	{
-		*obj = nullptr;
-		return kNoInterface;
-	}
-	QUERY_INTERFACE (id.bytes, obj, IComponent::iid, IComponent)
-	QUERY_INTERFACE (id.bytes, obj, IAudioProcessor::iid, IAudioProcessor)
-	QUERY_INTERFACE (id.bytes, obj, IProcessContextRequirements::iid, IProcessContextRequirements)
-	return EditControllerEx1::queryInterface (id.bytes, obj);
+  if (obj == nullptr) return kInvalidArgument;
+  if (iid == nullptr)
+  {
+    *obj = nullptr;
+    return kInvalidArgument;
+  }
+  const AlignedTuid id(iid);
+  // Refused on purpose: one object needs no connection to itself (see the class comment).
+  if (FUnknownPrivate::iidEqual(id.bytes, IConnectionPoint::iid))
+  {
+    *obj = nullptr;
+    return kNoInterface;
+  }
+  QUERY_INTERFACE(id.bytes, obj, IComponent::iid, IComponent)
+  QUERY_INTERFACE(id.bytes, obj, IAudioProcessor::iid, IAudioProcessor)
+  QUERY_INTERFACE(id.bytes, obj, IProcessContextRequirements::iid, IProcessContextRequirements)
+  return EditControllerEx1::queryInterface(id.bytes, obj);
 }
 
-} // namespace Vst
-} // namespace Steinberg
+}  // namespace Vst
+}  // namespace Steinberg

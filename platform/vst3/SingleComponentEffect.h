@@ -29,111 +29,111 @@ class SingleComponentEffect : public EditControllerEx1,
                               public IProcessContextRequirements
 {
 public:
-	SingleComponentEffect ();
-	~SingleComponentEffect () override;
+  SingleComponentEffect();
+  ~SingleComponentEffect() override;
 
-	//--- Bus set-up helpers [UI thread, usually from initialize]. The new bus is owned by its
-	// list; the pointer stays valid until the buses are removed.
-	AudioBus* addAudioInput (const TChar* name, SpeakerArrangement arrangement,
-	                         BusType busType = kMain, int32 flags = BusInfo::kDefaultActive);
-	AudioBus* addAudioOutput (const TChar* name, SpeakerArrangement arrangement,
-	                          BusType busType = kMain, int32 flags = BusInfo::kDefaultActive);
-	EventBus* addEventInput (const TChar* name, int32 channels = 16, BusType busType = kMain,
-	                         int32 flags = BusInfo::kDefaultActive);
-	EventBus* addEventOutput (const TChar* name, int32 channels = 16, BusType busType = kMain,
-	                          int32 flags = BusInfo::kDefaultActive);
-	tresult removeAudioBusses ();
-	tresult removeEventBusses ();
-	tresult removeAllBusses ();
+  //--- Bus set-up helpers [UI thread, usually from initialize]. The new bus is owned by its
+  // list; the pointer stays valid until the buses are removed.
+  AudioBus* addAudioInput(const TChar* name, SpeakerArrangement arrangement,
+                          BusType busType = kMain, int32 flags = BusInfo::kDefaultActive);
+  AudioBus* addAudioOutput(const TChar* name, SpeakerArrangement arrangement,
+                           BusType busType = kMain, int32 flags = BusInfo::kDefaultActive);
+  EventBus* addEventInput(const TChar* name, int32 channels = 16, BusType busType = kMain,
+                          int32 flags = BusInfo::kDefaultActive);
+  EventBus* addEventOutput(const TChar* name, int32 channels = 16, BusType busType = kMain,
+                           int32 flags = BusInfo::kDefaultActive);
+  tresult removeAudioBusses();
+  tresult removeEventBusses();
+  tresult removeAllBusses();
 
-	// The list for a media type and direction; null for values outside the enums.
-	BusList* getBusList (MediaType type, BusDirection dir);
-	// The bus at index of that list, or null when type, direction or index is out of range.
-	Bus* getBus (MediaType type, BusDirection dir, int32 index);
-	// The audio bus at index, or null.
-	AudioBus* getAudioBus (BusDirection dir, int32 index);
+  // The list for a media type and direction; null for values outside the enums.
+  BusList* getBusList(MediaType type, BusDirection dir);
+  // The bus at index of that list, or null when type, direction or index is out of range.
+  Bus* getBus(MediaType type, BusDirection dir, int32 index);
+  // The audio bus at index, or null.
+  AudioBus* getAudioBus(BusDirection dir, int32 index);
 
-	// The processing set-up of the last accepted setupProcessing (initially realtime, 32-bit,
-	// 1024 samples, 44100 Hz).
-	const ProcessSetup& getProcessSetup () const { return processSetup; }
+  // The processing set-up of the last accepted setupProcessing (initially realtime, 32-bit,
+  // 1024 samples, 44100 Hz).
+  const ProcessSetup& getProcessSetup() const { return processSetup; }
 
-	//--- IPluginBase [UI thread]
-	// The first call keeps the host context; a second one without terminate: kResultFalse.
-	tresult PLUGIN_API initialize (FUnknown* context) override;
-	// Removes every parameter, bus, unit and program list and drops the host's references,
-	// so initialize can run again on the same instance.
-	tresult PLUGIN_API terminate () override;
+  //--- IPluginBase [UI thread]
+  // The first call keeps the host context; a second one without terminate: kResultFalse.
+  tresult PLUGIN_API initialize(FUnknown* context) override;
+  // Removes every parameter, bus, unit and program list and drops the host's references,
+  // so initialize can run again on the same instance.
+  tresult PLUGIN_API terminate() override;
 
-	//--- IComponent [UI thread]
-	tresult PLUGIN_API getControllerClassId (TUID classId) override;
-	tresult PLUGIN_API setIoMode (IoMode mode) override;
-	int32 PLUGIN_API getBusCount (MediaType type, BusDirection dir) override;
-	tresult PLUGIN_API getBusInfo (MediaType type, BusDirection dir, int32 index,
-	                               BusInfo& info) override;
-	tresult PLUGIN_API getRoutingInfo (RoutingInfo& inInfo, RoutingInfo& outInfo) override;
-	tresult PLUGIN_API activateBus (MediaType type, BusDirection dir, int32 index,
-	                                TBool state) override;
-	tresult PLUGIN_API setActive (TBool state) override;
-	// Serve IComponent and IEditController alike (same signature in both).
-	tresult PLUGIN_API setState (IBStream* state) override;
-	tresult PLUGIN_API getState (IBStream* state) override;
+  //--- IComponent [UI thread]
+  tresult PLUGIN_API getControllerClassId(TUID classId) override;
+  tresult PLUGIN_API setIoMode(IoMode mode) override;
+  int32 PLUGIN_API getBusCount(MediaType type, BusDirection dir) override;
+  tresult PLUGIN_API getBusInfo(MediaType type, BusDirection dir, int32 index,
+                                BusInfo& info) override;
+  tresult PLUGIN_API getRoutingInfo(RoutingInfo& inInfo, RoutingInfo& outInfo) override;
+  tresult PLUGIN_API activateBus(MediaType type, BusDirection dir, int32 index,
+                                 TBool state) override;
+  tresult PLUGIN_API setActive(TBool state) override;
+  // Serve IComponent and IEditController alike (same signature in both).
+  tresult PLUGIN_API setState(IBStream* state) override;
+  tresult PLUGIN_API getState(IBStream* state) override;
 
-	//--- IAudioProcessor
-	// [UI thread] Sets the arrangements of the first numIns input and numOuts output audio
-	// buses; checked completely before anything changes.
-	tresult PLUGIN_API setBusArrangements (SpeakerArrangement* inputs, int32 numIns,
-	                                       SpeakerArrangement* outputs, int32 numOuts) override;
-	tresult PLUGIN_API getBusArrangement (BusDirection dir, int32 index,
-	                                      SpeakerArrangement& arrangement) override;
-	// Only 32-bit by default.
-	tresult PLUGIN_API canProcessSampleSize (int32 symbolicSampleSize) override;
-	uint32 PLUGIN_API getLatencySamples () override;
-	// [UI thread] Kept when canProcessSampleSize accepts its sample size.
-	tresult PLUGIN_API setupProcessing (ProcessSetup& setup) override;
-	tresult PLUGIN_API setProcessing (TBool state) override;
-	// [audio thread]
-	tresult PLUGIN_API process (ProcessData& data) override;
-	uint32 PLUGIN_API getTailSamples () override;
+  //--- IAudioProcessor
+  // [UI thread] Sets the arrangements of the first numIns input and numOuts output audio
+  // buses; checked completely before anything changes.
+  tresult PLUGIN_API setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
+                                        SpeakerArrangement* outputs, int32 numOuts) override;
+  tresult PLUGIN_API getBusArrangement(BusDirection dir, int32 index,
+                                       SpeakerArrangement& arrangement) override;
+  // Only 32-bit by default.
+  tresult PLUGIN_API canProcessSampleSize(int32 symbolicSampleSize) override;
+  uint32 PLUGIN_API getLatencySamples() override;
+  // [UI thread] Kept when canProcessSampleSize accepts its sample size.
+  tresult PLUGIN_API setupProcessing(ProcessSetup& setup) override;
+  tresult PLUGIN_API setProcessing(TBool state) override;
+  // [audio thread]
+  tresult PLUGIN_API process(ProcessData& data) override;
+  uint32 PLUGIN_API getTailSamples() override;
 
-	//--- IProcessContextRequirements [UI thread]
-	// The flags set with setProcessContextRequirements (none by default).
-	uint32 PLUGIN_API getProcessContextRequirements () override;
+  //--- IProcessContextRequirements [UI thread]
+  // The flags set with setProcessContextRequirements (none by default).
+  uint32 PLUGIN_API getProcessContextRequirements() override;
 
-	//--- IEditController / IUnitInfo, guarded: an index outside the list (negative included)
-	// fails without touching the struct (the SDK's versions would throw std::out_of_range).
-	tresult PLUGIN_API getParameterInfo (int32 paramIndex, ParameterInfo& info) override;
-	tresult PLUGIN_API getUnitInfo (int32 unitIndex, UnitInfo& info) override;
-	// A value outside 0..1 is shown as the nearest end (the SDK's list parameter would index
-	// outside its strings); a non-finite value or a null text: kInvalidArgument.
-	tresult PLUGIN_API getParamStringByValue (ParamID tag, ParamValue valueNormalized,
-	                                          String128 string) override;
-	// A null text: kInvalidArgument.
-	tresult PLUGIN_API getParamValueByString (ParamID tag, TChar* string,
-	                                          ParamValue& valueNormalized) override;
-	// A non-finite value is refused (kInvalidArgument) instead of being stored.
-	tresult PLUGIN_API setParamNormalized (ParamID tag, ParamValue value) override;
+  //--- IEditController / IUnitInfo, guarded: an index outside the list (negative included)
+  // fails without touching the struct (the SDK's versions would throw std::out_of_range).
+  tresult PLUGIN_API getParameterInfo(int32 paramIndex, ParameterInfo& info) override;
+  tresult PLUGIN_API getUnitInfo(int32 unitIndex, UnitInfo& info) override;
+  // A value outside 0..1 is shown as the nearest end (the SDK's list parameter would index
+  // outside its strings); a non-finite value or a null text: kInvalidArgument.
+  tresult PLUGIN_API getParamStringByValue(ParamID tag, ParamValue valueNormalized,
+                                           String128 string) override;
+  // A null text: kInvalidArgument.
+  tresult PLUGIN_API getParamValueByString(ParamID tag, TChar* string,
+                                           ParamValue& valueNormalized) override;
+  // A non-finite value is refused (kInvalidArgument) instead of being stored.
+  tresult PLUGIN_API setParamNormalized(ParamID tag, ParamValue value) override;
 
-	//--- FObject / FUnknown [any thread]
-	OBJ_METHODS (SingleComponentEffect, EditControllerEx1)
-	tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override;
-	REFCOUNT_METHODS (EditControllerEx1)
+  //--- FObject / FUnknown [any thread]
+  OBJ_METHODS(SingleComponentEffect, EditControllerEx1)
+  tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override;
+  REFCOUNT_METHODS(EditControllerEx1)
 
 protected:
-	// The IProcessContextRequirements flags the processor reads (kNeedTempo, ...).
-	void setProcessContextRequirements (uint32 flags) { processContextRequirements = flags; }
+  // The IProcessContextRequirements flags the processor reads (kNeedTempo, ...).
+  void setProcessContextRequirements(uint32 flags) { processContextRequirements = flags; }
 
-	ProcessSetup processSetup;
-	BusList audioInputs;
-	BusList audioOutputs;
-	BusList eventInputs;
-	BusList eventOutputs;
+  ProcessSetup processSetup;
+  BusList audioInputs;
+  BusList audioOutputs;
+  BusList eventInputs;
+  BusList eventOutputs;
 
 private:
-	template <typename BusType_, typename... Args>
-	BusType_* addBus (BusList& list, Args... args);
+  template <typename BusType_, typename... Args>
+  BusType_* addBus(BusList& list, Args... args);
 
-	uint32 processContextRequirements = 0;
+  uint32 processContextRequirements = 0;
 };
 
-} // namespace Vst
-} // namespace Steinberg
+}  // namespace Vst
+}  // namespace Steinberg

@@ -12,8 +12,7 @@
 #include "fixtures/controls_layout_golden.inc"
 #include "platform/lice/LICE_Blit.h"
 
-namespace
-{
+namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -28,16 +27,16 @@ struct FrameCase
 
 // Strips of 48 x 48 frames; the frame rule rounds (N - 1) x value to the nearest frame.
 constexpr FrameCase kFrameCases[] = {
-  {"100 frames at 0", 100, false, 0.0, 1},
-  {"100 frames at 0.5 shows frame 51", 100, false, 0.5, 51},
-  {"100 frames at 1", 100, false, 1.0, 100},
-  {"100 frames just below a half step", 100, false, 0.0050, 1},
-  {"100 frames at a half step", 100, false, 1.0 / 198.0 + 1e-12, 2},
-  {"two frames at 0.49", 2, false, 0.49, 1},
-  {"two frames at 0.5", 2, false, 0.5, 2},
-  {"horizontal four frames at 2/3", 4, true, 2.0 / 3.0, 3},
-  {"one frame at 1", 1, false, 1.0, 1},
-  {"a value that is not a number shows the first frame", 100, false, kNaN, 1},
+    {"100 frames at 0", 100, false, 0.0, 1},
+    {"100 frames at 0.5 shows frame 51", 100, false, 0.5, 51},
+    {"100 frames at 1", 100, false, 1.0, 100},
+    {"100 frames just below a half step", 100, false, 0.0050, 1},
+    {"100 frames at a half step", 100, false, 1.0 / 198.0 + 1e-12, 2},
+    {"two frames at 0.49", 2, false, 0.49, 1},
+    {"two frames at 0.5", 2, false, 0.5, 2},
+    {"horizontal four frames at 2/3", 4, true, 2.0 / 3.0, 3},
+    {"one frame at 1", 1, false, 1.0, 1},
+    {"a value that is not a number shows the first frame", 100, false, kNaN, 1},
 };
 
 // A bitmap control and a frame-strip knob draw the frame their value selects, from the right
@@ -102,18 +101,18 @@ constexpr LICE_pixel kHalfAlphaRed = LICE_RGBA(255, 0, 0, 128);
 // Expected values from the kit's blend arithmetic (LICE_Blit.h): weight k = round(alpha x 256),
 // scaled by the source alpha for the weighted modes; channel = (d (256 - k) + s k + 128) >> 8.
 constexpr BlendCase kBlendCases[] = {
-  {"normal, opaque", kBlendNormal, false, false, LICE_RGBA(10, 20, 30, 255),
-   LICE_RGBA(10, 20, 30, 255)},
-  // k = (256 x (128 + 1) + 128) >> 8 = 129: red (200 x 127 + 255 x 129 + 128) >> 8 = 228.
-  {"normal, half transparent source", kBlendNormal, false, false, kHalfAlphaRed,
-   LICE_RGBA(228, 50, 20, 191)},
-  {"replace copies the source word", kBlendReplace, false, false, kHalfAlphaRed, kHalfAlphaRed},
-  // greyed: alpha 0.25, k = 64: red (200 x 192 + 10 x 64 + 128) >> 8 = 153.
-  {"greyed draws at a quarter", kBlendNormal, true, false, LICE_RGBA(10, 20, 30, 255),
-   LICE_RGBA(153, 80, 38, 255)},
-  {"additive saturates", kBlendAdditive, false, false, LICE_RGBA(100, 100, 100, 255),
-   LICE_RGBA(255, 200, 140, 255)},
-  {"hidden draws nothing", kBlendNormal, false, true, LICE_RGBA(10, 20, 30, 255), kBackground},
+    {"normal, opaque", kBlendNormal, false, false, LICE_RGBA(10, 20, 30, 255),
+     LICE_RGBA(10, 20, 30, 255)},
+    // k = (256 x (128 + 1) + 128) >> 8 = 129: red (200 x 127 + 255 x 129 + 128) >> 8 = 228.
+    {"normal, half transparent source", kBlendNormal, false, false, kHalfAlphaRed,
+     LICE_RGBA(228, 50, 20, 191)},
+    {"replace copies the source word", kBlendReplace, false, false, kHalfAlphaRed, kHalfAlphaRed},
+    // greyed: alpha 0.25, k = 64: red (200 x 192 + 10 x 64 + 128) >> 8 = 153.
+    {"greyed draws at a quarter", kBlendNormal, true, false, LICE_RGBA(10, 20, 30, 255),
+     LICE_RGBA(153, 80, 38, 255)},
+    {"additive saturates", kBlendAdditive, false, false, LICE_RGBA(100, 100, 100, 255),
+     LICE_RGBA(255, 200, 140, 255)},
+    {"hidden draws nothing", kBlendNormal, false, true, LICE_RGBA(10, 20, 30, 255), kBackground},
 };
 
 TEST(BitmapControlBlend, BlendGreyAndHiddenReachThePixels)
@@ -125,7 +124,7 @@ TEST(BitmapControlBlend, BlendGreyAndHiddenReachThePixels)
     const LICE_pixel bg = kBackground;
     const LICE_pixel src = c.source;
     f.gui->images[kBlendBackgroundId] =
-      TestGraphics::MakeImage(16, 16, [bg](int, int) { return bg; });
+        TestGraphics::MakeImage(16, 16, [bg](int, int) { return bg; });
     f.gui->AddBackground(kBlendBackgroundId, "bg.png");
     auto* bitmap = new LICE_MemBitmap(8, 8, 4);
     f.bitmaps.emplace_back(bitmap);
@@ -147,11 +146,9 @@ TEST(BitmapControlBlend, BlendGreyAndHiddenReachThePixels)
   }
 }
 
-
 // The input images of the golden layout; tools/reference/controls_layout_golden.py computes
 // the expected result from the same formulas.
-namespace LayoutImages
-{
+namespace LayoutImages {
 LICE_pixel Background(int x, int y) { return LICE_RGBA(x * 5, y * 7, x + y, 255); }
 LICE_pixel Knob(int frame, int x, int y) { return LICE_RGBA(frame * 2, x * 16, y * 16, x * y * 4); }
 LICE_pixel Switch(int frame, int x, int y)
@@ -184,16 +181,14 @@ TEST(LayoutRender, MatchesTheGoldenImage)
 #endif
   };
   f.gui->images[kLayoutBackgroundId] =
-    TestGraphics::MakeImage(golden::kWidth, golden::kHeight, Background);
+      TestGraphics::MakeImage(golden::kWidth, golden::kHeight, Background);
   f.gui->AddBackground(kLayoutBackgroundId, "bkg.png");
-  f.Add(new IKnobMultiControl(&f.plug, 4, 4, kTestResonance,
-                              strip(16, 1600, 100, false, [](int x, int y) {
-                                return Knob(y / 16 + 1, x, y % 16);
-                              })));
-  f.Add(new ISwitchControl(&f.plug, 30, 4, kTestFilterType,
-                           strip(48, 10, 4, true, [](int x, int y) {
-                             return Switch(x / 12 + 1, x % 12, y);
-                           })));
+  f.Add(new IKnobMultiControl(
+      &f.plug, 4, 4, kTestResonance,
+      strip(16, 1600, 100, false, [](int x, int y) { return Knob(y / 16 + 1, x, y % 16); })));
+  f.Add(new ISwitchControl(
+      &f.plug, 30, 4, kTestFilterType,
+      strip(48, 10, 4, true, [](int x, int y) { return Switch(x / 12 + 1, x % 12, y); })));
   f.Add(new IFaderControl(&f.plug, 50, 4, 40, 6, strip(8, 6, 1, false, Handle), 0, true));
   auto* grey = f.Add(new IBitmapControl(&f.plug, 70, 4, -1, strip(10, 10, 1, false, Lcd)));
   auto* hidden = f.Add(new IBitmapControl(&f.plug, 70, 20, -1, strip(10, 10, 1, false, Lcd)));
@@ -211,14 +206,13 @@ TEST(LayoutRender, MatchesTheGoldenImage)
     for (int32_t x = 0; x < golden::kWidth; ++x)
     {
       const LICE_pixel p = f.Pixel(x, y);
-      const uint32_t argb = static_cast<uint32_t>(LICE_GETA(p)) << 24 |
-                            static_cast<uint32_t>(LICE_GETR(p)) << 16 |
-                            static_cast<uint32_t>(LICE_GETG(p)) << 8 |
-                            static_cast<uint32_t>(LICE_GETB(p));
+      const uint32_t argb =
+          static_cast<uint32_t>(LICE_GETA(p)) << 24 | static_cast<uint32_t>(LICE_GETR(p)) << 16 |
+          static_cast<uint32_t>(LICE_GETG(p)) << 8 | static_cast<uint32_t>(LICE_GETB(p));
       const uint32_t expected = golden::kPixels[y * golden::kWidth + x];
       if (argb != expected && mismatches++ < 5)
-        ADD_FAILURE() << "pixel (" << x << ", " << y << "): " << std::hex << argb
-                      << ", expected " << expected;
+        ADD_FAILURE() << "pixel (" << x << ", " << y << "): " << std::hex << argb << ", expected "
+                      << expected;
     }
   EXPECT_EQ(mismatches, 0);
 }

@@ -6,8 +6,7 @@
 #include "IFx/ICaptionControl.h"
 #include "TestEditorFixture.h"
 
-namespace
-{
+namespace {
 
 constexpr IMouseModifiers kNone;
 
@@ -30,12 +29,12 @@ struct TextCase
 };
 
 const TextCase kTextCases[] = {
-  {"a choice shows its display text", kTestFilterType, 1.0, false, "High pass"},
-  {"a display text keeps the blank before the empty label", kTestFilterType, 1.0, true,
-   "High pass "},
-  {"a number with its label", kTestCutoff, 1000.4, true, "1000 Hz"},
-  {"a number without its label", kTestCutoff, 1000.4, false, "1000"},
-  {"a switch", kTestAnalogSaturation, 1.0, true, "on "},
+    {"a choice shows its display text", kTestFilterType, 1.0, false, "High pass"},
+    {"a display text keeps the blank before the empty label", kTestFilterType, 1.0, true,
+     "High pass "},
+    {"a number with its label", kTestCutoff, 1000.4, true, "1000 Hz"},
+    {"a number without its label", kTestCutoff, 1000.4, false, "1000"},
+    {"a switch", kTestAnalogSaturation, 1.0, true, "on "},
 };
 
 TEST(CaptionControl, ShowsTheParametersCurrentText)
@@ -46,8 +45,8 @@ TEST(CaptionControl, ShowsTheParametersCurrentText)
     EditorFixture f;
     AddFilterTypeTexts(f.plug);
     f.plug.GetParam(c.param)->SetFromState(c.plain);
-    auto* caption = f.Add(new ICaptionControl(&f.plug, IRECT(202, 355, 270, 360), c.param,
-                                              kStyle, c.showLabel));
+    auto* caption = f.Add(
+        new ICaptionControl(&f.plug, IRECT(202, 355, 270, 360), c.param, kStyle, c.showLabel));
     f.Attach();
     f.PaintAll();
     EXPECT_STREQ(caption->GetTextStr(), c.text);
@@ -63,10 +62,10 @@ struct PromptCase
 };
 
 const PromptCase kPromptCases[] = {
-  {"left press", kLeft, false, true},
-  {"right press", kRight, false, true},
-  {"a press of another button", kNone, false, false},
-  {"double click", kLeft, true, true},
+    {"left press", kLeft, false, true},
+    {"right press", kRight, false, true},
+    {"a press of another button", kNone, false, false},
+    {"double click", kLeft, true, true},
 };
 
 // A caption never changes its value by the mouse; it opens the value prompt: a menu of the
@@ -78,10 +77,9 @@ TEST(CaptionControl, ClicksOpenTheValuePrompt)
     SCOPED_TRACE(c.name);
     EditorFixture f;
     AddFilterTypeTexts(f.plug);
-    auto* choice = f.Add(new ICaptionControl(&f.plug, IRECT(202, 355, 270, 360),
-                                             kTestFilterType, kStyle));
-    auto* number = f.Add(new ICaptionControl(&f.plug, IRECT(10, 10, 21, 31), kTestCutoff,
-                                             kStyle));
+    auto* choice =
+        f.Add(new ICaptionControl(&f.plug, IRECT(202, 355, 270, 360), kTestFilterType, kStyle));
+    auto* number = f.Add(new ICaptionControl(&f.plug, IRECT(10, 10, 21, 31), kTestCutoff, kStyle));
     f.Attach();
     for (ICaptionControl* caption : {choice, number})
     {

@@ -8,8 +8,7 @@
 #include "TestBinding.h"
 #include "TestGraphics.h"
 
-namespace
-{
+namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();

@@ -6,8 +6,7 @@
 #include "IFx/IFaderControl.h"
 #include "TestEditorFixture.h"
 
-namespace
-{
+namespace {
 
 constexpr int32_t kParam = 6;  // "Cutoff Env Amount", -100..100 %, no display texts
 
@@ -18,8 +17,8 @@ class FaderTest : public EditorTest
 protected:
   IFaderControl* MakeFader(int32_t direction = 0, bool handleOnly = true, int32_t length = 152)
   {
-    return Add(new IFaderControl(&plug, 209, 58, length, kParam, Strip(1, 18, 38), direction,
-                                 handleOnly));
+    return Add(
+        new IFaderControl(&plug, 209, 58, length, kParam, Strip(1, 18, 38), direction, handleOnly));
   }
 };
 
@@ -30,7 +29,7 @@ TEST_F(FaderTest, GeometryFollowsTheTrackAndTheHandle)
   EXPECT_EQ(v->GetTargetRECT(), v->GetRECT());
   EXPECT_TRUE(v->GetLayoutRECT().Empty());
   EXPECT_EQ(v->HandleLength(), 38);
-  EXPECT_EQ(v->HandleRect(1.0), IRECT(209, 58, 227, 96));   // value 1 at the top
+  EXPECT_EQ(v->HandleRect(1.0), IRECT(209, 58, 227, 96));  // value 1 at the top
   EXPECT_EQ(v->HandleRect(0.0), IRECT(209, 172, 227, 210));
   EXPECT_EQ(v->HandleRect(0.5), IRECT(209, 115, 227, 153));
 
@@ -88,11 +87,11 @@ TEST_F(FaderTest, WithHandleOnlyATrackPressOutsideTheHandleIsNotTaken)
 }
 
 const WheelCase kWheelCases[] = {
-  {"three notches", kLeft, 0.5, 3, 0.53},
-  {"fine with shift", kShift, 0.5, 3, 0.503},
-  {"fine with control", kControl, 0.5, -3, 0.497},
-  {"clamped at the bottom", kLeft, 0.01, -3, 0.0},
-  {"clamped at the top", kLeft, 0.99, 5, 1.0},
+    {"three notches", kLeft, 0.5, 3, 0.53},
+    {"fine with shift", kShift, 0.5, 3, 0.503},
+    {"fine with control", kControl, 0.5, -3, 0.497},
+    {"clamped at the bottom", kLeft, 0.01, -3, 0.0},
+    {"clamped at the top", kLeft, 0.99, 5, 1.0},
 };
 
 TEST_F(FaderTest, WheelNotchesStepTheValue)

@@ -181,9 +181,7 @@ TEST_F(IFxBaseChannels, DefaultBlockCopiesUpToTheFirstDisconnectedOutput)
     for (int32_t f = 0; f < kFrames; ++f)
     {
       EXPECT_EQ(block.out[0][f], c.copies0 ? block.in[0][f] : HostBlock::kSentinel) << f;
-      const double expected1 = c.copies1  ? block.in[1][f]
-                               : c.zeros1 ? 0.0
-                                          : HostBlock::kSentinel;
+      const double expected1 = c.copies1 ? block.in[1][f] : c.zeros1 ? 0.0 : HostBlock::kSentinel;
       EXPECT_EQ(block.out[1][f], expected1) << f;
     }
   }

@@ -313,8 +313,7 @@ TEST(IFxBaseState, ImplausibleBlocksAreRefusedBeforeAnythingIsWritten)
       {"read at -1", own, -1},
       {"start behind the end", own, static_cast<int32_t>(own.size()) + 1},
       {"more than a flag behind the values", longTail, 0},
-      {"the other build's state with its flag", WithFlag(OtherLayoutBlock(DefaultValues()), 0),
-       0},
+      {"the other build's state with its flag", WithFlag(OtherLayoutBlock(DefaultValues()), 0), 0},
   };
 #if IFX_STATE_WRITES_COUNT
   const std::vector<double> defaults = DefaultValues();

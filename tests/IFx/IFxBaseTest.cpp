@@ -20,7 +20,7 @@ struct ChannelIOCase
 {
   const char* text;
   std::vector<std::pair<int32_t, int32_t>> pairs;
-  int32_t inputs;   // channel records
+  int32_t inputs;  // channel records
   int32_t outputs;
 };
 
@@ -29,9 +29,9 @@ const ChannelIOCase kChannelIOCases[] = {
     {"2-2", {{2, 2}}, 2, 2},
     {"x", {{0, 0}}, 0, 0},
     {"", {{0, 0}}, 0, 0},
-    {"1-1 ", {{1, 1}, {0, 0}}, 1, 1},          // a trailing space adds a 0-0 pair
+    {"1-1 ", {{1, 1}, {0, 0}}, 1, 1},  // a trailing space adds a 0-0 pair
     {"1-2 x 4-0", {{1, 2}, {0, 0}, {4, 0}}, 4, 2},
-    {"3-", {{3, 0}}, 3, 0},                     // the output count does not parse
+    {"3-", {{3, 0}}, 3, 0},  // the output count does not parse
     {"-", {{0, 0}}, 0, 0},
     {"2-2,1-1", {{2, 2}}, 2, 2},                // only spaces separate pieces
     {"99999999999-1", {{INT32_MAX, 1}}, 0, 1},  // saturates; no array that large is made
@@ -67,9 +67,9 @@ TEST(IFxBaseChannelIO, LegalIOMatchesPairsWithNegativeAsAny)
     int32_t in, out;
     bool legal;
   };
-  constexpr Case kCases[] = {{1, 1, true},  {2, 2, true},  {-1, 2, true}, {2, -1, true},
-                             {-1, -1, true}, {1, 2, false}, {2, 1, false}, {0, 0, false},
-                             {-1, 3, false}};
+  constexpr Case kCases[] = {{1, 1, true},  {2, 2, true},   {-1, 2, true},
+                             {2, -1, true}, {-1, -1, true}, {1, 2, false},
+                             {2, 1, false}, {0, 0, false},  {-1, 3, false}};
   TestBinding plug("1-1 2-2", 1, 0);
   for (const Case& c : kCases)
   {
@@ -204,8 +204,8 @@ TEST(IFxBase, HostTimeInfoStartsAt120Bpm44Stopped)
 {
   const IHostTimeInfo info;
   EXPECT_EQ(info.mTempo, 120.0);
-  for (double position : {info.mSamplePos, info.mPPQPos, info.mLastBar, info.mCycleStart,
-                          info.mCycleEnd})
+  for (double position :
+       {info.mSamplePos, info.mPPQPos, info.mLastBar, info.mCycleStart, info.mCycleEnd})
     EXPECT_EQ(position, -1.0);
   EXPECT_EQ(info.mNumerator, 4);
   EXPECT_EQ(info.mDenominator, 4);
@@ -231,35 +231,63 @@ int32_t VtableEntry(F member)
   return (r.ptr & 1) ? static_cast<int32_t>((r.ptr - 1) / sizeof(void*)) : -1;
 }
 
-#define IFX_SLOT(name) {#name, VtableEntry(&IFxBase::name)}
+#define IFX_SLOT(name)                 \
+  {                                    \
+#name, VtableEntry(&IFxBase::name) \
+  }
 
 TEST(IFxBaseSlots, VirtualOperationsStandInThisBuildsOrder)
 {
   const std::vector<std::pair<std::string, int32_t>> slots = {
-      IFX_SLOT(PrepareForProcessing), IFX_SLOT(HandleParamChange), IFX_SLOT(ProcessSampleBlock),
-      IFX_SLOT(GUIOpened), IFX_SLOT(GUIClosed),
+    IFX_SLOT(PrepareForProcessing),
+    IFX_SLOT(HandleParamChange),
+    IFX_SLOT(ProcessSampleBlock),
+    IFX_SLOT(GUIOpened),
+    IFX_SLOT(GUIClosed),
 #if !IFX_BASE_MAC_SLOTS
-      IFX_SLOT(SpareHookA),
+    IFX_SLOT(SpareHookA),
 #endif
-      IFX_SLOT(GUIIdle), IFX_SLOT(ActivationChanged), IFX_SLOT(HandleMidiMessage),
-      IFX_SLOT(SpareHookB), IFX_SLOT(GetIndexedText), IFX_SLOT(SerializePluginState),
-      IFX_SLOT(UnserializePluginState), IFX_SLOT(CompareParamsWithChunk), IFX_SLOT(GUIResized),
+    IFX_SLOT(GUIIdle),
+    IFX_SLOT(ActivationChanged),
+    IFX_SLOT(HandleMidiMessage),
+    IFX_SLOT(SpareHookB),
+    IFX_SLOT(GetIndexedText),
+    IFX_SLOT(SerializePluginState),
+    IFX_SLOT(UnserializePluginState),
+    IFX_SLOT(CompareParamsWithChunk),
+    IFX_SLOT(GUIResized),
 #if !IFX_BASE_MAC_SLOTS
-      IFX_SLOT(SpareHookC),
+    IFX_SLOT(SpareHookC),
 #endif
-      IFX_SLOT(SpareQueryA), IFX_SLOT(HostIdentified), IFX_SLOT(ShowHostParamMenu),
-      IFX_SLOT(SetParameterFromGUI), IFX_SLOT(BeginInformHostOfParamChange),
-      IFX_SLOT(InformHostOfParamChange), IFX_SLOT(EndInformHostOfParamChange),
-      IFX_SLOT(InformHostOfPresetChange), IFX_SLOT(IsOfflineRender), IFX_SLOT(GetHostSamplePos),
-      IFX_SLOT(GetHostTempo), IFX_SLOT(GetHostTimeSignature), IFX_SLOT(GetHostTimeInfo),
-      IFX_SLOT(GetHostId), IFX_SLOT(GetPluginApi), IFX_SLOT(RequestGUIResize),
-      IFX_SLOT(SpareHookD), IFX_SLOT(AttachGUI), IFX_SLOT(ChangeLatency),
-      IFX_SLOT(SendMidiToHost), IFX_SLOT(SpareQueryB),
+    IFX_SLOT(SpareQueryA),
+    IFX_SLOT(HostIdentified),
+    IFX_SLOT(ShowHostParamMenu),
+    IFX_SLOT(SetParameterFromGUI),
+    IFX_SLOT(BeginInformHostOfParamChange),
+    IFX_SLOT(InformHostOfParamChange),
+    IFX_SLOT(EndInformHostOfParamChange),
+    IFX_SLOT(InformHostOfPresetChange),
+    IFX_SLOT(IsOfflineRender),
+    IFX_SLOT(GetHostSamplePos),
+    IFX_SLOT(GetHostTempo),
+    IFX_SLOT(GetHostTimeSignature),
+    IFX_SLOT(GetHostTimeInfo),
+    IFX_SLOT(GetHostId),
+    IFX_SLOT(GetPluginApi),
+    IFX_SLOT(RequestGUIResize),
+    IFX_SLOT(SpareHookD),
+    IFX_SLOT(AttachGUI),
+    IFX_SLOT(ChangeLatency),
+    IFX_SLOT(SendMidiToHost),
+    IFX_SLOT(SpareQueryB),
 #if IFX_BASE_MAC_SLOTS
-      IFX_SLOT(SerializeParams), IFX_SLOT(UnserializeParams),
+    IFX_SLOT(SerializeParams),
+    IFX_SLOT(UnserializeParams),
 #endif
-      IFX_SLOT(RefreshGUIFromParams), IFX_SLOT(NoteStateChange), IFX_SLOT(CurrentPresetChanged),
-      IFX_SLOT(ChangeBlockSize),
+    IFX_SLOT(RefreshGUIFromParams),
+    IFX_SLOT(NoteStateChange),
+    IFX_SLOT(CurrentPresetChanged),
+    IFX_SLOT(ChangeBlockSize),
   };
   // Both orders have 41 operations after the destructor (ChangeBlockSize last, at slot 41);
   // entry 0 and 1 of the table are the destructor's.

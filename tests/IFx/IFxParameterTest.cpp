@@ -16,13 +16,13 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 // The parameter shapes the plug-in defines, plus the ones that exercise the other rules.
 enum Def
 {
-  kSwitch,     // DefineBool, default on
-  kChoice4,    // DefineChoice of four filter types
-  kCutoff,     // 20..20000 Hz, step 1, shape 2
-  kWhole1to10, // double 1..10, step 1
-  kHalfStep,   // double 0..10, step 0.5: not snapped, one decimal
-  kPercent,    // double 0..100, step 1
-  kNegated,    // double 0..10, step 1, negate-display
+  kSwitch,      // DefineBool, default on
+  kChoice4,     // DefineChoice of four filter types
+  kCutoff,      // 20..20000 Hz, step 1, shape 2
+  kWhole1to10,  // double 1..10, step 1
+  kHalfStep,    // double 0..10, step 0.5: not snapped, one decimal
+  kPercent,     // double 0..100, step 1
+  kNegated,     // double 0..10, step 1, negate-display
 };
 
 void Define(IFxParameter& p, Def def)
@@ -111,8 +111,8 @@ TEST(IFxParameter, PrecisionFollowsTheStepsDecimals)
     int32_t precision;
   };
   constexpr Case kCases[] = {
-      {1.0, 0}, {0.1, 1}, {0.01, 2}, {0.001, 3}, {0.5, 1}, {0.25, 2}, {2.5, 1},
-      {1e-9, 6}, {0.0, 0}, {100.0, 0},
+      {1.0, 0},  {0.1, 1}, {0.01, 2}, {0.001, 3}, {0.5, 1},
+      {0.25, 2}, {2.5, 1}, {1e-9, 6}, {0.0, 0},   {100.0, 0},
   };
   for (const Case& c : kCases)
   {
@@ -272,9 +272,14 @@ TEST(IFxParameter, ToNormalizedLimitsToTheRange)
   };
   const Case kCases[] = {
       {kCutoff, 1000.0, std::sqrt(980.0 / 19980.0)},  // about 0.2215
-      {kCutoff, 20.0, 0.0},  {kCutoff, -5.0, 0.0}, {kCutoff, 1e9, 1.0},
-      {kCutoff, kNaN, 0.0},  {kCutoff, kInf, 1.0}, {kCutoff, -kInf, 0.0},
-      {kChoice4, 2.0, 2.0 / 3.0}, {kSwitch, 0.5, 0.5},
+      {kCutoff, 20.0, 0.0},
+      {kCutoff, -5.0, 0.0},
+      {kCutoff, 1e9, 1.0},
+      {kCutoff, kNaN, 0.0},
+      {kCutoff, kInf, 1.0},
+      {kCutoff, -kInf, 0.0},
+      {kChoice4, 2.0, 2.0 / 3.0},
+      {kSwitch, 0.5, 0.5},
   };
   for (const Case& c : kCases)
   {
@@ -355,9 +360,9 @@ TEST(IFxParameter, SetFromStateLimitsAndReplacesNonFiniteValues)
     double value;
   };
   constexpr Case kCases[] = {
-      {kCutoff, -5.0, 20.0},   {kCutoff, 1e9, 20000.0},  {kCutoff, 1234.5, 1234.5},
-      {kSwitch, 0.5, 0.5},     {kChoice4, 1.5, 1.5},     {kCutoff, kNaN, 20.0},
-      {kCutoff, kInf, 20.0},   {kCutoff, -kInf, 20.0},   {kWhole1to10, 0.0, 1.0},
+      {kCutoff, -5.0, 20.0}, {kCutoff, 1e9, 20000.0}, {kCutoff, 1234.5, 1234.5},
+      {kSwitch, 0.5, 0.5},   {kChoice4, 1.5, 1.5},    {kCutoff, kNaN, 20.0},
+      {kCutoff, kInf, 20.0}, {kCutoff, -kInf, 20.0},  {kWhole1to10, 0.0, 1.0},
   };
   for (const Case& c : kCases)
   {
@@ -377,9 +382,17 @@ TEST(TruncateToInt32, NeverConvertsOutOfRange)
     int32_t expected;
   };
   constexpr Case kCases[] = {
-      {0.9, 0},           {1.5, 1},           {-0.9, 0},         {-1.5, -1},
-      {kNaN, 0},          {kInf, INT32_MAX},  {-kInf, INT32_MIN}, {1e300, INT32_MAX},
-      {-1e300, INT32_MIN}, {2147483647.5, INT32_MAX}, {-2147483648.5, INT32_MIN},
+      {0.9, 0},
+      {1.5, 1},
+      {-0.9, 0},
+      {-1.5, -1},
+      {kNaN, 0},
+      {kInf, INT32_MAX},
+      {-kInf, INT32_MIN},
+      {1e300, INT32_MAX},
+      {-1e300, INT32_MIN},
+      {2147483647.5, INT32_MAX},
+      {-2147483648.5, INT32_MIN},
   };
   for (const Case& c : kCases)
   {

@@ -135,12 +135,8 @@ TEST_F(IFxVST3Controller, TextsOfValuesAndValuesOfTexts)
     const char* text;
   };
   const Case kCases[] = {
-      {kCutoff, kCutoffDefault, "1000"},
-      {kGain, 1.0, "12.0"},
-      {kType, 1.0 / 3.0, "High pass"},
-      {kType, 1.0, "Band stop"},
-      {kSaturation, 1.0, "on"},
-      {kSaturation, 0.0, "off"},
+      {kCutoff, kCutoffDefault, "1000"}, {kGain, 1.0, "12.0"},     {kType, 1.0 / 3.0, "High pass"},
+      {kType, 1.0, "Band stop"},         {kSaturation, 1.0, "on"}, {kSaturation, 0.0, "off"},
   };
   for (const Case& c : kCases)
   {

@@ -74,13 +74,19 @@ TEST_F(IFxVST3Processor, OffersOneStereoBusEachWay)
 TEST(IFxVST3Speakers, ArrangementPerChannelCount)
 {
   const SpeakerArrangement kExpected[] = {
-      SpeakerArr::kEmpty, SpeakerArr::kMono, SpeakerArr::kStereo, SpeakerArr::k30Music,
+    SpeakerArr::kEmpty,
+    SpeakerArr::kMono,
+    SpeakerArr::kStereo,
+    SpeakerArr::k30Music,
 #if IFX_TARGET_MACOS
-      SpeakerArr::k40Music,
+    SpeakerArr::k40Music,
 #else
-      SpeakerArr::kAmbi1stOrderACN,
+    SpeakerArr::kAmbi1stOrderACN,
 #endif
-      SpeakerArr::k50, SpeakerArr::k51, SpeakerArr::kEmpty};
+    SpeakerArr::k50,
+    SpeakerArr::k51,
+    SpeakerArr::kEmpty
+  };
   for (int32_t n = 0; n < 8; ++n)
     EXPECT_EQ(IFxVST3::SpeakerArrangementForChannels(n), kExpected[n]) << n;
   EXPECT_EQ(IFxVST3::SpeakerArrangementForChannels(-1), SpeakerArr::kEmpty);
@@ -104,7 +110,11 @@ TEST_F(IFxVST3Processor, BusArrangementsFollowTheChannelPairs)
       {"surround refused", {SpeakerArr::k51}, {SpeakerArr::k51}, kResultFalse, 2, 2},
       {"no input refused", {}, {SpeakerArr::kStereo}, kResultFalse, 2, 2},
       {"two inputs without sidechain refused",
-       {SpeakerArr::kStereo, SpeakerArr::kStereo}, {SpeakerArr::kStereo}, kResultFalse, 2, 2},
+       {SpeakerArr::kStereo, SpeakerArr::kStereo},
+       {SpeakerArr::kStereo},
+       kResultFalse,
+       2,
+       2},
   };
   for (const Case& c : kCases)
   {
@@ -230,10 +240,10 @@ TEST_F(IFxVST3Processor, LastPointOfEachQueueWins)
   plug->changes.clear();
   Changes changes;
   changes.Add(kGain, {0.0, 1.0, 0.25})
-      .Add(kType, {})                        // no points: skipped
-      .Add(kCutoff, {1.0}, true)             // unreadable point: skipped
-      .Add(kSaturation, {std::nan("")})      // non-finite: refused
-      .Add(0x12345, {0.5});                  // unknown id: ignored
+      .Add(kType, {})                    // no points: skipped
+      .Add(kCutoff, {1.0}, true)         // unreadable point: skipped
+      .Add(kSaturation, {std::nan("")})  // non-finite: refused
+      .Add(0x12345, {0.5});              // unknown id: ignored
   Apply(changes);
   EXPECT_DOUBLE_EQ(plug->GetParam(kGain)->Value(), -6.0);
   EXPECT_EQ(plug->GetParam(kType)->Value(), 1.0);
@@ -250,8 +260,8 @@ TEST_F(IFxVST3Processor, BypassSwitchesOnAboveOneHalf)
     double value;
     bool bypassed;
   };
-  const Case kCases[] = {{0.51, true},  {0.5, false}, {1.0, true},
-                         {7.0, true},   {0.0, false}, {-1.0, false}};
+  const Case kCases[] = {{0.51, true}, {0.5, false}, {1.0, true},
+                         {7.0, true},  {0.0, false}, {-1.0, false}};
   for (const Case& c : kCases)
   {
     SCOPED_TRACE(c.value);
@@ -403,10 +413,8 @@ TEST_F(IFxVST3Processor, NeverWritesThroughAnEarlierCallsBuffers)
     bool nullTable;
   };
   const Case kCases[] = {
-      {"no output bus", 0, false, 2, false},
-      {"buses pointer missing", 1, true, 2, false},
-      {"no output channels", 1, false, 0, false},
-      {"negative channel count", 1, false, -3, false},
+      {"no output bus", 0, false, 2, false},        {"buses pointer missing", 1, true, 2, false},
+      {"no output channels", 1, false, 0, false},   {"negative channel count", 1, false, -3, false},
       {"channel table missing", 1, false, 2, true},
   };
   for (int32 sampleSize : {kSample32, kSample64})

@@ -35,7 +35,7 @@ using namespace Steinberg::Vst;
     *obj = nullptr;                                                                              \
     return kNoInterface;                                                                         \
   }                                                                                              \
-  uint32 PLUGIN_API addRef() override { return 1; }                                             \
+  uint32 PLUGIN_API addRef() override { return 1; }                                              \
   uint32 PLUGIN_API release() override { return 1; }
 
 // A byte stream as hosts give them: seeking before the start lands on the start, beyond the
@@ -48,10 +48,10 @@ public:
 
   std::vector<uint8_t> bytes;
   int64 pos = 0;
-  int64 writeLimit = -1;     // total bytes accepted before writes fail (-1: no limit)
-  bool endless = false;      // reads never run out (every byte 0x01)
-  bool readsFail = false;    // reads report kResultFalse but still deliver their bytes
-  int64 bytesRead = 0;       // total delivered by read
+  int64 writeLimit = -1;   // total bytes accepted before writes fail (-1: no limit)
+  bool endless = false;    // reads never run out (every byte 0x01)
+  bool readsFail = false;  // reads report kResultFalse but still deliver their bytes
+  int64 bytesRead = 0;     // total delivered by read
 
   tresult PLUGIN_API read(void* buffer, int32 numBytes, int32* numBytesRead) override
   {
@@ -151,10 +151,7 @@ public:
     if (index < 0 || index >= getParameterCount()) return nullptr;
     return &queues[static_cast<size_t>(index)];
   }
-  IParamValueQueue* PLUGIN_API addParameterData(const ParamID&, int32&) override
-  {
-    return nullptr;
-  }
+  IParamValueQueue* PLUGIN_API addParameterData(const ParamID&, int32&) override { return nullptr; }
 
   IFXVST3TEST_FUNKNOWN(IParameterChanges)
 };

@@ -18,8 +18,7 @@
 #include "TestGraphics.h"
 #include "TestImageIds.h"
 
-namespace
-{
+namespace {
 
 // Frame k (1-based) of a strip painted in a colour of its own.
 LICE_pixel FrameColour(int32_t frame) { return LICE_RGBA(frame, 255 - frame, 7, 255); }
@@ -49,9 +48,18 @@ TEST(FrameRule, ValueSelectsTheFrame)
     int32_t frame;
   };
   const Case kCases[] = {
-      {100, 0.0, 1},   {100, 0.5, 51},  {100, 1.0, 100}, {100, -0.01, 1}, {100, -0.02, 1},
-      {100, 7.0, 100}, {2, 0.49, 1},    {2, 0.5, 2},     {2, 1.0, 2},     {1, 0.9, 1},
-      {0, 0.9, 1},     {100, std::numeric_limits<double>::quiet_NaN(), 1},
+      {100, 0.0, 1},
+      {100, 0.5, 51},
+      {100, 1.0, 100},
+      {100, -0.01, 1},
+      {100, -0.02, 1},
+      {100, 7.0, 100},
+      {2, 0.49, 1},
+      {2, 0.5, 2},
+      {2, 1.0, 2},
+      {1, 0.9, 1},
+      {0, 0.9, 1},
+      {100, std::numeric_limits<double>::quiet_NaN(), 1},
       {100, std::numeric_limits<double>::infinity(), 100},
   };
   for (const Case& c : kCases)

@@ -11,8 +11,7 @@
 #include "platform/aax/AAX_IViewContainer.h"
 #endif
 
-namespace
-{
+namespace {
 
 constexpr IMouseModifiers kRightControl(false, true, false, true, false);
 
@@ -27,10 +26,7 @@ public:
   {
   }
   bool Paint(IGraphics*) override { return true; }
-  void HandleMouseDown(int32_t x, int32_t y, const IMouseModifiers&) override
-  {
-    Log("down", x, y);
-  }
+  void HandleMouseDown(int32_t x, int32_t y, const IMouseModifiers&) override { Log("down", x, y); }
   void HandleMouseUp(int32_t x, int32_t y, const IMouseModifiers&) override { Log("up", x, y); }
   void HandleMouseDrag(int32_t x, int32_t y, int32_t dx, int32_t dy,
                        const IMouseModifiers&) override
@@ -52,10 +48,7 @@ public:
     events.push_back("key " + std::to_string(key));
     return takesKeys;
   }
-  void HandleMouseOver(int32_t x, int32_t y, const IMouseModifiers&) override
-  {
-    Log("over", x, y);
-  }
+  void HandleMouseOver(int32_t x, int32_t y, const IMouseModifiers&) override { Log("over", x, y); }
   void HandleMouseOut() override { events.push_back("out"); }
 
   void Log(const char* what, int32_t x, int32_t y)
@@ -83,7 +76,7 @@ protected:
   void SetUp() override
   {
     gui->images[kInputBackgroundId] =
-      TestGraphics::MakeImage(640, 524, [](int, int) { return 0u; });
+        TestGraphics::MakeImage(640, 524, [](int, int) { return 0u; });
     gui->AddBackground(kInputBackgroundId, "bg.png");
     knob = Add(new RecordingControl(&plug, IRECT(50, 20, 150, 80), 3));
     plain = Add(new RecordingControl(&plug, IRECT(200, 20, 300, 80), -1));
@@ -103,10 +96,10 @@ struct ScaleCase
 };
 
 const ScaleCase kScaleCases[] = {
-  {1.0, 100, 50, 100, 50},
-  {1.5, 150, 75, 100, 50},
-  {2.0, 201, 99, 100, 49},
-  {1.25, 126, 26, 100, 20},
+    {1.0, 100, 50, 100, 50},
+    {1.5, 150, 75, 100, 50},
+    {2.0, 201, 99, 100, 49},
+    {1.25, 126, 26, 100, 20},
 };
 
 // A press captures the control under the mouse, begins the host edit of its parameter and
@@ -187,16 +180,17 @@ TEST_F(InputTest, ReleasesEndOnlyBegunEdits)
     Events gestures;
   };
   const Sequence kSequences[] = {
-    {"a release over the control after a press elsewhere",
-     {{"down", 250, 50}, {"up", 100, 50}}, {}},
-    {"a release with nothing captured", {{"up", 100, 50}}, {}},
-    {"a double click: down, up, double click, up",
-     {{"down", 100, 50}, {"up", 100, 50}, {"dbl", 100, 50}, {"up", 100, 50}},
-     {"begin:3", "end:3"}},
-    {"a second press before the release ends the first edit",
-     {{"down", 100, 50}, {"down", 120, 50}, {"up", 120, 50}, {"up", 120, 50}},
-     {"begin:3", "end:3", "begin:3", "end:3"}},
-    {"a press and release outside every control", {{"down", 5, 500}, {"up", 100, 50}}, {}},
+      {"a release over the control after a press elsewhere",
+       {{"down", 250, 50}, {"up", 100, 50}},
+       {}},
+      {"a release with nothing captured", {{"up", 100, 50}}, {}},
+      {"a double click: down, up, double click, up",
+       {{"down", 100, 50}, {"up", 100, 50}, {"dbl", 100, 50}, {"up", 100, 50}},
+       {"begin:3", "end:3"}},
+      {"a second press before the release ends the first edit",
+       {{"down", 100, 50}, {"down", 120, 50}, {"up", 120, 50}, {"up", 120, 50}},
+       {"begin:3", "end:3", "begin:3", "end:3"}},
+      {"a press and release outside every control", {{"down", 5, 500}, {"up", 100, 50}}, {}},
   };
   for (const Sequence& s : kSequences)
   {
@@ -241,7 +235,7 @@ TEST_F(InputTest, DragsGoToTheCapturedControlOnly)
   gui->HandleMouseDown(200, 100, kLeft);
   gui->HandleMouseDrag(201, 101, kLeft);  // the same editor pixel
   gui->HandleMouseDrag(230, 90, kLeft);
-  gui->HandleMouseDrag(700, 90, kLeft);   // outside the control, still delivered
+  gui->HandleMouseDrag(700, 90, kLeft);  // outside the control, still delivered
   gui->HandleMouseUp(700, 90, kLeft);
   gui->HandleMouseDrag(600, 90, kLeft);
   EXPECT_EQ(knob->Take(), (Events{"down 100,50", "drag 115,45", "by 15,-5", "drag 350,45",
@@ -323,8 +317,7 @@ TEST_F(InputTest, APromptEndsTheGestureOfItsPress)
   gui->HandleMouseDown(450, 110, kLeft);
   EXPECT_TRUE(openDuringPrompt);
   gui->HandleMouseUp(450, 110, kLeft);
-  EXPECT_EQ(plug.Trace({"begin", "inform", "end"}),
-            (Events{"begin:2", "inform:2", "end:2"}));
+  EXPECT_EQ(plug.Trace({"begin", "inform", "end"}), (Events{"begin:2", "inform:2", "end:2"}));
 
   plug.ClearCalls();
   openDuringPrompt = false;
@@ -334,7 +327,6 @@ TEST_F(InputTest, APromptEndsTheGestureOfItsPress)
   EXPECT_EQ(Gestures(), (Events{"begin:0", "end:0"}));
   EXPECT_EQ(gui->textEntries.size(), 1u);
 }
-
 
 struct PromptCase
 {
@@ -348,16 +340,36 @@ struct PromptCase
 };
 
 const PromptCase kPromptCases[] = {
-  {"a choice: the current entry checked, the fourth chosen", kTestFilterType, 2.0, 3,
-   {"Low pass", "High pass", "*Band pass", "Band stop"}, 1.0, nullptr},
-  {"a choice dismissed changes nothing", kTestFilterType, 2.0, -1,
-   {"Low pass", "High pass", "*Band pass", "Band stop"}, -1.0, nullptr},
-  {"a switch with display texts is a menu", kTestAnalogSaturation, 1.0, 0, {"off", "*on"}, 0.0,
-   nullptr},
-  {"a choice without display texts gets an empty menu", 3, 1.0, 0, {}, -1.0, nullptr},
-  {"a number opens a text entry with its integer part", kTestCutoff, 1000.6, -1, {}, -1.0,
-   "1000"},
-  {"a number with decimals", 7, 3.0, -1, {}, -1.0, "3"},
+    {"a choice: the current entry checked, the fourth chosen",
+     kTestFilterType,
+     2.0,
+     3,
+     {"Low pass", "High pass", "*Band pass", "Band stop"},
+     1.0,
+     nullptr},
+    {"a choice dismissed changes nothing",
+     kTestFilterType,
+     2.0,
+     -1,
+     {"Low pass", "High pass", "*Band pass", "Band stop"},
+     -1.0,
+     nullptr},
+    {"a switch with display texts is a menu",
+     kTestAnalogSaturation,
+     1.0,
+     0,
+     {"off", "*on"},
+     0.0,
+     nullptr},
+    {"a choice without display texts gets an empty menu", 3, 1.0, 0, {}, -1.0, nullptr},
+    {"a number opens a text entry with its integer part",
+     kTestCutoff,
+     1000.6,
+     -1,
+     {},
+     -1.0,
+     "1000"},
+    {"a number with decimals", 7, 3.0, -1, {}, -1.0, "3"},
 };
 
 TEST_F(InputTest, ValuePromptsForChoicesSwitchesAndNumbers)
@@ -502,7 +514,7 @@ TEST_F(InputTest, TrackedParameterUnderTheMouse)
   EXPECT_EQ(gui->TrackParamUnderMouse(100, 50), 3);
   EXPECT_EQ(gui->TakeTrackedParam(), 3);
   EXPECT_EQ(gui->TakeTrackedParam(), -1);
-  EXPECT_EQ(gui->TrackParamUnderMouse(5, 500), -1);  // the background
+  EXPECT_EQ(gui->TrackParamUnderMouse(5, 500), -1);   // the background
   EXPECT_EQ(gui->TrackParamUnderMouse(250, 50), -1);  // no parameter
 
   gui->HandleMouseDown(100, 50, kLeft);  // captured: wherever the mouse is

@@ -9,8 +9,7 @@
 #include "TestGraphics.h"
 #include "TestImageIds.h"
 
-namespace
-{
+namespace {
 
 // A plug-in that counts its idle calls.
 class IdlePlug : public TestBinding

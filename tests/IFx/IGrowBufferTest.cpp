@@ -39,10 +39,12 @@ TEST(IGrowBuffer, AllocationFromEmptyFollowsTheGrowthRule)
     int32_t allocated;
   };
   constexpr Case kCases[] = {
-      {4096, 4, 4000},       {4096, 8, 4000},       {4096, 8200, 12192},
+      {4096, 4, 4000},
+      {4096, 8, 4000},
+      {4096, 8200, 12192},
       {4096, 100000, 147360},
-      {128, 7, 135},         // a 6-character text with its terminator
-      {128, 1000, 1500},     // half the size beats the granularity
+      {128, 7, 135},               // a 6-character text with its terminator
+      {128, 1000, 1500},           // half the size beats the granularity
       {4096, 20000000, 24190880},  // the large step stops at 4 MiB
   };
   for (const Case& c : kCases)
@@ -130,7 +132,9 @@ TEST(IGrowBuffer, RefusesSizesWhoseAllocationWouldOverflow)
     int32_t size;
   };
   constexpr Case kCases[] = {
-      {4096, INT32_MAX}, {4096, INT32_MAX - 100}, {128, INT32_MAX},
+      {4096, INT32_MAX},
+      {4096, INT32_MAX - 100},
+      {128, INT32_MAX},
       {128, 1500000000},  // + half of it passes 2^31
   };
   for (const Case& c : kCases)

@@ -35,8 +35,14 @@ TEST(IGrowString, SetFollowsPositionAndLengthRules)
   {
     SCOPED_TRACE(c.name);
     IGrowString s;
-    if (c.start) { ASSERT_TRUE(s.Set(c.start)); }
-    if (c.text) { EXPECT_EQ(s.Set(c.position, c.text, c.length), c.written); }
+    if (c.start)
+    {
+      ASSERT_TRUE(s.Set(c.start));
+    }
+    if (c.text)
+    {
+      EXPECT_EQ(s.Set(c.position, c.text, c.length), c.written);
+    }
     EXPECT_STREQ(s.Get(), c.expected);
     EXPECT_EQ(s.Buffer().Size(), c.usedSize);
   }
@@ -78,8 +84,8 @@ TEST(IGrowString, SetLengthCutsLongerTextsOnly)
     const char* expected;
   };
   constexpr Case kCases[] = {
-      {"abcdef", 3, "abc"}, {"abcdef", 0, ""}, {"abc", 10, "abc"}, {"abc", 3, "abc"},
-      {"abc", -1, "abc"},
+      {"abcdef", 3, "abc"}, {"abcdef", 0, ""},  {"abc", 10, "abc"},
+      {"abc", 3, "abc"},    {"abc", -1, "abc"},
   };
   for (const Case& c : kCases)
   {
@@ -101,8 +107,7 @@ TEST(FormatIntoString, CutsTheResultToTheMaximumLength)
     const char* expected;
   };
   constexpr Case kCases[] = {
-      {3, 12345, "123"}, {5, 12345, "12345"}, {32, 12345, "12345"}, {0, 12345, ""},
-      {4, -7, "-7"},
+      {3, 12345, "123"}, {5, 12345, "12345"}, {32, 12345, "12345"}, {0, 12345, ""}, {4, -7, "-7"},
   };
   for (const Case& c : kCases)
   {

@@ -23,10 +23,10 @@ TEST(HostIdFromName, MapsHostNamesToCodes)
       {"REAPER64", kHostReaper},
       {"Ableton Live 11", kHostLive},
       {"Oliver's delivery tool", kHostLive},  // "live" anywhere, no word boundaries
-      {"WaveLab live edition", kHostLive},     // "live" is tested before "wavelab"
-      {"Pro Tools", kHostUnknown},           // must be written together
+      {"WaveLab live edition", kHostLive},    // "live" is tested before "wavelab"
+      {"Pro Tools", kHostUnknown},            // must be written together
       {"ProTools", kHostProTools},
-      {"Studio One", kHostUnknown},          // its key is "presonus"
+      {"Studio One", kHostUnknown},  // its key is "presonus"
       {"PreSonus Studio One", kHostStudioOne},
       {"Cakewalk by BandLab", kHostSonar},
       {"Fruity Wrapper", kHostFLStudio},
@@ -51,7 +51,7 @@ TEST(HostIdFromName, MapsHostNamesToCodes)
 TEST(HostIdFromName, MatchesWithinTheFirst255Characters)
 {
   const std::string pad(249, '.');
-  EXPECT_EQ(HostIdFromName((pad + "reaper").c_str()), kHostReaper);   // ends at 255
+  EXPECT_EQ(HostIdFromName((pad + "reaper").c_str()), kHostReaper);    // ends at 255
   EXPECT_EQ(HostIdFromName((pad + ".reaper").c_str()), kHostUnknown);  // cut at 255
   EXPECT_EQ(HostIdFromName((std::string(5000, 'x') + "cubase").c_str()), kHostUnknown);
 }
@@ -65,9 +65,9 @@ TEST(HostNameFromCode, GivesTheDisplayNameOrUnknown)
     const char* name;
   };
   constexpr Case kCases[] = {
-      {-1, "Unknown"},        {0, "Unknown"},  {1, "Reaper"},  {5, "Sonar"},
-      {6, "Vegas"},           {12, "Unknown"}, {26, "StudioOne"},
-      {27, "VST3PluginTestHost"}, {31, "WaveLab"}, {32, "Unknown"},
+      {-1, "Unknown"}, {0, "Unknown"},  {1, "Reaper"},     {5, "Sonar"},
+      {6, "Vegas"},    {12, "Unknown"}, {26, "StudioOne"}, {27, "VST3PluginTestHost"},
+      {31, "WaveLab"}, {32, "Unknown"},
   };
   for (const Case& c : kCases)
   {

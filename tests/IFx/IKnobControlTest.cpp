@@ -7,8 +7,7 @@
 #include "IFx/IKnobControl.h"
 #include "TestEditorFixture.h"
 
-namespace
-{
+namespace {
 
 constexpr int32_t kParam = 4;  // "Cutoff Attack", 0..100 %
 
@@ -24,14 +23,14 @@ struct DragCase
 
 // 48 x 48 knobs with gearing 4: a drag over 192 pixels covers the range (1920 when fine).
 const DragCase kDragCases[] = {
-  {"up 24 pixels", 0, kLeft, 0, -24, 0.5, 0.625},
-  {"down 24 pixels", 0, kLeft, 0, 24, 0.5, 0.375},
-  {"fine with control", 0, kControl, 0, -24, 0.5, 0.5125},
-  {"fine with shift", 0, kShift, 0, -24, 0.5, 0.5125},
-  {"sideways moves a vertical knob not at all", 0, kLeft, 30, 0, 0.5, 0.5},
-  {"clamped at the top", 0, kLeft, 0, -200, 0.5, 1.0},
-  {"horizontal, right 48 pixels", 1, kLeft, 48, 0, 0.25, 0.5},
-  {"horizontal, left and clamped", 1, kLeft, -200, 5, 0.25, 0.0},
+    {"up 24 pixels", 0, kLeft, 0, -24, 0.5, 0.625},
+    {"down 24 pixels", 0, kLeft, 0, 24, 0.5, 0.375},
+    {"fine with control", 0, kControl, 0, -24, 0.5, 0.5125},
+    {"fine with shift", 0, kShift, 0, -24, 0.5, 0.5125},
+    {"sideways moves a vertical knob not at all", 0, kLeft, 30, 0, 0.5, 0.5},
+    {"clamped at the top", 0, kLeft, 0, -200, 0.5, 1.0},
+    {"horizontal, right 48 pixels", 1, kLeft, 48, 0, 0.25, 0.5},
+    {"horizontal, left and clamped", 1, kLeft, -200, 5, 0.25, 0.0},
 };
 
 // A press captures the knob; a drag is measured from the press position and moves the value
@@ -42,8 +41,8 @@ TEST(KnobControl, DragsMoveTheValueByTheGearing)
   {
     SCOPED_TRACE(c.name);
     EditorFixture f;
-    auto* knob = f.Add(new IKnobMultiControl(&f.plug, 100, 100, kParam, f.Strip(100, 48, 48),
-                                             c.direction, 4.0));
+    auto* knob = f.Add(
+        new IKnobMultiControl(&f.plug, 100, 100, kParam, f.Strip(100, 48, 48), c.direction, 4.0));
     f.Attach();
     f.gui->PushParamToControls(kParam, c.start, true);
     f.gui->HandleMouseDown(120, 120, c.mod);
@@ -57,11 +56,11 @@ TEST(KnobControl, DragsMoveTheValueByTheGearing)
 }
 
 const WheelCase kWheelCases[] = {
-  {"three notches", kLeft, 0.5, 3, 0.53},
-  {"fine with shift", kShift, 0.5, 3, 0.503},
-  {"fine with control", kControl, 0.5, 3, 0.503},
-  {"minus three near the bottom clamps", kLeft, 0.01, -3, 0.0},
-  {"no notches reports the value again", kLeft, 0.4, 0, 0.4},
+    {"three notches", kLeft, 0.5, 3, 0.53},
+    {"fine with shift", kShift, 0.5, 3, 0.503},
+    {"fine with control", kControl, 0.5, 3, 0.503},
+    {"minus three near the bottom clamps", kLeft, 0.01, -3, 0.0},
+    {"no notches reports the value again", kLeft, 0.4, 0, 0.4},
 };
 
 TEST(KnobControl, WheelNotchesStepTheValue)
@@ -106,8 +105,8 @@ TEST(KnobControl, ADragWithoutExtentKeepsTheValue)
     double gearing;
   };
   const NoExtent kCases[] = {
-    {"zero height", IRECT(0, 10, 40, 10), 4.0},
-    {"zero gearing", IRECT(0, 0, 40, 40), 0.0},
+      {"zero height", IRECT(0, 10, 40, 10), 4.0},
+      {"zero gearing", IRECT(0, 0, 40, 40), 0.0},
   };
   class DrawnKnob : public IKnobControl
   {
@@ -130,7 +129,6 @@ TEST(KnobControl, ADragWithoutExtentKeepsTheValue)
     for (double v : f.Informed(kParam)) EXPECT_EQ(v, 0.4);
   }
 }
-
 
 // A knob and the display that repeats it share a parameter: a drag on the knob shows on the
 // display at once in the Windows builds (the macOS build waits for the value to come back). A

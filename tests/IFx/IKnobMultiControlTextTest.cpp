@@ -6,8 +6,7 @@
 #include "IFx/IKnobMultiControlText.h"
 #include "TestEditorFixture.h"
 
-namespace
-{
+namespace {
 
 const IText kStyle(12, IColor(255, 64, 64, 64));
 
@@ -25,14 +24,14 @@ struct PlacementCase
 // left edge (six sizes wide), so the Right one ends left of where it starts.
 using P = ITextPlacement;
 const PlacementCase kPlacementCases[] = {
-  {"below", P::Below, 0, IRECT(39, 210, 203, 226), IRECT(39, 42, 203, 226)},
-  {"below, moved down", P::Below, 5, IRECT(39, 215, 203, 231), IRECT(39, 42, 203, 231)},
-  {"above ignores the offset", P::Above, 5, IRECT(39, 22, 203, 42), IRECT(39, 22, 203, 206)},
-  {"centred", P::Centred, 0, IRECT(39, 118, 203, 134), IRECT(39, 42, 203, 206)},
-  {"left", P::Left, 0, IRECT(-125, 118, 39, 134), IRECT(-125, 42, 203, 206)},
-  {"right", P::Right, 3, IRECT(205, 121, 113, 137), IRECT(39, 42, 113, 206)},
-  {"right bottom", P::RightBottom, 3, IRECT(199, 190, 107, 206), IRECT(39, 42, 107, 206)},
-  {"an unknown placement has no text", static_cast<P>(9), 0, IRECT(), IRECT(39, 42, 203, 206)},
+    {"below", P::Below, 0, IRECT(39, 210, 203, 226), IRECT(39, 42, 203, 226)},
+    {"below, moved down", P::Below, 5, IRECT(39, 215, 203, 231), IRECT(39, 42, 203, 231)},
+    {"above ignores the offset", P::Above, 5, IRECT(39, 22, 203, 42), IRECT(39, 22, 203, 206)},
+    {"centred", P::Centred, 0, IRECT(39, 118, 203, 134), IRECT(39, 42, 203, 206)},
+    {"left", P::Left, 0, IRECT(-125, 118, 39, 134), IRECT(-125, 42, 203, 206)},
+    {"right", P::Right, 3, IRECT(205, 121, 113, 137), IRECT(39, 42, 113, 206)},
+    {"right bottom", P::RightBottom, 3, IRECT(199, 190, 107, 206), IRECT(39, 42, 107, 206)},
+    {"an unknown placement has no text", static_cast<P>(9), 0, IRECT(), IRECT(39, 42, 203, 206)},
 };
 
 TEST(KnobTextLayout, PlacementsSetTheTextAndTargetRectangles)
@@ -41,9 +40,8 @@ TEST(KnobTextLayout, PlacementsSetTheTextAndTargetRectangles)
   {
     SCOPED_TRACE(c.name);
     EditorFixture f;
-    auto* knob = f.Add(new IKnobMultiControlText(&f.plug, 39, 42, kTestCutoff,
-                                                 f.Strip(101, 164, 164), kStyle, true,
-                                                 c.placement, c.offset));
+    auto* knob = f.Add(new IKnobMultiControlText(
+        &f.plug, 39, 42, kTestCutoff, f.Strip(101, 164, 164), kStyle, true, c.placement, c.offset));
     EXPECT_EQ(knob->GetRECT(), IRECT(39, 42, 203, 206));
     EXPECT_EQ(knob->GetTextRECT(), c.text);
     EXPECT_EQ(knob->GetTargetRECT(), c.target);
@@ -61,8 +59,8 @@ protected:
   {
     const char* kTexts[] = {"Low pass", "High pass", "Band pass", "Band stop"};
     for (int32_t i = 0; i < 4; ++i) plug.GetParam(kTestFilterType)->AddDisplayText(i, kTexts[i]);
-    knob = Add(new IKnobMultiControlText(&plug, 39, 42, kTestCutoff, Strip(101, 164, 164),
-                                         kStyle, true, ITextPlacement::Below, 0));
+    knob = Add(new IKnobMultiControlText(&plug, 39, 42, kTestCutoff, Strip(101, 164, 164), kStyle,
+                                         true, ITextPlacement::Below, 0));
     choice = Add(new IKnobMultiControlText(&plug, 438, 42, kTestFilterType, Strip(4, 164, 164),
                                            kStyle, false, ITextPlacement::Below, 0));
     Attach();
@@ -92,8 +90,7 @@ TEST_F(KnobTextTest, APaintShrinksTheTextRectangleToTheMeasuredText)
   // The text is drawn inside its rectangle and nowhere else below the knob.
   int32_t inside = 0, outside = 0;
   for (int32_t y = 206; y < 240; ++y)
-    for (int32_t x = 39; x < 203; ++x)
-      (r.Contains(x, y) ? inside : outside) += Pixel(x, y) != 0u;
+    for (int32_t x = 39; x < 203; ++x) (r.Contains(x, y) ? inside : outside) += Pixel(x, y) != 0u;
   EXPECT_GT(inside, 0);
   EXPECT_EQ(outside, 0);
 }
@@ -136,8 +133,7 @@ TEST_F(KnobTextTest, TheTextPromptsTheKnobDrags)
   EXPECT_NEAR(knob->GetValue(), before + 41.0 / height / 4.0, 1e-12);
   // Each prompt ends the gesture its press began once it returns; the releases add nothing.
   EXPECT_EQ(plug.Trace({"begin", "end"}),
-            (std::vector<std::string>{"begin:0", "end:0", "begin:2", "end:2", "begin:0",
-                                      "end:0"}));
+            (std::vector<std::string>{"begin:0", "end:0", "begin:2", "end:2", "begin:0", "end:0"}));
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST_F(IPointerListTest, InsertAtClampsTheIndex)
     std::vector<int> expected;
   };
   const Case kCases[] = {
-      {-5, {9, 1, 2, 3}}, {0, {9, 1, 2, 3}}, {1, {1, 9, 2, 3}},
+      {-5, {9, 1, 2, 3}}, {0, {9, 1, 2, 3}},  {1, {1, 9, 2, 3}},
       {3, {1, 2, 3, 9}},  {99, {1, 2, 3, 9}},
   };
   for (const Case& c : kCases)

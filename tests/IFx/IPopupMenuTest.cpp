@@ -4,8 +4,7 @@
 
 #include "IFx/IPopupMenu.h"
 
-namespace
-{
+namespace {
 
 TEST(IPopupMenu, NewMenuHasNoEntriesNoPrefixAndNoChoice)
 {

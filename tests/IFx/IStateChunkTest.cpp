@@ -67,26 +67,34 @@ TEST_F(IStateChunkRead, GetFailsOutsideTheChunkAndLeavesTheValue)
     int32_t next;
   };
   constexpr Case kCases[] = {
-      {0, false, 4},  {8, false, 12}, {4, true, 12},
-      {-1, false, -1}, {-1, true, -1},
-      {8, true, -1},   // 4 bytes before the end: a double fails ...
-      {9, false, -1},  // ... an int32 that runs 1 byte past fails
-      {12, false, -1}, {INT32_MAX - 2, false, -1}, {INT32_MIN, true, -1},
+      {0, false, 4},         {8, false, 12},
+      {4, true, 12},         {-1, false, -1},
+      {-1, true, -1},        {8, true, -1},  // 4 bytes before the end: a double fails ...
+      {9, false, -1},                        // ... an int32 that runs 1 byte past fails
+      {12, false, -1},       {INT32_MAX - 2, false, -1},
+      {INT32_MIN, true, -1},
   };
   for (const Case& c : kCases)
   {
-    SCOPED_TRACE(testing::Message() << "position " << c.position << (c.asDouble ? " double" : " int32"));
+    SCOPED_TRACE(testing::Message()
+                 << "position " << c.position << (c.asDouble ? " double" : " int32"));
     if (c.asDouble)
     {
       double v = 123.5;
       EXPECT_EQ(mChunk.Get(&v, c.position), c.next);
-      if (c.next < 0) { EXPECT_EQ(v, 123.5); }
+      if (c.next < 0)
+      {
+        EXPECT_EQ(v, 123.5);
+      }
     }
     else
     {
       int32_t v = 99;
       EXPECT_EQ(mChunk.Get(&v, c.position), c.next);
-      if (c.next < 0) { EXPECT_EQ(v, 99); }
+      if (c.next < 0)
+      {
+        EXPECT_EQ(v, 99);
+      }
     }
   }
   int32_t v = 0;

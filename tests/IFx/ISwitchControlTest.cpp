@@ -5,8 +5,7 @@
 #include "IFx/ISwitchControl.h"
 #include "TestEditorFixture.h"
 
-namespace
-{
+namespace {
 
 struct StepCase
 {
@@ -17,12 +16,12 @@ struct StepCase
 };
 
 const StepCase kStepCases[] = {
-  {"two frames toggle", 2, 0.0, {1.0, 0.0, 1.0}},
-  {"a host value between frames wraps past the end", 2, 0.5, {0.0}},
-  {"four frames step by thirds and wrap", 4, 0.0, {1.0 / 3.0, 2.0 / 3.0, 1.0, 0.0}},
-  {"four frames from the last wrap", 4, 1.0, {0.0}},
-  {"four frames from 2/3 reach 1 without wrapping", 4, 2.0 / 3.0, {1.0}},
-  {"one frame steps by 1", 1, 0.0, {1.0, 0.0}},
+    {"two frames toggle", 2, 0.0, {1.0, 0.0, 1.0}},
+    {"a host value between frames wraps past the end", 2, 0.5, {0.0}},
+    {"four frames step by thirds and wrap", 4, 0.0, {1.0 / 3.0, 2.0 / 3.0, 1.0, 0.0}},
+    {"four frames from the last wrap", 4, 1.0, {0.0}},
+    {"four frames from 2/3 reach 1 without wrapping", 4, 2.0 / 3.0, {1.0}},
+    {"one frame steps by 1", 1, 0.0, {1.0, 0.0}},
 };
 
 // Every click steps once, is reported inside its own edit gesture and shows the next frame.
@@ -32,8 +31,8 @@ TEST(SwitchControl, ClicksStepThroughTheFramesAndWrap)
   {
     SCOPED_TRACE(c.name);
     EditorFixture f;
-    auto* sw = f.Add(new ISwitchControl(&f.plug, 10, 10, kTestFilterType,
-                                        f.Strip(c.frames, 24, 32)));
+    auto* sw =
+        f.Add(new ISwitchControl(&f.plug, 10, 10, kTestFilterType, f.Strip(c.frames, 24, 32)));
     EXPECT_EQ(sw->GetRECT(), IRECT(10, 10, 34, 42));
     f.Attach();
     f.gui->PushParamToControls(kTestFilterType, c.start, true);

@@ -3,8 +3,7 @@
 #include "IFx/ITextControl.h"
 #include "TestEditorFixture.h"
 
-namespace
-{
+namespace {
 
 const IText kStyle(12, IColor(255, 64, 64, 64));
 

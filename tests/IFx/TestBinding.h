@@ -34,9 +34,9 @@ enum TestParam : int32_t
 
 struct BindingCall
 {
-  std::string what;     // "begin", "inform", "end", "change", "midi", ...
-  int32_t index = -1;   // parameter index, where there is one
-  double value = 0.0;   // normalised value or change source
+  std::string what;    // "begin", "inform", "end", "change", "midi", ...
+  int32_t index = -1;  // parameter index, where there is one
+  double value = 0.0;  // normalised value or change source
   bool lockHeld = false;
 };
 
@@ -139,10 +139,7 @@ public:
     denominator = timeInfo.mDenominator;
   }
   void GetHostTimeInfo(IHostTimeInfo& info) override { info = timeInfo; }
-  void RequestGUIResize(int32_t width, int32_t height) override
-  {
-    Record("resize", width, height);
-  }
+  void RequestGUIResize(int32_t width, int32_t height) override { Record("resize", width, height); }
   bool SendMidiToHost(const IMidiMessage& message) override
   {
     Record("midi", message.mStatus, message.mData1);

@@ -62,7 +62,7 @@ public:
     for (int32_t y = 0; y < h; ++y)
       for (int32_t x = 0; x < w; ++x)
         bitmap->getBits()[y * bitmap->getRowSpan() + x] =
-          FrameColor(1 + (horizontal ? x / fw : y / fh));
+            FrameColor(1 + (horizontal ? x / fw : y / fh));
     return Keep(IBitmapStrip{bitmap, w, h, frames, horizontal});
   }
   // A strip whose image could not be loaded: no bitmap, 0 x 0.

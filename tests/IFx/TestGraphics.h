@@ -110,8 +110,8 @@ public:
     menu.SetChosenItemIdx(menuChoice);
     return &menu;
   }
-  void CreateTextEntry(IControl* control, const IText& text, const IRECT& rect,
-                       const char* initial, IFxParameter* param) override
+  void CreateTextEntry(IControl* control, const IText& text, const IRECT& rect, const char* initial,
+                       IFxParameter* param) override
   {
     textEntries.push_back({control, rect, initial ? initial : "", param, text});
     if (onPrompt) onPrompt();
@@ -128,10 +128,7 @@ public:
   void AppSupportFolderPath(IGrowString& path, bool) override { path.Set(""); }
   void MusicFolderPath(IGrowString& path) override { path.Set(""); }
 #endif
-  void AskForFile(IGrowString& file, int32_t, IGrowString&, const char*) override
-  {
-    file.Set("");
-  }
+  void AskForFile(IGrowString& file, int32_t, IGrowString&, const char*) override { file.Set(""); }
   bool PromptForColor(IColor&, const char*) override { return false; }
   bool OpenLocation(const char*, const char*, const char*, const char*) override { return false; }
   INativeView OpenEditor(INativeView parent) override

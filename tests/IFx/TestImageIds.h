@@ -28,13 +28,12 @@ constexpr int32_t kBlendBackgroundId = 7301;
 constexpr int32_t kLayoutBackgroundId = 7302;
 constexpr int32_t kInputBackgroundId = 7303;
 
-namespace test_image_ids
-{
-constexpr int32_t kAll[] = {kBackgroundId,      kMissingBackgroundId, kStripId,
-                            kSharedId,          kMissingId,           kGarbageId,
-                            kNamedId,           kRescaleId,           kBlendId,
-                            kPositionsId,       kWhiteId,             kRescaleFramesId,
-                            kBlendBackgroundId, kLayoutBackgroundId,  kInputBackgroundId};
+namespace test_image_ids {
+constexpr int32_t kAll[] = {
+    kBackgroundId,      kMissingBackgroundId, kStripId,          kSharedId,
+    kMissingId,         kGarbageId,           kNamedId,          kRescaleId,
+    kBlendId,           kPositionsId,         kWhiteId,          kRescaleFramesId,
+    kBlendBackgroundId, kLayoutBackgroundId,  kInputBackgroundId};
 
 constexpr bool AllDistinct()
 {

@@ -20,8 +20,7 @@
 
 using namespace Steinberg;
 
-namespace
-{
+namespace {
 
 std::string Hex(const void* bytes, size_t n)
 {
@@ -148,7 +147,7 @@ TEST(ZorvikCreation, InstancesStartAtDefaultsAndStayIndependent)
   Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample64, 64, 44100};
   auto create = [] {
     return static_cast<ZorvikTarnavelle*>(
-      static_cast<Vst::IAudioProcessor*>(CreatePluginInstance(nullptr)));
+        static_cast<Vst::IAudioProcessor*>(CreatePluginInstance(nullptr)));
   };
   ZorvikTarnavelle* a = create();
   ZorvikTarnavelle* b = create();
@@ -175,7 +174,8 @@ TEST(ZorvikCreation, ConcurrentCreationGivesDistinctWorkingInstances)
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t)
     threads.emplace_back([&created, t] {
-      for (int k = 0; k < kPerThread; ++k) created[t * kPerThread + k] = CreatePluginInstance(nullptr);
+      for (int k = 0; k < kPerThread; ++k)
+        created[t * kPerThread + k] = CreatePluginInstance(nullptr);
     });
   for (std::thread& t : threads) t.join();
 
@@ -209,4 +209,4 @@ TEST(ZorvikCreation, KeepsTheLoaderHandleWhenTheHostSkipsTheModuleEntry)
   gModuleInstance = nullptr;
 }
 
-} // namespace
+}  // namespace

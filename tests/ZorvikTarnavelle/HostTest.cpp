@@ -33,16 +33,14 @@
 using namespace Steinberg;
 using namespace vst3host;
 
-namespace
-{
+namespace {
 
 const std::string kBundle = ZT_ZORVIK_BUNDLE;
 
 constexpr Vst::ParamID kPresetId = 0x70727374;  // 'prst'
 constexpr Vst::ParamID kBypassId = 0x62706173;  // 'bpas'
 constexpr Vst::ParamID kCutoff = 0, kResonance = 1, kFilterType = 2, kCutoffLfoSync = 8,
-                       kCutoffLfoWaveform = 9, kCutoffLfoAmount = 10,
-                       kCutoffEnvAmount = 6;
+                       kCutoffLfoWaveform = 9, kCutoffLfoAmount = 10, kCutoffEnvAmount = 6;
 
 #if defined(_WIN32)
 constexpr const char* kClassIdBytes = "0DE7AEF2DE004E4F5A76716B5A76746C";
@@ -57,7 +55,8 @@ AudioData Noise(std::int64_t frames, int channels, std::uint32_t seed, double ra
   a.sampleRate = rate;
   std::mt19937 rng(seed);
   std::uniform_real_distribution<double> dist(-1.0, 1.0);
-  a.channels.assign(static_cast<size_t>(channels), std::vector<double>(static_cast<size_t>(frames)));
+  a.channels.assign(static_cast<size_t>(channels),
+                    std::vector<double>(static_cast<size_t>(frames)));
   for (auto& ch : a.channels)
     for (auto& x : ch) x = static_cast<double>(static_cast<float>(dist(rng)));
   return a;
@@ -148,28 +147,28 @@ TEST_F(ZorvikHost, ReportsTheTwentyTwoHostParameters)
     int32 flags;
   };
   const Expected kParams[] = {
-    {kPresetId, "Preset", "", 1, 0.0, Vst::ParameterInfo::kIsProgramChange},
-    {kBypassId, "Bypass", "", 1, 0.0, kList | Vst::ParameterInfo::kIsBypass},
-    {0, "Cutoff", "Hz", 0, std::sqrt(980.0 / 19980.0), kAuto},
-    {1, "Resonance", "%", 0, 0.0, kAuto},
-    {2, "Filter Type", "", 3, 0.0, kList},
-    {3, "Filter Slope", "", 1, 0.0, kList},
-    {4, "Cutoff Attack", "%", 0, 0.5, kAuto},
-    {5, "Cutoff Release", "%", 0, 0.5, kAuto},
-    {6, "Cutoff Env Amount", "%", 0, 0.5, kAuto},
-    {7, "Cutoff LFO Freq", "Hz", 0, 0.0, kAuto},
-    {8, "Cutoff LFO sync", "", 7, 0.0, kList},
-    {9, "Cutoff LFO waveform", "", 3, 0.0, kList},
-    {10, "Cutoff LFO Amount", "%", 0, 0.0, kAuto},
-    {11, "Resonance Attack", "%", 0, 0.5, kAuto},
-    {12, "Resonance Release", "%", 0, 0.5, kAuto},
-    {13, "Resonance Env Amount", "%", 0, 0.5, kAuto},
-    {14, "Resonance LFO Freq", "Hz", 0, 0.0, kAuto},
-    {15, "Resonance LFO sync", "", 7, 0.0, kList},
-    {16, "Resonanace LFO waveform", "", 3, 0.0, kList},
-    {17, "Resonance LFO Amount", "%", 0, 0.0, kAuto},
-    {18, "Analog saturation", "", 1, 1.0, kList},
-    {19, "Analog hiss", "", 1, 1.0, kList},
+      {kPresetId, "Preset", "", 1, 0.0, Vst::ParameterInfo::kIsProgramChange},
+      {kBypassId, "Bypass", "", 1, 0.0, kList | Vst::ParameterInfo::kIsBypass},
+      {0, "Cutoff", "Hz", 0, std::sqrt(980.0 / 19980.0), kAuto},
+      {1, "Resonance", "%", 0, 0.0, kAuto},
+      {2, "Filter Type", "", 3, 0.0, kList},
+      {3, "Filter Slope", "", 1, 0.0, kList},
+      {4, "Cutoff Attack", "%", 0, 0.5, kAuto},
+      {5, "Cutoff Release", "%", 0, 0.5, kAuto},
+      {6, "Cutoff Env Amount", "%", 0, 0.5, kAuto},
+      {7, "Cutoff LFO Freq", "Hz", 0, 0.0, kAuto},
+      {8, "Cutoff LFO sync", "", 7, 0.0, kList},
+      {9, "Cutoff LFO waveform", "", 3, 0.0, kList},
+      {10, "Cutoff LFO Amount", "%", 0, 0.0, kAuto},
+      {11, "Resonance Attack", "%", 0, 0.5, kAuto},
+      {12, "Resonance Release", "%", 0, 0.5, kAuto},
+      {13, "Resonance Env Amount", "%", 0, 0.5, kAuto},
+      {14, "Resonance LFO Freq", "Hz", 0, 0.0, kAuto},
+      {15, "Resonance LFO sync", "", 7, 0.0, kList},
+      {16, "Resonanace LFO waveform", "", 3, 0.0, kList},
+      {17, "Resonance LFO Amount", "%", 0, 0.0, kAuto},
+      {18, "Analog saturation", "", 1, 1.0, kList},
+      {19, "Analog hiss", "", 1, 1.0, kList},
   };
   ASSERT_EQ(instance->parameters().size(), std::size(kParams));
   for (size_t i = 0; i < std::size(kParams); ++i)
@@ -204,10 +203,10 @@ TEST_F(ZorvikHost, AcceptsMonoAndStereoPairsOnly)
     tresult expected;
   };
   const Case kCases[] = {
-    {"mono to mono", Vst::SpeakerArr::kMono, Vst::SpeakerArr::kMono, kResultOk},
-    {"stereo to stereo", Vst::SpeakerArr::kStereo, Vst::SpeakerArr::kStereo, kResultOk},
-    {"mono to stereo", Vst::SpeakerArr::kMono, Vst::SpeakerArr::kStereo, kResultFalse},
-    {"stereo to mono", Vst::SpeakerArr::kStereo, Vst::SpeakerArr::kMono, kResultFalse},
+      {"mono to mono", Vst::SpeakerArr::kMono, Vst::SpeakerArr::kMono, kResultOk},
+      {"stereo to stereo", Vst::SpeakerArr::kStereo, Vst::SpeakerArr::kStereo, kResultOk},
+      {"mono to stereo", Vst::SpeakerArr::kMono, Vst::SpeakerArr::kStereo, kResultFalse},
+      {"stereo to mono", Vst::SpeakerArr::kStereo, Vst::SpeakerArr::kMono, kResultFalse},
   };
   auto instance = Create();
   ASSERT_NE(instance, nullptr);
@@ -239,7 +238,9 @@ TEST_F(ZorvikHost, LastPointOfAQueueAppliesToTheWholeBlock)
   const AudioData in = Noise(4096, 2, 5);
   RenderSettings several;
   several.blockSize = 512;
-  several.automation = {{kCutoff, 10, 0.1}, {kFilterType, 100, 1.0}, {kCutoff, 300, 0.6},
+  several.automation = {{kCutoff, 10, 0.1},
+                        {kFilterType, 100, 1.0},
+                        {kCutoff, 300, 0.6},
                         {kFilterType, 400, 1.0 / 3}};
   RenderSettings last;
   last.blockSize = 512;
@@ -261,11 +262,12 @@ TEST_F(ZorvikHost, BypassAboveHalfPassesInputThroughExactly)
     bool use64;
     bool passes;
   };
-  constexpr Case kCases[] = {{0.5, true, false}, {0.51, true, true}, {1.0, false, true},
-                             {0.0, false, false}};
+  constexpr Case kCases[] = {
+      {0.5, true, false}, {0.51, true, true}, {1.0, false, true}, {0.0, false, false}};
   for (const Case& c : kCases)
   {
-    SCOPED_TRACE(testing::Message() << "bypass " << c.bypass << (c.use64 ? ", 64-bit" : ", 32-bit"));
+    SCOPED_TRACE(testing::Message()
+                 << "bypass " << c.bypass << (c.use64 ? ", 64-bit" : ", 32-bit"));
     RenderSettings s;
     s.use64 = c.use64;
     s.initial = {{kBypassId, c.bypass}, {kCutoff, 0.1}};
@@ -280,10 +282,11 @@ TEST_F(ZorvikHost, PresetZeroRestoresTheDefaults)
   ASSERT_NE(instance, nullptr);
   std::string error;
   const std::vector<ParamSetting> changed = {
-    {kCutoff, 0.7}, {kResonance, 0.4}, {kFilterType, 1.0}, {kCutoffEnvAmount, 0.9}, {18, 0.0}};
+      {kCutoff, 0.7}, {kResonance, 0.4}, {kFilterType, 1.0}, {kCutoffEnvAmount, 0.9}, {18, 0.0}};
   ASSERT_TRUE(applyParameters(*instance, changed, error)) << error;
   std::vector<double> before;
-  for (const ParameterDesc& p : instance->parameters()) before.push_back(instance->getParamNormalized(p.id));
+  for (const ParameterDesc& p : instance->parameters())
+    before.push_back(instance->getParamNormalized(p.id));
 
   // The top value names no preset.
   ASSERT_TRUE(applyParameters(*instance, {{kPresetId, 1.0}}, error)) << error;
@@ -341,8 +344,9 @@ TEST_F(ZorvikHost, ThirtyTwoBitOutputIsTheRoundedDoubleOutput)
   ASSERT_EQ(out32.channels.size(), 2u);
   for (size_t ch = 0; ch < 2; ++ch)
     for (size_t i = 0; i < out64.channels[ch].size(); ++i)
-      ASSERT_EQ(out32.channels[ch][i], static_cast<double>(static_cast<float>(out64.channels[ch][i])))
-        << "channel " << ch << " sample " << i << ", seed 33";
+      ASSERT_EQ(out32.channels[ch][i],
+                static_cast<double>(static_cast<float>(out64.channels[ch][i])))
+          << "channel " << ch << " sample " << i << ", seed 33";
 }
 
 TEST_F(ZorvikHost, WholeDawLifeCycleWithAutomationAndState)
@@ -388,12 +392,23 @@ TEST_F(ZorvikHost, WholeDawLifeCycleWithAutomationAndState)
 #else
   const char *kEntry = "ModuleEntry", *kExit = "ModuleExit";
 #endif
-  const std::vector<std::string> expected = {
-    kEntry, "GetPluginFactory", "factory.createInstance(component)", "component.initialize",
-    "processor.setupProcessing", "component.setActive(1)", "processor.process",
-    "component.setActive(0)", "component.getState", "component.terminate", "component.release",
-    "factory.createInstance(component)", "component.setState", "component.getState",
-    "component.terminate", "factory.release", kExit};
+  const std::vector<std::string> expected = {kEntry,
+                                             "GetPluginFactory",
+                                             "factory.createInstance(component)",
+                                             "component.initialize",
+                                             "processor.setupProcessing",
+                                             "component.setActive(1)",
+                                             "processor.process",
+                                             "component.setActive(0)",
+                                             "component.getState",
+                                             "component.terminate",
+                                             "component.release",
+                                             "factory.createInstance(component)",
+                                             "component.setState",
+                                             "component.getState",
+                                             "component.terminate",
+                                             "factory.release",
+                                             kExit};
   const std::vector<std::string> calls = log.calls();
   size_t k = 0;
   for (const std::string& c : calls)
@@ -410,7 +425,8 @@ std::vector<char> FileBytes(const std::filesystem::path& p)
 
 int RunCli(const std::string& args)
 {
-  const std::string command = std::string("'") + ZT_VST3HOST_EXE + "' " + args + " > /dev/null 2>&1";
+  const std::string command =
+      std::string("'") + ZT_VST3HOST_EXE + "' " + args + " > /dev/null 2>&1";
   return std::system(command.c_str());
 }
 
@@ -427,10 +443,11 @@ TEST(ZorvikCli, OneMinuteStereoRenderIsBitIdenticalOnEveryRun)
   ASSERT_TRUE(writeWavFile(input.string(), Noise(60 * 44100, 2, 1234), false, error)) << error;
 
   // Modulation, sync, saturation, hiss, tempo, transport and automation all take part.
-  const std::string args = "process '" + kBundle + "' '" + input.string() + "' '%s'" +
-                           " --param 1=0.5 --param 6=0.8 --param 10=0.6 --param 8=0.5714285714"
-                           " --param 17=0.3 --automate 0@441000=0.4 --automate 2@1323000=0.3333333333"
-                           " --tempo 128 --playing --song-pos 3.5 --block 512";
+  const std::string args =
+      "process '" + kBundle + "' '" + input.string() + "' '%s'" +
+      " --param 1=0.5 --param 6=0.8 --param 10=0.6 --param 8=0.5714285714"
+      " --param 17=0.3 --automate 0@441000=0.4 --automate 2@1323000=0.3333333333"
+      " --tempo 128 --playing --song-pos 3.5 --block 512";
   std::vector<std::vector<char>> outputs;
   for (const char* name : {"out1.wav", "out2.wav"})
   {
@@ -445,4 +462,4 @@ TEST(ZorvikCli, OneMinuteStereoRenderIsBitIdenticalOnEveryRun)
 }
 #endif
 
-} // namespace
+}  // namespace

@@ -19,8 +19,7 @@
 #include "tools/vst3host/MemoryStream.h"
 #include "tools/vst3host/ParameterChanges.h"
 
-namespace zorvik_test
-{
+namespace zorvik_test {
 
 using Steinberg::Vst::ParamID;
 
@@ -84,8 +83,8 @@ protected:
   }
 
   // setupProcessing and activation, as a host prepares an instance.
-  void Setup(double rate, int32_t maxBlock,
-             int32_t sampleSize = Steinberg::Vst::kSample64, ZorvikTarnavelle* p = nullptr)
+  void Setup(double rate, int32_t maxBlock, int32_t sampleSize = Steinberg::Vst::kSample64,
+             ZorvikTarnavelle* p = nullptr)
   {
     p = p ? p : plugin;
     Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, sampleSize, maxBlock, rate};
@@ -190,4 +189,4 @@ protected:
   std::vector<double> left, right, outLeft, outRight;
 };
 
-} // namespace zorvik_test
+}  // namespace zorvik_test

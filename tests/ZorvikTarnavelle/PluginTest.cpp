@@ -16,8 +16,7 @@
 using namespace zorvik_test;
 using Steinberg::Vst::ProcessContext;
 
-namespace
-{
+namespace {
 
 // --- Parameter table -------------------------------------------------------------------------
 
@@ -37,26 +36,33 @@ const std::vector<const char*> kWave = {"Sine", "Triangle", "Square", "Saw"};
 const std::vector<const char*> kOffOn = {"off", "on"};
 
 const ParamRow kParamRows[kParamCount] = {
-  {"Cutoff", kParamDouble, 1000, 20, 20000, "Hz", 2.0, {}},
-  {"Resonance", kParamDouble, 0, 0, 100, "%", 1.0, {}},
-  {"Filter Type", kParamEnum, 0, 0, 3, "", 1.0, {"Low pass", "High pass", "Band pass", "Band stop"}},
-  {"Filter Slope", kParamEnum, 0, 0, 1, "", 1.0, {"12dB", "24dB"}},
-  {"Cutoff Attack", kParamDouble, 50, 0, 100, "%", 1.0, {}},
-  {"Cutoff Release", kParamDouble, 50, 0, 100, "%", 1.0, {}},
-  {"Cutoff Env Amount", kParamDouble, 0, -100, 100, "%", 1.0, {}},
-  {"Cutoff LFO Freq", kParamDouble, 1, 1, 10, "Hz", 1.0, {}},
-  {"Cutoff LFO sync", kParamEnum, 0, 0, 7, "", 1.0, kSync},
-  {"Cutoff LFO waveform", kParamEnum, 0, 0, 3, "", 1.0, kWave},
-  {"Cutoff LFO Amount", kParamDouble, 0, 0, 100, "%", 1.0, {}},
-  {"Resonance Attack", kParamDouble, 50, 0, 100, "%", 1.0, {}},
-  {"Resonance Release", kParamDouble, 50, 0, 100, "%", 1.0, {}},
-  {"Resonance Env Amount", kParamDouble, 0, -100, 100, "%", 1.0, {}},
-  {"Resonance LFO Freq", kParamDouble, 1, 1, 10, "Hz", 1.0, {}},
-  {"Resonance LFO sync", kParamEnum, 0, 0, 7, "", 1.0, kSync},
-  {"Resonanace LFO waveform", kParamEnum, 0, 0, 3, "", 1.0, kWave},
-  {"Resonance LFO Amount", kParamDouble, 0, 0, 100, "%", 1.0, {}},
-  {"Analog saturation", kParamBool, 1, 0, 1, "", 1.0, kOffOn},
-  {"Analog hiss", kParamBool, 1, 0, 1, "", 1.0, kOffOn},
+    {"Cutoff", kParamDouble, 1000, 20, 20000, "Hz", 2.0, {}},
+    {"Resonance", kParamDouble, 0, 0, 100, "%", 1.0, {}},
+    {"Filter Type",
+     kParamEnum,
+     0,
+     0,
+     3,
+     "",
+     1.0,
+     {"Low pass", "High pass", "Band pass", "Band stop"}},
+    {"Filter Slope", kParamEnum, 0, 0, 1, "", 1.0, {"12dB", "24dB"}},
+    {"Cutoff Attack", kParamDouble, 50, 0, 100, "%", 1.0, {}},
+    {"Cutoff Release", kParamDouble, 50, 0, 100, "%", 1.0, {}},
+    {"Cutoff Env Amount", kParamDouble, 0, -100, 100, "%", 1.0, {}},
+    {"Cutoff LFO Freq", kParamDouble, 1, 1, 10, "Hz", 1.0, {}},
+    {"Cutoff LFO sync", kParamEnum, 0, 0, 7, "", 1.0, kSync},
+    {"Cutoff LFO waveform", kParamEnum, 0, 0, 3, "", 1.0, kWave},
+    {"Cutoff LFO Amount", kParamDouble, 0, 0, 100, "%", 1.0, {}},
+    {"Resonance Attack", kParamDouble, 50, 0, 100, "%", 1.0, {}},
+    {"Resonance Release", kParamDouble, 50, 0, 100, "%", 1.0, {}},
+    {"Resonance Env Amount", kParamDouble, 0, -100, 100, "%", 1.0, {}},
+    {"Resonance LFO Freq", kParamDouble, 1, 1, 10, "Hz", 1.0, {}},
+    {"Resonance LFO sync", kParamEnum, 0, 0, 7, "", 1.0, kSync},
+    {"Resonanace LFO waveform", kParamEnum, 0, 0, 3, "", 1.0, kWave},
+    {"Resonance LFO Amount", kParamDouble, 0, 0, 100, "%", 1.0, {}},
+    {"Analog saturation", kParamBool, 1, 0, 1, "", 1.0, kOffOn},
+    {"Analog hiss", kParamBool, 1, 0, 1, "", 1.0, kOffOn},
 };
 
 using ZorvikPlugin = PluginDriver;
@@ -159,15 +165,17 @@ void ExpectEngineMatchesParameters(const ZorvikTarnavelle& p, double rate, Momen
     const Oscillator* oscillators[4];
   };
   const Lfo lfos[] = {
-    {kParamCutoffLfoSync, kParamCutoffLfoFreq,
-     {&e.mCutoffSine, &e.mCutoffSquare, &e.mCutoffTriangle, &e.mCutoffSaw}},
-    {kParamResonanceLfoSync, kParamResonanceLfoFreq,
-     {&e.mResonanceSine, &e.mResonanceSquare, &e.mResonanceTriangle, &e.mResonanceSaw}},
+      {kParamCutoffLfoSync,
+       kParamCutoffLfoFreq,
+       {&e.mCutoffSine, &e.mCutoffSquare, &e.mCutoffTriangle, &e.mCutoffSaw}},
+      {kParamResonanceLfoSync,
+       kParamResonanceLfoFreq,
+       {&e.mResonanceSine, &e.mResonanceSquare, &e.mResonanceTriangle, &e.mResonanceSaw}},
   };
   for (const Lfo& lfo : lfos)
   {
     const int32_t sixteenths =
-      ZorvikTarnavelle::SyncDivisionToSixteenths(static_cast<int32_t>(value(lfo.sync)));
+        ZorvikTarnavelle::SyncDivisionToSixteenths(static_cast<int32_t>(value(lfo.sync)));
     for (const Oscillator* o : lfo.oscillators)
     {
       if (sixteenths > 0)
@@ -188,11 +196,16 @@ void ExpectEngineMatchesParameters(const ZorvikTarnavelle& p, double rate, Momen
     EXPECT_EQ(f.mResonance, value(kParamResonance) / 100);
   }
   // The continuous parameters' smoothers (an LFO rate's only while that LFO runs free).
-  const ParamIndex continuous[] = {kParamCutoff,          kParamResonance,
-                                   kParamCutoffAttack,    kParamCutoffRelease,
-                                   kParamCutoffEnvAmount, kParamCutoffLfoAmount,
-                                   kParamResonanceAttack, kParamResonanceRelease,
-                                   kParamResonanceEnvAmount, kParamResonanceLfoAmount};
+  const ParamIndex continuous[] = {kParamCutoff,
+                                   kParamResonance,
+                                   kParamCutoffAttack,
+                                   kParamCutoffRelease,
+                                   kParamCutoffEnvAmount,
+                                   kParamCutoffLfoAmount,
+                                   kParamResonanceAttack,
+                                   kParamResonanceRelease,
+                                   kParamResonanceEnvAmount,
+                                   kParamResonanceLfoAmount};
   for (ParamIndex i : continuous)
     EXPECT_EQ(p.Smoother(i).current, value(i)) << p.GetParam(i)->Name();
   for (const Lfo& lfo : lfos)
@@ -216,26 +229,26 @@ void ExpectEngineMatchesParameters(const ZorvikTarnavelle& p, double rate, Momen
 
 // A setting of every parameter away from its default.
 const std::vector<Change> kNonDefaultChanges = {
-  {kParamCutoff, CutoffNormalized(312)},
-  {kParamResonance, LinearNormalized(40, 0, 100)},
-  {kParamFilterType, ChoiceNormalized(kFilterBandPass, 4)},
-  {kParamFilterSlope, ChoiceNormalized(kSlope24dB, 2)},
-  {kParamCutoffAttack, LinearNormalized(10, 0, 100)},
-  {kParamCutoffRelease, LinearNormalized(90, 0, 100)},
-  {kParamCutoffEnvAmount, LinearNormalized(-60, -100, 100)},
-  {kParamCutoffLfoFreq, LinearNormalized(7, 1, 10)},
-  {kParamCutoffLfoSync, ChoiceNormalized(kSyncOff, 8)},
-  {kParamCutoffLfoWaveform, ChoiceNormalized(kWaveSaw, 4)},
-  {kParamCutoffLfoAmount, LinearNormalized(30, 0, 100)},
-  {kParamResonanceAttack, LinearNormalized(0, 0, 100)},
-  {kParamResonanceRelease, LinearNormalized(100, 0, 100)},
-  {kParamResonanceEnvAmount, LinearNormalized(25, -100, 100)},
-  {kParamResonanceLfoFreq, LinearNormalized(4, 1, 10)},
-  {kParamResonanceLfoSync, ChoiceNormalized(kSyncHalfBar, 8)},
-  {kParamResonanceLfoWaveform, ChoiceNormalized(kWaveTriangle, 4)},
-  {kParamResonanceLfoAmount, LinearNormalized(55, 0, 100)},
-  {kParamAnalogSaturation, 0.0},
-  {kParamAnalogHiss, 0.0},
+    {kParamCutoff, CutoffNormalized(312)},
+    {kParamResonance, LinearNormalized(40, 0, 100)},
+    {kParamFilterType, ChoiceNormalized(kFilterBandPass, 4)},
+    {kParamFilterSlope, ChoiceNormalized(kSlope24dB, 2)},
+    {kParamCutoffAttack, LinearNormalized(10, 0, 100)},
+    {kParamCutoffRelease, LinearNormalized(90, 0, 100)},
+    {kParamCutoffEnvAmount, LinearNormalized(-60, -100, 100)},
+    {kParamCutoffLfoFreq, LinearNormalized(7, 1, 10)},
+    {kParamCutoffLfoSync, ChoiceNormalized(kSyncOff, 8)},
+    {kParamCutoffLfoWaveform, ChoiceNormalized(kWaveSaw, 4)},
+    {kParamCutoffLfoAmount, LinearNormalized(30, 0, 100)},
+    {kParamResonanceAttack, LinearNormalized(0, 0, 100)},
+    {kParamResonanceRelease, LinearNormalized(100, 0, 100)},
+    {kParamResonanceEnvAmount, LinearNormalized(25, -100, 100)},
+    {kParamResonanceLfoFreq, LinearNormalized(4, 1, 10)},
+    {kParamResonanceLfoSync, ChoiceNormalized(kSyncHalfBar, 8)},
+    {kParamResonanceLfoWaveform, ChoiceNormalized(kWaveTriangle, 4)},
+    {kParamResonanceLfoAmount, LinearNormalized(55, 0, 100)},
+    {kParamAnalogSaturation, 0.0},
+    {kParamAnalogHiss, 0.0},
 };
 
 TEST_F(ZorvikPlugin, EngineMatchesParametersAfterInitializeSetupAndFirstBlock)
@@ -404,10 +417,12 @@ TEST_F(ZorvikPlugin, FollowerTimesSetBothFollowers)
 
 TEST(ZorvikSync, DivisionsInSixteenths)
 {
-  constexpr int32_t kExpected[][2] = {{kSyncOff, 0}, {kSync16th, 1},       {kSync8th, 2},
-                                      {kSync8thDotted, 3}, {kSync4th, 4}, {kSync4thDotted, 6},
-                                      {kSyncHalfBar, 8},   {kSyncBar, 16}, {-1, 0},
-                                      {8, 0},              {1000, 0}};
+  constexpr int32_t kExpected[][2] = {{kSyncOff, 0},     {kSync16th, 1},
+                                      {kSync8th, 2},     {kSync8thDotted, 3},
+                                      {kSync4th, 4},     {kSync4thDotted, 6},
+                                      {kSyncHalfBar, 8}, {kSyncBar, 16},
+                                      {-1, 0},           {8, 0},
+                                      {1000, 0}};
   for (const auto& e : kExpected)
     EXPECT_EQ(ZorvikTarnavelle::SyncDivisionToSixteenths(e[0]), e[1]) << "sync " << e[0];
 }
@@ -453,8 +468,8 @@ TEST_F(ZorvikPlugin, TempoAndTransportReachEveryOscillator)
 {
   Setup(48000, 256);
   const Tarnavelle& e = plugin->Engine();
-  const Oscillator* all[] = {&e.mCutoffSine,    &e.mCutoffSquare,    &e.mCutoffTriangle,
-                             &e.mCutoffSaw,     &e.mResonanceSine,   &e.mResonanceSquare,
+  const Oscillator* all[] = {&e.mCutoffSine,        &e.mCutoffSquare,  &e.mCutoffTriangle,
+                             &e.mCutoffSaw,         &e.mResonanceSine, &e.mResonanceSquare,
                              &e.mResonanceTriangle, &e.mResonanceSaw};
 
   const ProcessContext playing = MakeContext(150, true, 6.5);
@@ -522,7 +537,7 @@ TEST_F(ZorvikPlugin, StateRoundTripRestoresEveryValue)
   ASSERT_EQ(RestoreState(saved, other), Steinberg::kResultOk);
   for (int32_t i = 0; i < kParamCount; ++i)
     EXPECT_EQ(Value(static_cast<ParamIndex>(i), other), Value(static_cast<ParamIndex>(i)))
-      << kParamRows[i].name;
+        << kParamRows[i].name;
   EXPECT_EQ(SaveState(other), saved);
 }
 
@@ -665,4 +680,4 @@ TEST_F(ZorvikPlugin, SineThroughDefaultLowPassHasTheStageGain)
   }
 }
 
-} // namespace
+}  // namespace

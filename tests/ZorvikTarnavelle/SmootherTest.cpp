@@ -8,8 +8,7 @@
 
 #include "ZorvikTarnavelle/ParamSmoother.h"
 
-namespace
-{
+namespace {
 
 struct CoefficientCase
 {
@@ -23,17 +22,17 @@ struct CoefficientCase
 // Blocks per second are counted in whole blocks: 44100 / 512 = 86, 44100 / 64 = 689. A block of
 // more than a second, or a rate/block size that gives no whole block per second, jumps (0).
 constexpr CoefficientCase kCoefficientCases[] = {
-  {"44100/512", 44100.0, 512, 0.23375, 5e-6},
-  {"44100/64", 44100.0, 64, 0.83408, 5e-6},
-  {"48000/256 (187 blocks)", 48000.0, 256, 0.51250275, 5e-8},
-  {"block of two seconds", 44100.0, 88200, 0.0, 0.0},
-  {"block of exactly one second (exp(-125))", 44100.0, 44100, 5.166e-55, 1e-57},
-  {"zero frames", 44100.0, 0, 0.0, 0.0},
-  {"negative frames", 44100.0, -64, 0.0, 0.0},
-  {"zero rate", 0.0, 64, 0.0, 0.0},
-  {"negative rate", -44100.0, 64, 0.0, 0.0},
-  {"NaN rate", std::numeric_limits<double>::quiet_NaN(), 64, 0.0, 0.0},
-  {"infinite rate", std::numeric_limits<double>::infinity(), 64, 0.0, 0.0},
+    {"44100/512", 44100.0, 512, 0.23375, 5e-6},
+    {"44100/64", 44100.0, 64, 0.83408, 5e-6},
+    {"48000/256 (187 blocks)", 48000.0, 256, 0.51250275, 5e-8},
+    {"block of two seconds", 44100.0, 88200, 0.0, 0.0},
+    {"block of exactly one second (exp(-125))", 44100.0, 44100, 5.166e-55, 1e-57},
+    {"zero frames", 44100.0, 0, 0.0, 0.0},
+    {"negative frames", 44100.0, -64, 0.0, 0.0},
+    {"zero rate", 0.0, 64, 0.0, 0.0},
+    {"negative rate", -44100.0, 64, 0.0, 0.0},
+    {"NaN rate", std::numeric_limits<double>::quiet_NaN(), 64, 0.0, 0.0},
+    {"infinite rate", std::numeric_limits<double>::infinity(), 64, 0.0, 0.0},
 };
 
 TEST(ParamSmoother, CoefficientCountsWholeBlocksPerSecond)
@@ -61,11 +60,11 @@ struct ArrivalCase
 // Starts from which the plain recursion stalls one unit in the last place below the target
 // (1.9999999999999998, 999.9999999999998), plus a descending and a negative glide.
 constexpr ArrivalCase kArrivalCases[] = {
-  {"LFO rate 1 -> 2 Hz, 48 kHz, 256 frames", 48000.0, 256, 1.0, 2.0, 9.0},
-  {"cutoff 0 -> 1000 Hz, 44.1 kHz, 256 frames", 44100.0, 256, 0.0, 1000.0, 19980.0},
-  {"cutoff 500 -> 1000 Hz, 44.1 kHz, 256 frames", 44100.0, 256, 500.0, 1000.0, 19980.0},
-  {"cutoff 20000 -> 1000 Hz, 44.1 kHz, 64 frames", 44100.0, 64, 20000.0, 1000.0, 19980.0},
-  {"env amount 100 -> -37 %, 96 kHz, 32 frames", 96000.0, 32, 100.0, -37.0, 200.0},
+    {"LFO rate 1 -> 2 Hz, 48 kHz, 256 frames", 48000.0, 256, 1.0, 2.0, 9.0},
+    {"cutoff 0 -> 1000 Hz, 44.1 kHz, 256 frames", 44100.0, 256, 0.0, 1000.0, 19980.0},
+    {"cutoff 500 -> 1000 Hz, 44.1 kHz, 256 frames", 44100.0, 256, 500.0, 1000.0, 19980.0},
+    {"cutoff 20000 -> 1000 Hz, 44.1 kHz, 64 frames", 44100.0, 64, 20000.0, 1000.0, 19980.0},
+    {"env amount 100 -> -37 %, 96 kHz, 32 frames", 96000.0, 32, 100.0, -37.0, 200.0},
 };
 
 TEST(ParamSmoother, GlideFollowsTheRecursionAndEndsExactlyOnTarget)
@@ -94,7 +93,7 @@ TEST(ParamSmoother, GlideFollowsTheRecursionAndEndsExactlyOnTarget)
         EXPECT_LE(std::fabs(c.target - plain),
                   std::max(ParamSmoother::kArrivalFraction * c.range,
                            std::fabs(c.target) * std::numeric_limits<double>::epsilon()))
-          << "step " << steps;
+            << "step " << steps;
       }
     }
     EXPECT_EQ(s.current, c.target);
@@ -117,4 +116,4 @@ TEST(ParamSmoother, JumpsWithZeroCoefficientAndRecoversFromNaN)
   EXPECT_EQ(s.current, 123.0);
 }
 
-} // namespace
+}  // namespace

@@ -51,10 +51,10 @@ std::unique_ptr<Tarnavelle> MakeEngine(const Setup& setup)
   if (setup.modulate)
   {
     engine->mSlope = kSlope24dB;
-    engine->mCutoffEnvAmount = 0.25;      // 50 %
-    engine->mResonanceEnvAmount = 0.5;    // 50 %
-    engine->mCutoffLfoAmount = 0.05;      // 50 %
-    engine->mResonanceLfoAmount = 0.5;    // 50 %
+    engine->mCutoffEnvAmount = 0.25;    // 50 %
+    engine->mResonanceEnvAmount = 0.5;  // 50 %
+    engine->mCutoffLfoAmount = 0.05;    // 50 %
+    engine->mResonanceLfoAmount = 0.5;  // 50 %
     engine->mCutoffWaveform = kWaveTriangle;
     engine->mResonanceWaveform = kWaveSine;
   }
@@ -67,13 +67,12 @@ void EngineBlocks(benchmark::State& state, Setup setup)
   std::mt19937 generator(1234);
   std::uniform_real_distribution<double> uniform(-0.5, 0.5);
   std::vector<double> input(2 * kBlockFrames);
-  for (double& s : input)
-    s = uniform(generator);
+  for (double& s : input) s = uniform(generator);
   std::vector<double> block(input.size());
 
   for (auto _ : state)
   {
-    std::copy(input.begin(), input.end(), block.begin()); // about 1 % of the block's time
+    std::copy(input.begin(), input.end(), block.begin());  // about 1 % of the block's time
     engine->Process(block.data(), kBlockFrames);
     benchmark::DoNotOptimize(block.data());
     benchmark::ClobberMemory();
@@ -90,4 +89,4 @@ BENCHMARK_CAPTURE(EngineBlocks, NoModulation48k, Setup{48000, false});
 BENCHMARK_CAPTURE(EngineBlocks, FullModulation48k, Setup{48000, true});
 BENCHMARK_CAPTURE(EngineBlocks, FullModulation96k, Setup{96000, true});
 
-} // namespace
+}  // namespace

@@ -31,8 +31,7 @@ inline std::vector<double> Noise(std::uint32_t seed, int frames, double amplitud
   std::mt19937 generator(seed);
   std::uniform_real_distribution<double> uniform(-amplitude, amplitude);
   std::vector<double> samples(2 * static_cast<std::size_t>(frames));
-  for (double& s : samples)
-    s = uniform(generator);
+  for (double& s : samples) s = uniform(generator);
   return samples;
 }
 
@@ -65,17 +64,15 @@ inline double Amplitude(const std::vector<double>& samples, int channel, int beg
 inline bool AllFinite(const std::vector<double>& samples)
 {
   for (double s : samples)
-    if (!std::isfinite(s))
-      return false;
+    if (!std::isfinite(s)) return false;
   return true;
 }
 
 inline double Peak(const std::vector<double>& samples, std::size_t begin = 0)
 {
   double peak = 0.0;
-  for (std::size_t i = begin; i < samples.size(); ++i)
-    peak = std::max(peak, std::fabs(samples[i]));
+  for (std::size_t i = begin; i < samples.size(); ++i) peak = std::max(peak, std::fabs(samples[i]));
   return peak;
 }
 
-} // namespace engine_test
+}  // namespace engine_test

@@ -18,8 +18,7 @@ constexpr double kTwoPi = 2.0 * 3.141592653589793;
 double Step(SineOscillator& oscillator)
 {
   oscillator.mCounter = oscillator.mCounter + 1;
-  if (oscillator.mCounter > oscillator.mPeriod)
-    oscillator.mCounter = 0;
+  if (oscillator.mCounter > oscillator.mPeriod) oscillator.mCounter = 0;
   return oscillator.NextSample(oscillator.mCounter);
 }
 
@@ -40,26 +39,24 @@ TEST(OscillatorWaveform, SineRestartsAtExactlyZeroAfterPassingTwoPi)
   EXPECT_EQ(sine.NextSample(0), std::sin(kTwoPi - 0.5 * sine.mPhaseIncrement));
   EXPECT_GT(sine.mPhase, kTwoPi);
   EXPECT_EQ(sine.NextSample(0), 0.0);
-  EXPECT_EQ(sine.mPhase, sine.mPhaseIncrement); // restarted, not reduced by 2*pi
+  EXPECT_EQ(sine.mPhase, sine.mPhaseIncrement);  // restarted, not reduced by 2*pi
 }
 
 TEST(OscillatorWaveform, SineRunsOneCyclePerPeriod)
 {
   SineOscillator sine;
   sine.mSampleRate = 48000;
-  sine.SetFrequency(4.0); // 12000 samples per cycle
+  sine.SetFrequency(4.0);  // 12000 samples per cycle
   double quarter = 0.0;
   double half = 0.0;
   for (int i = 0; i <= 6000; ++i)
   {
     const double v = Step(sine);
-    if (i == 3000)
-      quarter = v;
-    if (i == 6000)
-      half = v;
+    if (i == 3000) quarter = v;
+    if (i == 6000) half = v;
   }
   EXPECT_NEAR(quarter, 1.0, 1e-12);
-  EXPECT_NEAR(half, 0.0, 1e-9); // phase summed over 6000 steps
+  EXPECT_NEAR(half, 0.0, 1e-9);  // phase summed over 6000 steps
 }
 
 TEST(OscillatorWaveform, SawFollowsTheCounter)
@@ -72,12 +69,11 @@ TEST(OscillatorWaveform, SawFollowsTheCounter)
   constexpr double kValues[] = {-1.0, -0.5, 0.0, 0.5, 1.0, -1.0};
   for (int i = 0; i < 6; ++i)
     EXPECT_EQ(saw.NextSample(kCounters[i]), kValues[i]) << "counter " << kCounters[i];
-  EXPECT_EQ(saw.mPhase, 0.0); // the saw does not use the phase
+  EXPECT_EQ(saw.mPhase, 0.0);  // the saw does not use the phase
 
   // Driven as the engine drives it, the counter runs 0..4 and wraps: the same sequence.
   saw.mCounter = -1;
-  for (int i = 0; i < 6; ++i)
-    EXPECT_EQ(Step(saw), kValues[i]);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(Step(saw), kValues[i]);
 }
 
 TEST(OscillatorWaveform, SquareIsRoundedTanhOfTheSine)
@@ -169,7 +165,7 @@ TEST(OscillatorRate, FreeRateIsTruncatedToWholeHertz)
     EXPECT_EQ(o.mPeriod, c.period);
     EXPECT_EQ(o.mBeatsPerCycle, 90.0 / 60.0 / c.frequency);
     EXPECT_EQ(o.mPhaseIncrement, kTwoPi / ((1.0 / c.frequency) * c.rate));
-    EXPECT_EQ(o.mPhase, 1.25); // phase and counter untouched
+    EXPECT_EQ(o.mPhase, 1.25);  // phase and counter untouched
     EXPECT_EQ(o.mCounter, 17);
   }
 }
@@ -275,7 +271,7 @@ TEST(OscillatorSync, SyncedTriangleGetsItsSlew)
   triangle.mSlewRate = 48000;
   triangle.mRise = 0.0;
   triangle.mFall = 0.0;
-  triangle.SetSyncDivision(1.0); // 2 Hz at 120 bpm
+  triangle.SetSyncDivision(1.0);  // 2 Hz at 120 bpm
   ASSERT_GT(triangle.mRise, 0.0);
   EXPECT_NEAR(std::pow(triangle.mRise, 24000.0), 0.01, 1e-12);
 
@@ -312,7 +308,7 @@ TEST(OscillatorTempo, SameTempoChangesNothing)
 {
   SineOscillator o;
   o.mSampleRate = 44100;
-  o.SetSyncDivision(1.5); // 1.333 Hz
+  o.SetSyncDivision(1.5);  // 1.333 Hz
   const double frequency = o.mFrequency;
   o.SetTempo(120.0);
   EXPECT_EQ(o.mFrequency, frequency);
@@ -324,9 +320,9 @@ TEST(OscillatorTempo, NewTempoTruncatesTheRateButKeepsThePhaseStep)
   struct Case
   {
     const char* name;
-    double beats;     // synced division at 120 bpm
+    double beats;  // synced division at 120 bpm
     double newTempo;
-    double frequency; // after the tempo change
+    double frequency;  // after the tempo change
     int period;
   };
   constexpr Case kCases[] = {
@@ -358,7 +354,7 @@ TEST(OscillatorTempo, ZeroHertzAfterTempoChangeStillAlignsToTheSongPosition)
   SawOscillator saw;
   saw.mSampleRate = 48000;
   saw.SetSyncDivision(4.0);
-  saw.SetTempo(100.0); // truncates to 0 Hz: keeps 0.5 Hz
+  saw.SetTempo(100.0);  // truncates to 0 Hz: keeps 0.5 Hz
   saw.SetTransportStopped(true);
   saw.mSongPosition = 1.0;
   saw.SetTransportStopped(false);
@@ -396,7 +392,7 @@ TEST(OscillatorTransport, StartAlignsCounterAndPhase)
   o.SetTransportStopped(false);
   EXPECT_EQ(o.mCounter, 6000);
   EXPECT_EQ(o.mPhase, 6000 * o.mPhaseIncrement);
-  EXPECT_NEAR(o.NextSample(o.mCounter), 1.0, 1e-12); // a quarter into the cycle
+  EXPECT_NEAR(o.NextSample(o.mCounter), 1.0, 1e-12);  // a quarter into the cycle
 
   // Playing on: no further alignment.
   o.mSongPosition = 3.0;
@@ -430,7 +426,7 @@ TEST(OscillatorTransport, FreshOscillatorAlignsToDefinedValues)
 
   TriangleOscillator t;
   EXPECT_EQ(t.mSlewRate, 44100);
-  EXPECT_EQ(t.NextSample(0), 0.0); // slew 0, square of sin(0) = 0
+  EXPECT_EQ(t.NextSample(0), 0.0);  // slew 0, square of sin(0) = 0
 }
 
 TEST(OscillatorTransport, NonFiniteSongPositionStartsTheCycle)
@@ -445,4 +441,4 @@ TEST(OscillatorTransport, NonFiniteSongPositionStartsTheCycle)
   EXPECT_EQ(o.mPhase, 0.0);
 }
 
-} // namespace
+}  // namespace

@@ -37,8 +37,7 @@ std::unique_ptr<ResonantFilter> MakeFilter(int rate, double cutoffHz, double res
 // Runs the filter frame by frame, as the engine does.
 void RunRbj(ResonantFilter& filter, std::vector<double>& samples)
 {
-  for (std::size_t i = 0; i < samples.size(); i += 2)
-    filter.ProcessRbj(&samples[i], 1);
+  for (std::size_t i = 0; i < samples.size(); i += 2) filter.ProcessRbj(&samples[i], 1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -83,11 +82,10 @@ TEST(ResonantFilterSetup, ResetsSaturationGeneratorDriveAndFeedbackButKeepsHisto
   EXPECT_EQ(filter->mLowPass[1].mState[0].y1, lowPassHistory.y1);
   EXPECT_EQ(filter->mDcBlocker.mChannels[1].mLastOutput, dcHistory.mLastOutput);
   // Every RBJ stage is pass-through until the next redesign.
-  for (const Dsp::Cascade* stage :
-       {static_cast<const Dsp::Cascade*>(&filter->mLowPass[0]),
-        static_cast<const Dsp::Cascade*>(&filter->mHighPass[1]),
-        static_cast<const Dsp::Cascade*>(&filter->mBandPass[0]),
-        static_cast<const Dsp::Cascade*>(&filter->mBandStop[1])})
+  for (const Dsp::Cascade* stage : {static_cast<const Dsp::Cascade*>(&filter->mLowPass[0]),
+                                    static_cast<const Dsp::Cascade*>(&filter->mHighPass[1]),
+                                    static_cast<const Dsp::Cascade*>(&filter->mBandPass[0]),
+                                    static_cast<const Dsp::Cascade*>(&filter->mBandStop[1])})
   {
     EXPECT_EQ(stage->mStages[0].design.b0, 1.0);
     EXPECT_EQ(stage->mStages[0].design.a1, 0.0);
@@ -105,10 +103,7 @@ struct PassCase
   double resonance;
 };
 
-void PrintTo(const PassCase& c, std::ostream* os)
-{
-  *os << c.name;
-}
+void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
 
 class ResonantFilterPasses : public ::testing::TestWithParam<PassCase>
 {
@@ -148,17 +143,16 @@ TEST_P(ResonantFilterPasses, EqualsTheRbjStagesInSeries)
     RunRbj(*filter, actual);
     const auto frames = static_cast<std::uint64_t>(expected.size() / 2);
     stages[c.type][0]->ProcessDirectForm1(frames, expected.data(), 0);
-    if (c.slope != 0)
-      stages[c.type][1]->ProcessDirectForm1(frames, expected.data(), 0);
+    if (c.slope != 0) stages[c.type][1]->ProcessDirectForm1(frames, expected.data(), 0);
     for (std::size_t i = 0; i < actual.size(); ++i)
       ASSERT_EQ(actual[i], expected[i]) << "sample " << i << " (noise seed 1234)";
   }
 }
 
 constexpr PassCase kPassCases[] = {
-    {"LowPass12", 0, 0, 0.0},   {"LowPass24", 0, 1, 0.4},  {"HighPass12", 1, 0, 0.0},
-    {"HighPass24", 1, 1, 1.0},  {"BandPass12", 2, 0, 0.7}, {"BandPass24", 2, 1, 0.2},
-    {"BandStop12", 3, 0, 0.5},  {"BandStop24", 3, 1, 0.0},
+    {"LowPass12", 0, 0, 0.0},  {"LowPass24", 0, 1, 0.4},  {"HighPass12", 1, 0, 0.0},
+    {"HighPass24", 1, 1, 1.0}, {"BandPass12", 2, 0, 0.7}, {"BandPass24", 2, 1, 0.2},
+    {"BandStop12", 3, 0, 0.5}, {"BandStop24", 3, 1, 0.0},
 };
 
 INSTANTIATE_TEST_SUITE_P(TypesAndSlopes, ResonantFilterPasses, ::testing::ValuesIn(kPassCases),
@@ -171,8 +165,7 @@ TEST(ResonantFilterPolarity, HighPassInvertsWithOneStageAndNotWithTwo)
     SCOPED_TRACE(slope);
     auto filter = MakeFilter(44100, 3000.0, 0.3, 1, slope, false);
     std::vector<double> samples(2 * 4000);
-    for (int i = 0; i < 4000; ++i)
-      samples[2 * i] = samples[2 * i + 1] = (i % 2 == 0) ? 1.0 : -1.0;
+    for (int i = 0; i < 4000; ++i) samples[2 * i] = samples[2 * i + 1] = (i % 2 == 0) ? 1.0 : -1.0;
     const std::vector<double> input = samples;
     RunRbj(*filter, samples);
     const double sign = slope == 0 ? -1.0 : 1.0;
@@ -230,13 +223,13 @@ TEST(ResonantFilterHiss, OnlyWhileSaturationIsOn)
   std::vector<double> samples(2 * 256, 0.0);
   RunRbj(*filter, samples);
   EXPECT_EQ(engine_test::Peak(samples), 0.0);
-  EXPECT_EQ(filter->mNoiseA, ResonantFilter::kNoiseSeedA); // generator not advanced
+  EXPECT_EQ(filter->mNoiseA, ResonantFilter::kNoiseSeedA);  // generator not advanced
   EXPECT_EQ(filter->mNoiseB, ResonantFilter::kNoiseSeedB);
 
   filter->mSaturation = true;
   RunRbj(*filter, samples);
   EXPECT_GT(engine_test::Peak(samples), 0.0);
-  EXPECT_LE(engine_test::Peak(samples), 1.1e-5); // -100 dBFS peak
+  EXPECT_LE(engine_test::Peak(samples), 1.1e-5);  // -100 dBFS peak
 }
 
 TEST(ResonantFilterSaturation, DcDecaysWithSaturationAndPassesWithout)
@@ -245,7 +238,7 @@ TEST(ResonantFilterSaturation, DcDecaysWithSaturationAndPassesWithout)
   {
     const char* name;
     bool saturation;
-    double expected;   // output level after two seconds
+    double expected;  // output level after two seconds
     double tolerance;
   };
   constexpr Case kCases[] = {
@@ -291,8 +284,7 @@ protected:
 
   static void Run(ResonantFilter& filter, std::vector<double>& samples)
   {
-    for (std::size_t i = 0; i < samples.size(); i += 2)
-      filter.ProcessButterworth(&samples[i], 1);
+    for (std::size_t i = 0; i < samples.size(); i += 2) filter.ProcessButterworth(&samples[i], 1);
   }
 };
 
@@ -302,13 +294,13 @@ TEST_P(ResonantFilterButterworth, LowPassHasUnityGainAtDc)
   std::vector<double> samples(2 * 20000, 0.25);
   Run(*filter, samples);
   EXPECT_NEAR(samples.back(), 0.25, 1e-9);
-  EXPECT_EQ(filter->mFeedback[0], 0.0); // resonance 0: no feedback
+  EXPECT_EQ(filter->mFeedback[0], 0.0);  // resonance 0: no feedback
 }
 
 TEST_P(ResonantFilterButterworth, BandStopLeavesFramesButFeedsBack)
 {
   auto filter = Make(3, 1.0);
-  auto bandPass = Make(2, 1.0); // same filters, its output is the band-pass copy
+  auto bandPass = Make(2, 1.0);  // same filters, its output is the band-pass copy
   std::vector<double> samples = engine_test::Sine(1000.0 / 48000, 4800, 0.5);
   const std::vector<double> input = samples;
   std::vector<double> bandPassed = samples;
@@ -403,8 +395,9 @@ TEST(ResonantFilterDesignRun, EqualsTheStageSetUpsBitForBit)
   const double nan = std::numeric_limits<double>::quiet_NaN();
   // Across the used range, the wrap points of the parabolic sine and cosine (0.25, 0.5) and
   // values the engine never passes.
-  const double frequencies[] = {1e-9,   20.0 / 96000, 1000.0 / 44100, 0.1,  0.2499999999, 0.25,
-                                0.2500000001, 0.4535, 0.49, 0.5, 0.75, 0.0, -0.1, inf, nan};
+  const double frequencies[] = {1e-9, 20.0 / 96000, 1000.0 / 44100, 0.1,  0.2499999999,
+                                0.25, 0.2500000001, 0.4535,         0.49, 0.5,
+                                0.75, 0.0,          -0.1,           inf,  nan};
   const double qs[] = {0.707, 1.9, 5.707, 1e-300, 0.0, -1.0, inf, nan};
   std::vector<double> frequency;
   std::vector<double> q;
@@ -418,8 +411,7 @@ TEST(ResonantFilterDesignRun, EqualsTheStageSetUpsBitForBit)
   }
   const int count = static_cast<int>(frequency.size());
   const std::unique_ptr<bool[]> redesign(new bool[count]);
-  for (int i = 0; i < count; ++i)
-    redesign[i] = true;
+  for (int i = 0; i < count; ++i) redesign[i] = true;
 
   Dsp::BiquadLowPass<2> lp;
   Dsp::BiquadHighPass<2> hp;
@@ -437,10 +429,22 @@ TEST(ResonantFilterDesignRun, EqualsTheStageSetUpsBitForBit)
       Dsp::Cascade* stage = nullptr;
       switch (type)
       {
-      case 0: lp.DesignFast(frequency[i], q[i]); stage = &lp; break;
-      case 1: hp.DesignFast(frequency[i], q[i]); stage = &hp; break;
-      case 2: bp.DesignFast(frequency[i], q[i]); stage = &bp; break;
-      default: bs.DesignFast(frequency[i], q[i]); stage = &bs; break;
+        case 0:
+          lp.DesignFast(frequency[i], q[i]);
+          stage = &lp;
+          break;
+        case 1:
+          hp.DesignFast(frequency[i], q[i]);
+          stage = &hp;
+          break;
+        case 2:
+          bp.DesignFast(frequency[i], q[i]);
+          stage = &bp;
+          break;
+        default:
+          bs.DesignFast(frequency[i], q[i]);
+          stage = &bs;
+          break;
       }
       EXPECT_EQ(std::memcmp(&sets[i], &stage->mStages[0].design, sizeof sets[i]), 0)
           << "frequency " << frequency[i] << ", q " << q[i];
@@ -480,4 +484,4 @@ TEST(ResonantFilterRecovery, ClearsOnlyNonFiniteHistories)
   EXPECT_NE(finiteDc, 0.0);
 }
 
-} // namespace
+}  // namespace

@@ -50,8 +50,8 @@ private:
 
 enum class Input
 {
-  Noise,     // uniform noise, +-amplitude
-  Sine,      // 220 Hz sine of the host rate, left and right in anti-phase halves
+  Noise,  // uniform noise, +-amplitude
+  Sine,   // 220 Hz sine of the host rate, left and right in anti-phase halves
   Silence,
   Poisoned,  // noise with NaN and infinities in a few frames
 };
@@ -67,9 +67,9 @@ enum class Lfo
 struct Segment
 {
   const char* name;
-  int prepare;        // host rate to prepare at, 0 = keep
-  int oversampling;   // with prepare
-  bool redesign;      // new base cutoff and resonance, redesigned; else those stay as they are
+  int prepare;       // host rate to prepare at, 0 = keep
+  int oversampling;  // with prepare
+  bool redesign;     // new base cutoff and resonance, redesigned; else those stay as they are
   double cutoffHz;
   double resonance;
   int type;
@@ -77,18 +77,18 @@ struct Segment
   int mode;
   bool saturation;
   bool hiss;
-  double cutoffEnv;   // percent, -100 .. 100
+  double cutoffEnv;  // percent, -100 .. 100
   double resonanceEnv;
-  double cutoffLfo;   // percent, 0 .. 100
+  double cutoffLfo;  // percent, 0 .. 100
   double resonanceLfo;
   int cutoffWave;
   int resonanceWave;
   Lfo lfo;
-  double cutoffRate;     // Hz or beats
+  double cutoffRate;  // Hz or beats
   double resonanceRate;
   double tempo;
   bool playing;
-  double attack;         // percent
+  double attack;  // percent
   double release;
   double wetMix;
   Input input;
@@ -166,8 +166,7 @@ void Apply(Tarnavelle& engine, const Segment& s, const Segment* previous)
   engine.SetWetMix(s.wetMix);
 
   engine.mTempo = s.tempo;
-  for (Oscillator* o : AllOscillators(engine))
-    o->SetTempo(s.tempo);
+  for (Oscillator* o : AllOscillators(engine)) o->SetTempo(s.tempo);
   if (s.lfo == Lfo::Free)
   {
     engine.SetCutoffLfoFrequency(s.cutoffRate);
@@ -208,19 +207,19 @@ void FillInput(const Segment& s, int hostRate, int firstFrame, std::mt19937_64& 
     double right = 0.0;
     switch (s.input)
     {
-    case Input::Noise:
-    case Input::Poisoned:
-      left = s.amplitude * Uniform(generator);
-      right = s.amplitude * Uniform(generator);
-      break;
-    case Input::Sine:
-    {
-      const double phase = 2.0 * 3.141592653589793 * 220.0 * (firstFrame + i) / hostRate;
-      left = s.amplitude * std::sin(phase);
-      right = (firstFrame + i) % 1000 < 500 ? left : -left;
-      break;
-    }
-    case Input::Silence: break;
+      case Input::Noise:
+      case Input::Poisoned:
+        left = s.amplitude * Uniform(generator);
+        right = s.amplitude * Uniform(generator);
+        break;
+      case Input::Sine:
+      {
+        const double phase = 2.0 * 3.141592653589793 * 220.0 * (firstFrame + i) / hostRate;
+        left = s.amplitude * std::sin(phase);
+        right = (firstFrame + i) % 1000 < 500 ? left : -left;
+        break;
+      }
+      case Input::Silence: break;
     }
     if (s.input == Input::Poisoned)
     {
@@ -282,8 +281,7 @@ Hashes RunScenario()
       FillInput(s, engine->mSampleRate, start, generator, block);
       if (s.playing)
       {
-        for (Oscillator* o : AllOscillators(*engine))
-          o->mSongPosition = songPosition;
+        for (Oscillator* o : AllOscillators(*engine)) o->mSongPosition = songPosition;
         songPosition += frames / (engine->mSampleRate * 60.0 / s.tempo);
       }
       engine->SetTransportStopped(!s.playing);
@@ -322,8 +320,8 @@ TEST_P(TarnavelleGolden, ScenarioKeepsItsHashes)
   EXPECT_EQ(got.designs, again.designs);
 #if defined(ZT_GOLDEN_HASHES)
   const Hashes& want = GetParam() ? kExpectedTwoChannel : kExpectedGeneric;
-  EXPECT_EQ(got.output, want.output) << std::hex << "output hash 0x" << got.output
-                                     << " (input seed 20240611)";
+  EXPECT_EQ(got.output, want.output)
+      << std::hex << "output hash 0x" << got.output << " (input seed 20240611)";
   EXPECT_EQ(got.designs, want.designs) << std::hex << "design hash 0x" << got.designs;
 #endif
 }
@@ -331,4 +329,4 @@ TEST_P(TarnavelleGolden, ScenarioKeepsItsHashes)
 INSTANTIATE_TEST_SUITE_P(LoopForms, TarnavelleGolden, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "TwoChannel" : "Generic"; });
 
-} // namespace
+}  // namespace

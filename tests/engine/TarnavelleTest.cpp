@@ -97,7 +97,7 @@ TEST(TarnavelleResponse, GainAtCutoffMatchesReference)
     s.type = c.type;
     s.slope = c.stages == 1 ? kSlope12dB : kSlope24dB;
     auto engine = MakeEngine(s);
-    const double f = c.cutoffHz / c.rate; // a whole number of samples per cycle
+    const double f = c.cutoffHz / c.rate;  // a whole number of samples per cycle
     constexpr int kFrames = 48000;
     std::vector<double> samples = engine_test::Sine(f, kFrames, 0.01);
     ProcessInBlocks(*engine, samples, 512);
@@ -115,8 +115,8 @@ TEST(TarnavelleResponse, GainAtDcAndNyquist)
     const char* name;
     int type;
     int slope;
-    double dc;        // output for a constant 0.5 input, divided by 0.5
-    double nyquist;   // output over input for +-0.5 alternating (a signed gain)
+    double dc;       // output for a constant 0.5 input, divided by 0.5
+    double nyquist;  // output over input for +-0.5 alternating (a signed gain)
   };
   constexpr Case kCases[] = {
       {"low-pass 12 dB", kFilterLowPass, kSlope12dB, 1.0, 0.0},
@@ -187,7 +187,7 @@ TEST(TarnavelleModulation, CutoffClampedToTheBaseCausesNoRedesign)
   auto engine = MakeEngine(s);
   engine->mCutoffEnvAmount = 0.5;
   engine->mCutoffFollower.mAttack = 0.0;
-  engine->mCutoff = 1000.0 / s.rate; // stage stays at this design while nothing redesigns
+  engine->mCutoff = 1000.0 / s.rate;  // stage stays at this design while nothing redesigns
   engine->UpdateCoefficients();
   const auto before = engine->mLowPass[0].mStages[0].design;
   std::vector<double> samples(2 * 100, 0.8);
@@ -204,8 +204,8 @@ TEST(TarnavelleModulation, ModulatedValuesAreClamped)
     double cutoffEnvAmount;
     double resonanceEnvAmount;
     double baseResonance;
-    double cutoffHz;      // expected cutoff in Hz
-    double resonance;     // expected resonance
+    double cutoffHz;   // expected cutoff in Hz
+    double resonance;  // expected resonance
   };
   constexpr Case kCases[] = {
       {"cutoff above 20 kHz", 0.5, 0.0, 0.0, 20000.0, 0.0},
@@ -221,7 +221,7 @@ TEST(TarnavelleModulation, ModulatedValuesAreClamped)
     auto engine = MakeEngine(s);
     engine->mCutoffEnvAmount = c.cutoffEnvAmount;
     engine->mResonanceEnvAmount = c.resonanceEnvAmount;
-    std::vector<double> frame = {1.0, 1.0}; // follower coefficients 0: envelope = 1
+    std::vector<double> frame = {1.0, 1.0};  // follower coefficients 0: envelope = 1
     engine->Process(frame.data(), 1);
     EXPECT_EQ(engine->mCutoffFollower.mValue, 1.0);
     EXPECT_DOUBLE_EQ(engine->mCutoff * s.rate, c.cutoffHz);
@@ -253,7 +253,7 @@ TEST(TarnavelleModulation, OnlyTheSelectedOscillatorAdvances)
   Settings s;
   auto engine = MakeEngine(s);
   engine->SetCutoffLfoFrequency(2.0);
-  engine->mCutoffLfoAmount = 0.01; // small enough to stay inside the clamps
+  engine->mCutoffLfoAmount = 0.01;  // small enough to stay inside the clamps
   std::vector<double> samples(2 * 100, 0.0);
 
   engine->mCutoffWaveform = kWaveSine;
@@ -265,7 +265,7 @@ TEST(TarnavelleModulation, OnlyTheSelectedOscillatorAdvances)
   engine->mCutoffWaveform = kWaveSaw;
   engine->Process(samples.data(), 40);
   EXPECT_EQ(engine->mCutoffSaw.mCounter, 39);
-  EXPECT_EQ(engine->mCutoffSine.mPhase, sinePhase); // frozen while not selected
+  EXPECT_EQ(engine->mCutoffSine.mPhase, sinePhase);  // frozen while not selected
   // Saw at counter 39 of 24000: the cutoff is base + saw * amount.
   EXPECT_EQ(engine->mCutoff, (0.0 + engine->mBaseCutoff) + (39 / 24000.0 * 2.0 - 1.0) * 0.01);
 
@@ -296,7 +296,7 @@ TEST(TarnavelleFollower, AttackAndReleaseCover40DbInTheirTimes)
     const char* name;
     double attackPercent;
     double releasePercent;
-    int attackFrames;   // 10 ms + percent * 10 ms at 48 kHz
+    int attackFrames;  // 10 ms + percent * 10 ms at 48 kHz
     int releaseFrames;
   };
   constexpr Case kCases[] = {
@@ -316,7 +316,7 @@ TEST(TarnavelleFollower, AttackAndReleaseCover40DbInTheirTimes)
     std::vector<double> step(2 * static_cast<std::size_t>(c.attackFrames), 0.0);
     for (std::size_t i = 0; i < step.size(); i += 2)
     {
-      step[i] = 1.0; // |(L + R) / 2| = 0.5
+      step[i] = 1.0;  // |(L + R) / 2| = 0.5
       step[i + 1] = 0.0;
     }
     ProcessInBlocks(*engine, step, 512);
@@ -398,8 +398,8 @@ TEST(TarnavelleBlock, BlockSizeDoesNotChangeTheOutput)
   small->ReserveScratch(64);
   std::vector<double> a = Noise(31, 4096, 0.6);
   std::vector<double> b = a;
-  ProcessInBlocks(*small, a, 37);   // grows nothing: smaller than reserved
-  ProcessInBlocks(*large, b, 4096); // grows the scratch on the first block
+  ProcessInBlocks(*small, a, 37);    // grows nothing: smaller than reserved
+  ProcessInBlocks(*large, b, 4096);  // grows the scratch on the first block
   EXPECT_EQ(a, b);
 }
 
@@ -466,13 +466,13 @@ TEST_P(TarnavelleOversampling, FactorTwoRunsTheEngineTwicePerFrame)
   auto engine = MakeEngine(s);
   engine->SetOversampling(2);
   EXPECT_EQ(engine->ResonantFilter::mSampleRate, 96000);
-  EXPECT_EQ(engine->mSampleRate, 48000); // clamps stay normalised to the host rate
+  EXPECT_EQ(engine->mSampleRate, 48000);  // clamps stay normalised to the host rate
   EXPECT_EQ(engine->mMaxCutoff, 20000.0 / 48000);
   engine->mCutoff = 1000.0 / 48000;
   engine->UpdateCoefficients();
   engine->mSaturation = false;
   engine->mCutoffWaveform = kWaveSaw;
-  engine->SetCutoffLfoFrequency(1.0); // period 48000 at the engine's oscillator rate
+  engine->SetCutoffLfoFrequency(1.0);  // period 48000 at the engine's oscillator rate
   engine->mCutoffLfoAmount = 0.01;
 
   std::vector<double> samples = engine_test::Sine(100.0 / 48000, 64 * 30, 0.5);
@@ -519,16 +519,13 @@ TEST(TarnavelleStability, FullModulationAtTopCutoffStaysBounded)
 struct BadSampleCase
 {
   const char* name;
-  double left;   // replaces the input of frame 100; NaN marks "keep the finite input"
+  double left;  // replaces the input of frame 100; NaN marks "keep the finite input"
   double right;
   bool replaceLeft;
   bool replaceRight;
 };
 
-void PrintTo(const BadSampleCase& c, std::ostream* os)
-{
-  *os << c.name;
-}
+void PrintTo(const BadSampleCase& c, std::ostream* os) { *os << c.name; }
 
 class TarnavelleNonFinite : public ::testing::TestWithParam<BadSampleCase>
 {
@@ -665,7 +662,7 @@ TEST(TarnavelleBlock, LongBlocksEqualSingleFramesThroughNonFiniteStates)
     for (Tarnavelle* e : {blocks.get(), frames.get()})
     {
       ModulateFully(*e, kWaveTriangle, kWaveSine);
-      e->mCutoffLfoAmount = 0.0; // the cutoff follows the envelope alone
+      e->mCutoffLfoAmount = 0.0;  // the cutoff follows the envelope alone
     }
     std::vector<double> a = Noise(61, 1500, 0.5);
     std::vector<double> b = a;
@@ -687,14 +684,17 @@ TEST(TarnavelleBlock, LongBlocksEqualSingleFramesThroughNonFiniteStates)
           << "sample " << i << ": " << tailA[i] << " vs " << tailB[i] << " (seeds 61, 62)";
     }
     EXPECT_EQ(std::memcmp(&blocks->mCutoffFollower.mValue, &frames->mCutoffFollower.mValue,
-                          sizeof(double)), 0);
-    EXPECT_EQ(std::memcmp(&blocks->mResonanceFollower.mValue,
-                          &frames->mResonanceFollower.mValue, sizeof(double)), 0);
+                          sizeof(double)),
+              0);
+    EXPECT_EQ(std::memcmp(&blocks->mResonanceFollower.mValue, &frames->mResonanceFollower.mValue,
+                          sizeof(double)),
+              0);
     for (int pass = 0; pass < 2; ++pass)
       EXPECT_EQ(std::memcmp(&blocks->mBandStop[pass].mStages[0].design,
                             &frames->mBandStop[pass].mStages[0].design,
-                            sizeof(Dsp::Cascade::Coefficients)), 0);
+                            sizeof(Dsp::Cascade::Coefficients)),
+                0);
   }
 }
 
-} // namespace
+}  // namespace

@@ -23,7 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
+struct CliRun
+{
   int exitCode = -1;
   std::string output;  // stdout and stderr
 };
@@ -34,7 +35,8 @@ std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 std::string quoted(const std::string& s) { return "'" + s + "'"; }
 #endif
 
-CliRun runCli(const std::string& args) {
+CliRun runCli(const std::string& args)
+{
   CliRun r;
   std::string command = quoted(ZT_VST3HOST_EXE) + " " + args + " 2>&1";
 #if defined(_WIN32)
@@ -56,20 +58,25 @@ CliRun runCli(const std::string& args) {
   return r;
 }
 
-std::vector<char> fileBytes(const fs::path& p) {
+std::vector<char> fileBytes(const fs::path& p)
+{
   std::ifstream f(p, std::ios::binary);
   return std::vector<char>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-class Cli : public FixtureHost {
- protected:
-  void SetUp() override {
+class Cli : public FixtureHost
+{
+protected:
+  void SetUp() override
+  {
     FixtureHost::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    dir = freshTempDir("vst3host-cli-" +
-                       std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir =
+        freshTempDir("vst3host-cli-" +
+                     std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   }
-  void TearDown() override {
+  void TearDown() override
+  {
     if (!dir.empty()) fs::remove_all(dir);
     FixtureHost::TearDown();
   }
@@ -79,8 +86,10 @@ class Cli : public FixtureHost {
   fs::path dir;
 };
 
-TEST_F(Cli, ProcessWritesWhatTheLibraryRendersBitForBit) {
-  struct Case {
+TEST_F(Cli, ProcessWritesWhatTheLibraryRendersBitForBit)
+{
+  struct Case
+  {
     const char* name;
     const char* options;
     RenderSettings settings;
@@ -94,20 +103,23 @@ TEST_F(Cli, ProcessWritesWhatTheLibraryRendersBitForBit) {
   wide.use64 = true;
   const std::vector<Case> cases = {
       {"defaults", "", RenderSettings{}},
-      {"automated 32-bit", "--param 0=0.3 --automate 0@1000=0.9 --automate 1@3000=1 --block 256 --tempo 98 "
-                           "--playing --song-pos 8",
+      {"automated 32-bit",
+       "--param 0=0.3 --automate 0@1000=0.9 --automate 1@3000=1 --block 256 --tempo 98 "
+       "--playing --song-pos 8",
        automated},
-      {"automated 64-bit", "--param 0=0.3 --automate 0@1000=0.9 --automate 1@3000=1 --block 256 --tempo 98 "
-                           "--playing --song-pos 8 --64bit",
+      {"automated 64-bit",
+       "--param 0=0.3 --automate 0@1000=0.9 --automate 1@3000=1 --block 256 --tempo 98 "
+       "--playing --song-pos 8 --64bit",
        wide},
   };
   const AudioData in = noise(5000, 2, 99);
   std::string error;
   ASSERT_TRUE(writeWavFile(path("in.wav"), in, false, error)) << error;
-  for (const auto& c : cases) {
+  for (const auto& c : cases)
+  {
     SCOPED_TRACE(c.name);
-    const CliRun run = runCli("process " + bundle() + " " + quoted(path("in.wav")) + " " + quoted(path("out.wav")) +
-                           " " + c.options);
+    const CliRun run = runCli("process " + bundle() + " " + quoted(path("in.wav")) + " " +
+                              quoted(path("out.wav")) + " " + c.options);
     ASSERT_EQ(run.exitCode, kExitOk) << run.output;
     AudioData fromCli;
     ASSERT_TRUE(readAudioFile(path("out.wav"), fromCli, error)) << error;
@@ -119,13 +131,16 @@ TEST_F(Cli, ProcessWritesWhatTheLibraryRendersBitForBit) {
   }
 }
 
-TEST_F(Cli, RepeatedRunsWriteIdenticalFiles) {
+TEST_F(Cli, RepeatedRunsWriteIdenticalFiles)
+{
   const AudioData in = noise(3 * 44100, 2, 5);
   std::string error;
   ASSERT_TRUE(writeWavFile(path("in.wav"), in, false, error)) << error;
-  const std::string args = "process " + bundle() + " " + quoted(path("in.wav")) + " %s --param 0=0.7 " +
+  const std::string args = "process " + bundle() + " " + quoted(path("in.wav")) +
+                           " %s --param 0=0.7 " +
                            "--automate 0@22050=0.2 --automate 1@88200=1 --playing --block 333";
-  for (const char* out : {"a.wav", "b.wav"}) {
+  for (const char* out : {"a.wav", "b.wav"})
+  {
     // Runs a wall-clock second apart: nothing time-dependent may reach the file.
     if (std::string(out) == "b.wav") std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     std::string a = args;
@@ -138,8 +153,10 @@ TEST_F(Cli, RepeatedRunsWriteIdenticalFiles) {
   EXPECT_EQ(a, fileBytes(path("b.wav")));
 }
 
-TEST_F(Cli, SaveStateThenRestoreStatePrintsTheSavedValues) {
-  const CliRun save = runCli("save-state " + bundle() + " " + quoted(path("s.bin")) + " --param 0=0.25 --param 1=1");
+TEST_F(Cli, SaveStateThenRestoreStatePrintsTheSavedValues)
+{
+  const CliRun save = runCli("save-state " + bundle() + " " + quoted(path("s.bin")) +
+                             " --param 0=0.25 --param 1=1");
   ASSERT_EQ(save.exitCode, kExitOk) << save.output;
   EXPECT_EQ(fileBytes(path("s.bin")).size(), 12u);
   const CliRun restore = runCli("restore-state " + bundle() + " " + quoted(path("s.bin")));
@@ -148,12 +165,14 @@ TEST_F(Cli, SaveStateThenRestoreStatePrintsTheSavedValues) {
   EXPECT_NE(restore.output.find("id 1 \"Bypass\" 1 \"On\""), std::string::npos) << restore.output;
 }
 
-TEST_F(Cli, FailuresGiveExitCodesAndMessages) {
+TEST_F(Cli, FailuresGiveExitCodesAndMessages)
+{
   std::ofstream(path("short.bin"), std::ios::binary) << "abc";
   const AudioData in = noise(100, 2, 1);
   std::string error;
   ASSERT_TRUE(writeWavFile(path("in.wav"), in, false, error)) << error;
-  struct Case {
+  struct Case
+  {
     const char* name;
     std::string args;
     int exitCode;
@@ -163,17 +182,21 @@ TEST_F(Cli, FailuresGiveExitCodesAndMessages) {
       {"no arguments at all prints usage", "", kExitOk, "usage:"},
       {"unknown command", "convert " + bundle(), kExitUsage, "unknown command"},
       {"missing bundle", "list " + quoted(path("Nope.vst3")), kExitFailure, "does not exist"},
-      {"missing input file", "process " + bundle() + " " + quoted(path("none.wav")) + " " + quoted(path("o.wav")),
+      {"missing input file",
+       "process " + bundle() + " " + quoted(path("none.wav")) + " " + quoted(path("o.wav")),
        kExitFailure, "cannot read"},
-      {"unknown parameter", "process " + bundle() + " " + quoted(path("in.wav")) + " " + quoted(path("o.wav")) +
-                                " --param 5=0.5",
+      {"unknown parameter",
+       "process " + bundle() + " " + quoted(path("in.wav")) + " " + quoted(path("o.wav")) +
+           " --param 5=0.5",
        kExitFailure, "no parameter with id 5"},
-      {"value out of range", "save-state " + bundle() + " " + quoted(path("s.bin")) + " --param 0=2",
-       kExitFailure, "0..1"},
-      {"truncated state", "restore-state " + bundle() + " " + quoted(path("short.bin")), kExitFailure,
-       "refused the state"},
+      {"value out of range",
+       "save-state " + bundle() + " " + quoted(path("s.bin")) + " --param 0=2", kExitFailure,
+       "0..1"},
+      {"truncated state", "restore-state " + bundle() + " " + quoted(path("short.bin")),
+       kExitFailure, "refused the state"},
   };
-  for (const auto& c : cases) {
+  for (const auto& c : cases)
+  {
     SCOPED_TRACE(c.name);
     const CliRun run = runCli(c.args);
     EXPECT_EQ(run.exitCode, c.exitCode) << run.output;

@@ -11,7 +11,6 @@
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "tools/vst3host/Text.h"
 
-
 using namespace Steinberg;
 using namespace vst3host;
 using namespace vst3host::testing;
@@ -31,7 +30,8 @@ constexpr const char* kModuleInit = "ModuleEntry";
 constexpr const char* kModuleExit = "ModuleExit";
 #endif
 
-TEST_F(FixtureHost, ListsFactoryClassAndParameters) {
+TEST_F(FixtureHost, ListsFactoryClassAndParameters)
+{
   const FactoryInfo f = module->factoryInfo();
   EXPECT_EQ(f.vendor, "Zorvik Test");
   EXPECT_EQ(f.flags, PFactoryInfo::kUnicode);
@@ -48,7 +48,8 @@ TEST_F(FixtureHost, ListsFactoryClassAndParameters) {
   auto instance = create();
   ASSERT_NE(instance, nullptr);
   EXPECT_TRUE(instance->singleComponent());
-  struct Expected {
+  struct Expected
+  {
     Vst::ParamID id;
     const char* title;
     const char* units;
@@ -58,10 +59,12 @@ TEST_F(FixtureHost, ListsFactoryClassAndParameters) {
   };
   static constexpr Expected kParams[] = {
       {kGainId, "Gain", "x", 0, 0.5, Vst::ParameterInfo::kCanAutomate},
-      {kBypassId, "Bypass", "", 1, 0.0, Vst::ParameterInfo::kCanAutomate | Vst::ParameterInfo::kIsBypass},
+      {kBypassId, "Bypass", "", 1, 0.0,
+       Vst::ParameterInfo::kCanAutomate | Vst::ParameterInfo::kIsBypass},
   };
   ASSERT_EQ(instance->parameters().size(), std::size(kParams));
-  for (std::size_t i = 0; i < std::size(kParams); ++i) {
+  for (std::size_t i = 0; i < std::size(kParams); ++i)
+  {
     SCOPED_TRACE(kParams[i].title);
     const ParameterDesc& p = instance->parameters()[i];
     EXPECT_EQ(p.id, kParams[i].id);
@@ -73,7 +76,8 @@ TEST_F(FixtureHost, ListsFactoryClassAndParameters) {
   }
 }
 
-TEST_F(FixtureHost, WholeLifecycleRunsInDawOrder) {
+TEST_F(FixtureHost, WholeLifecycleRunsInDawOrder)
+{
   {
     auto instance = create();
     ASSERT_NE(instance, nullptr);
@@ -86,23 +90,39 @@ TEST_F(FixtureHost, WholeLifecycleRunsInDawOrder) {
     ASSERT_TRUE(instance->setState(state, error)) << error;
   }
   module.reset();
-  const std::vector<std::string> expected = {
-      kModuleInit, "GetPluginFactory", "factory.createInstance(component)", "component.initialize",
-      "controller.setComponentHandler", "processor.setBusArrangements", "component.activateBus",
-      "processor.setupProcessing", "component.setActive(1)", "processor.setProcessing(1)", "processor.process",
-      "processor.setProcessing(0)", "component.setActive(0)", "component.getState", "component.setState",
-      "controller.setComponentHandler(null)", "component.terminate", "component.release", "factory.release",
-      kModuleExit};
+  const std::vector<std::string> expected = {kModuleInit,
+                                             "GetPluginFactory",
+                                             "factory.createInstance(component)",
+                                             "component.initialize",
+                                             "controller.setComponentHandler",
+                                             "processor.setBusArrangements",
+                                             "component.activateBus",
+                                             "processor.setupProcessing",
+                                             "component.setActive(1)",
+                                             "processor.setProcessing(1)",
+                                             "processor.process",
+                                             "processor.setProcessing(0)",
+                                             "component.setActive(0)",
+                                             "component.getState",
+                                             "component.setState",
+                                             "controller.setComponentHandler(null)",
+                                             "component.terminate",
+                                             "component.release",
+                                             "factory.release",
+                                             kModuleExit};
   EXPECT_TRUE(inOrder(log.calls(), expected)) << "calls:\n" << joined(log.calls());
   const auto entries = log.entries();
-  const auto process = std::find_if(entries.begin(), entries.end(),
-                                    [](const CallLog::Entry& e) { return e.call == "processor.process"; });
+  const auto process = std::find_if(entries.begin(), entries.end(), [](const CallLog::Entry& e) {
+    return e.call == "processor.process";
+  });
   ASSERT_NE(process, entries.end());
   EXPECT_EQ(process->count, 2) << "1000 frames in blocks of 512";
 }
 
-TEST_F(FixtureHost, GainIsAppliedIn32And64Bit) {
-  struct Case {
+TEST_F(FixtureHost, GainIsAppliedIn32And64Bit)
+{
+  struct Case
+  {
     const char* name;
     bool use64;
     int32 block;
@@ -116,7 +136,8 @@ TEST_F(FixtureHost, GainIsAppliedIn32And64Bit) {
       {"32-bit mono, one-sample blocks", false, 1, 0.6, 1, 300},
       {"64-bit mono, block longer than the file", true, 4096, 1.0, 1, 777},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : kCases)
+  {
     SCOPED_TRACE(c.name);
     auto instance = create();
     ASSERT_NE(instance, nullptr);
@@ -128,29 +149,35 @@ TEST_F(FixtureHost, GainIsAppliedIn32And64Bit) {
     const AudioData out = renderOrFail(*instance, s, in);
     ASSERT_EQ(out.channels.size(), in.channels.size());
     ASSERT_EQ(out.frames(), in.frames());
-    for (std::size_t ch = 0; ch < in.channels.size(); ++ch) {
-      for (std::size_t i = 0; i < in.channels[ch].size(); ++i) {
+    for (std::size_t ch = 0; ch < in.channels.size(); ++ch)
+    {
+      for (std::size_t i = 0; i < in.channels[ch].size(); ++i)
+      {
         const double x = in.channels[ch][i];
         // The plug-in multiplies in the block's sample type.
-        const double expected = c.use64 ? x * (c.gain * kGainMax)
-                                        : static_cast<double>(static_cast<float>(x) *
-                                                              static_cast<float>(c.gain * kGainMax));
-        ASSERT_EQ(out.channels[ch][i], expected) << "channel " << ch << " sample " << i << ", seed 42";
+        const double expected = c.use64
+                                    ? x * (c.gain * kGainMax)
+                                    : static_cast<double>(static_cast<float>(x) *
+                                                          static_cast<float>(c.gain * kGainMax));
+        ASSERT_EQ(out.channels[ch][i], expected)
+            << "channel " << ch << " sample " << i << ", seed 42";
       }
     }
   }
 }
 
-TEST_F(FixtureHost, AutomationLastPointOfEachBlockWins) {
+TEST_F(FixtureHost, AutomationLastPointOfEachBlockWins)
+{
   constexpr int32 kBlock = 64;
   // Given out of order on purpose; the host sorts by sample.
   const std::vector<AutomationPoint> points = {
-      {kGainId, 250, 0.2},  {kGainId, 63, 0.3},    {kGainId, 10, 0.1},  {kGainId, 64, 0.7},
-      {kBypassId, 130, 1.0}, {kBypassId, 200, 0.0},
+      {kGainId, 250, 0.2}, {kGainId, 63, 0.3},    {kGainId, 10, 0.1},
+      {kGainId, 64, 0.7},  {kBypassId, 130, 1.0}, {kBypassId, 200, 0.0},
   };
   // Block: 0 → last gain 0.3; 1 → 0.7; 2 → bypassed (input exactly); 3 → bypass off, gain 0.2.
   const double kFactor[] = {0.6, 1.4, 1.0, 0.4};
-  for (const bool use64 : {false, true}) {
+  for (const bool use64 : {false, true})
+  {
     SCOPED_TRACE(use64 ? "64-bit" : "32-bit");
     auto instance = create();
     ASSERT_NE(instance, nullptr);
@@ -162,8 +189,10 @@ TEST_F(FixtureHost, AutomationLastPointOfEachBlockWins) {
     const AudioData in = noise(4 * kBlock, 2, 3);
     const AudioData out = renderOrFail(*instance, s, in);
     ASSERT_EQ(out.frames(), in.frames());
-    for (std::size_t ch = 0; ch < 2; ++ch) {
-      for (std::size_t i = 0; i < static_cast<std::size_t>(in.frames()); ++i) {
+    for (std::size_t ch = 0; ch < 2; ++ch)
+    {
+      for (std::size_t i = 0; i < static_cast<std::size_t>(in.frames()); ++i)
+      {
         const double f = kFactor[i / kBlock];
         const double x = in.channels[ch][i];
         const double expected =
@@ -177,7 +206,8 @@ TEST_F(FixtureHost, AutomationLastPointOfEachBlockWins) {
   }
 }
 
-TEST_F(FixtureHost, StateRoundTripsThroughAnotherInstance) {
+TEST_F(FixtureHost, StateRoundTripsThroughAnotherInstance)
+{
   std::vector<std::uint8_t> saved;
   std::string error;
   {
@@ -203,7 +233,8 @@ TEST_F(FixtureHost, StateRoundTripsThroughAnotherInstance) {
   ASSERT_TRUE(b->getState(again, error)) << error;
   EXPECT_EQ(again, saved);
   const AudioData in = noise(300, 2, 11);
-  EXPECT_EQ(renderOrFail(*b, RenderSettings{}, in).channels, in.channels) << "restored bypass passes input";
+  EXPECT_EQ(renderOrFail(*b, RenderSettings{}, in).channels, in.channels)
+      << "restored bypass passes input";
 
   // A truncated state is refused and changes nothing.
   auto c = create();
@@ -216,12 +247,14 @@ TEST_F(FixtureHost, StateRoundTripsThroughAnotherInstance) {
   EXPECT_EQ(after, defaults);
 }
 
-TEST_F(FixtureHost, IdenticalRunsGiveBitIdenticalOutput) {
+TEST_F(FixtureHost, IdenticalRunsGiveBitIdenticalOutput)
+{
   constexpr std::uint32_t kSeed = 20261217;
   const AudioData in = noise(60 * 44100, 2, kSeed);  // one minute of stereo
   RenderSettings s;
   s.initial = {{kGainId, 0.45}};
-  s.automation = {{kGainId, 44100 * 10 + 17, 0.9}, {kBypassId, 44100 * 30, 1.0}, {kBypassId, 44100 * 31, 0.0}};
+  s.automation = {
+      {kGainId, 44100 * 10 + 17, 0.9}, {kBypassId, 44100 * 30, 1.0}, {kBypassId, 44100 * 31, 0.0}};
   s.transport.playing = true;
   AudioData first, second;
   {
@@ -235,7 +268,8 @@ TEST_F(FixtureHost, IdenticalRunsGiveBitIdenticalOutput) {
     second = renderOrFail(*instance, s, in);
   }
   ASSERT_EQ(first.channels.size(), 2u);
-  for (std::size_t ch = 0; ch < 2; ++ch) {
+  for (std::size_t ch = 0; ch < 2; ++ch)
+  {
     ASSERT_EQ(first.channels[ch].size(), second.channels[ch].size());
     EXPECT_EQ(std::memcmp(first.channels[ch].data(), second.channels[ch].data(),
                           first.channels[ch].size() * sizeof(double)),
@@ -245,22 +279,36 @@ TEST_F(FixtureHost, IdenticalRunsGiveBitIdenticalOutput) {
   EXPECT_NE(first.channels, in.channels) << "the run must actually process";
 }
 
-TEST_F(FixtureHost, RefusedRendersLeaveTheInstanceUsable) {
-  struct Case {
+TEST_F(FixtureHost, RefusedRendersLeaveTheInstanceUsable)
+{
+  struct Case
+  {
     const char* name;
     std::function<void(RenderSettings&, AudioData&)> spoil;
   };
   const std::vector<Case> cases = {
-      {"unknown parameter id", [](RenderSettings& s, AudioData&) { s.initial = {{77, 0.5}}; }},
-      {"value above 1", [](RenderSettings& s, AudioData&) { s.automation = {{kGainId, 5, 1.5}}; }},
-      {"negative automation position", [](RenderSettings& s, AudioData&) { s.automation = {{kGainId, -1, 0.5}}; }},
-      {"three channels", [](RenderSettings&, AudioData& a) { a.channels.push_back(a.channels[0]); }},
-      {"channels of different length", [](RenderSettings&, AudioData& a) { a.channels[1].pop_back(); }},
+      {"unknown parameter id",
+       [](RenderSettings& s, AudioData&) {
+         s.initial = {{77, 0.5}};
+       }},
+      {"value above 1",
+       [](RenderSettings& s, AudioData&) {
+         s.automation = {{kGainId, 5, 1.5}};
+       }},
+      {"negative automation position",
+       [](RenderSettings& s, AudioData&) {
+         s.automation = {{kGainId, -1, 0.5}};
+       }},
+      {"three channels",
+       [](RenderSettings&, AudioData& a) { a.channels.push_back(a.channels[0]); }},
+      {"channels of different length",
+       [](RenderSettings&, AudioData& a) { a.channels[1].pop_back(); }},
       {"zero tempo", [](RenderSettings& s, AudioData&) { s.transport.tempo = 0.0; }},
   };
   auto instance = create();
   ASSERT_NE(instance, nullptr);
-  for (const auto& c : cases) {
+  for (const auto& c : cases)
+  {
     SCOPED_TRACE(c.name);
     RenderSettings s;
     AudioData in = noise(100, 2, 5);
@@ -279,8 +327,10 @@ TEST_F(FixtureHost, RefusedRendersLeaveTheInstanceUsable) {
   EXPECT_EQ(renderOrFail(*instance, RenderSettings{}, empty).frames(), 0);
 }
 
-TEST_F(FixtureHost, OutOfOrderHostCallsAreRefusedAndRecorded) {
-  struct Case {
+TEST_F(FixtureHost, OutOfOrderHostCallsAreRefusedAndRecorded)
+{
+  struct Case
+  {
     const char* name;
     std::function<bool(PluginInstance&)> misuse;  // returns the result of the misplaced call
   };
@@ -307,14 +357,16 @@ TEST_F(FixtureHost, OutOfOrderHostCallsAreRefusedAndRecorded) {
        [&](PluginInstance& p) { return setUp(p) && p.setActive(true, e) && setUp(p); }},
       {"bus arrangement while processing",
        [&](PluginInstance& p) {
-         return setUp(p) && p.setActive(true, e) && p.setProcessing(true, e) && p.setMainChannels(2, e);
+         return setUp(p) && p.setActive(true, e) && p.setProcessing(true, e) &&
+                p.setMainChannels(2, e);
        }},
       {"block larger than set up",
        [&](PluginInstance& p) {
          return setUp(p) && p.setActive(true, e) && p.setProcessing(true, e) && process(p, 65);
        }},
   };
-  for (const auto& c : cases) {
+  for (const auto& c : cases)
+  {
     SCOPED_TRACE(c.name);
     {
       auto instance = create();
@@ -327,7 +379,8 @@ TEST_F(FixtureHost, OutOfOrderHostCallsAreRefusedAndRecorded) {
 }
 
 #if defined(__linux__)
-TEST(ModuleLoading, FailuresAreReportedWithoutLoadingAnything) {
+TEST(ModuleLoading, FailuresAreReportedWithoutLoadingAnything)
+{
   namespace fs = std::filesystem;
   const fs::path root = freshTempDir("vst3host-load");
   auto bundle = [&](const std::string& name) {
@@ -339,7 +392,8 @@ TEST(ModuleLoading, FailuresAreReportedWithoutLoadingAnything) {
   bundle("Empty");
   std::ofstream(root / "plain.so") << "x";
 
-  struct Case {
+  struct Case
+  {
     const char* name;
     fs::path path;
     const char* message;
@@ -351,7 +405,8 @@ TEST(ModuleLoading, FailuresAreReportedWithoutLoadingAnything) {
       {"not a library", root / "Junk.vst3", "cannot load"},
       {"no module entry", ZT_NOENTRY_BUNDLE, "ModuleEntry"},
   };
-  for (const auto& c : cases) {
+  for (const auto& c : cases)
+  {
     SCOPED_TRACE(c.name);
     CallLog log;
     std::string error;

@@ -27,8 +27,10 @@ namespace {
 
 // ---- MemoryStream ------------------------------------------------------------------------
 
-TEST(MemoryStream, SeekLandsInsideAndReadAtEndSucceedsEmpty) {
-  struct Case {
+TEST(MemoryStream, SeekLandsInsideAndReadAtEndSucceedsEmpty)
+{
+  struct Case
+  {
     const char* name;
     int64 pos;
     int32 mode;
@@ -45,7 +47,8 @@ TEST(MemoryStream, SeekLandsInsideAndReadAtEndSucceedsEmpty) {
       {"end minus one", -1, IBStream::kIBSeekEnd, 9, 1},
       {"past end", 5, IBStream::kIBSeekEnd, 15, 0},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : kCases)
+  {
     SCOPED_TRACE(c.name);
     MemoryStream s(std::vector<std::uint8_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
     int64 at = -1;
@@ -62,7 +65,8 @@ TEST(MemoryStream, SeekLandsInsideAndReadAtEndSucceedsEmpty) {
   }
 }
 
-TEST(MemoryStream, WritePastEndFillsGapWithZerosAndBadArgumentsAreRefused) {
+TEST(MemoryStream, WritePastEndFillsGapWithZerosAndBadArgumentsAreRefused)
+{
   MemoryStream s;
   std::uint8_t data[2] = {7, 9};
   int64 result = 0;
@@ -92,38 +96,58 @@ TEST(MemoryStream, WritePastEndFillsGapWithZerosAndBadArgumentsAreRefused) {
 
 // ---- ComponentHandler ----------------------------------------------------------------------
 
-enum class Edit { Begin, Perform, End };
+enum class Edit
+{
+  Begin,
+  Perform,
+  End
+};
 
-TEST(ComponentHandler, EditProtocolFaultsAreViolations) {
-  struct Step {
+TEST(ComponentHandler, EditProtocolFaultsAreViolations)
+{
+  struct Step
+  {
     Edit edit;
     Vst::ParamID id;
   };
-  struct Case {
+  struct Case
+  {
     const char* name;
     std::vector<Step> steps;
     tresult lastResult;
     std::size_t violations;  // after checkNoOpenEdits
   };
   const std::vector<Case> cases = {
-      {"well formed", {{Edit::Begin, 1}, {Edit::Perform, 1}, {Edit::Perform, 1}, {Edit::End, 1}}, kResultOk, 0},
-      {"interleaved ids", {{Edit::Begin, 1}, {Edit::Begin, 2}, {Edit::End, 1}, {Edit::End, 2}}, kResultOk, 0},
+      {"well formed",
+       {{Edit::Begin, 1}, {Edit::Perform, 1}, {Edit::Perform, 1}, {Edit::End, 1}},
+       kResultOk,
+       0},
+      {"interleaved ids",
+       {{Edit::Begin, 1}, {Edit::Begin, 2}, {Edit::End, 1}, {Edit::End, 2}},
+       kResultOk,
+       0},
       {"endEdit without beginEdit", {{Edit::End, 1}}, kResultFalse, 1},
-      {"endEdit of another id", {{Edit::Begin, 1}, {Edit::End, 2}}, kResultFalse, 2},  // + 1 left open
+      {"endEdit of another id",
+       {{Edit::Begin, 1}, {Edit::End, 2}},
+       kResultFalse,
+       2},  // + 1 left open
       {"performEdit without beginEdit", {{Edit::Perform, 2}}, kResultFalse, 1},
       {"endEdit twice", {{Edit::Begin, 1}, {Edit::End, 1}, {Edit::End, 1}}, kResultFalse, 1},
       {"beginEdit twice", {{Edit::Begin, 1}, {Edit::Begin, 1}, {Edit::End, 1}}, kResultOk, 1},
       {"unknown id", {{Edit::Begin, 9}}, kInvalidArgument, 1},
       {"left open at terminate", {{Edit::Begin, 2}}, kResultOk, 1},
   };
-  for (const auto& c : cases) {
+  for (const auto& c : cases)
+  {
     SCOPED_TRACE(c.name);
     CallLog log;
     ComponentHandler handler(log);
     handler.setKnownParameters({1, 2});
     tresult r = kResultOk;
-    for (const auto& s : c.steps) {
-      switch (s.edit) {
+    for (const auto& s : c.steps)
+    {
+      switch (s.edit)
+      {
         case Edit::Begin: r = handler.beginEdit(s.id); break;
         case Edit::Perform: r = handler.performEdit(s.id, 0.25); break;
         case Edit::End: r = handler.endEdit(s.id); break;
@@ -137,7 +161,8 @@ TEST(ComponentHandler, EditProtocolFaultsAreViolations) {
 
 // ---- HostApplication -----------------------------------------------------------------------
 
-TEST(HostApplication, AnswersItsNameAndCreatesNothing) {
+TEST(HostApplication, AnswersItsNameAndCreatesNothing)
+{
   CallLog log;
   HostApplication host(log);
   FUnknown* context = &host;  // what initialize receives
@@ -162,35 +187,41 @@ TEST(HostApplication, AnswersItsNameAndCreatesNothing) {
 
 // ---- ParameterChanges ----------------------------------------------------------------------
 
-TEST(ParameterChanges, PointsStayOrderedAndCapacityIsNeverExceeded) {
+TEST(ParameterChanges, PointsStayOrderedAndCapacityIsNeverExceeded)
+{
   ParameterChanges changes(2, 3);
   int32 index = -1;
   auto* q = changes.addParameterData(5, index);
   ASSERT_NE(q, nullptr);
   EXPECT_EQ(index, 0);
   EXPECT_EQ(changes.addParameterData(5, index), q) << "one queue per id";
-  struct Add {
+  struct Add
+  {
     int32 offset;
     double value;
     tresult result;
     int32 index;
   };
   static constexpr Add kAdds[] = {
-      {40, 0.4, kResultOk, 0}, {10, 0.1, kResultOk, 0}, {40, 0.9, kResultOk, 1},  // same offset replaces
-      {20, 0.2, kResultOk, 1}, {30, 0.3, kResultFalse, -1},                      // full
+      {40, 0.4, kResultOk, 0},         {10, 0.1, kResultOk, 0},
+      {40, 0.9, kResultOk, 1},                                       // same offset replaces
+      {20, 0.2, kResultOk, 1},         {30, 0.3, kResultFalse, -1},  // full
       {-1, 0.5, kInvalidArgument, -1},
   };
-  for (const auto& a : kAdds) {
+  for (const auto& a : kAdds)
+  {
     SCOPED_TRACE(a.offset);
     int32 at = -1;
     EXPECT_EQ(q->addPoint(a.offset, a.value, at), a.result);
-    if (a.result == kResultOk) {
+    if (a.result == kResultOk)
+    {
       EXPECT_EQ(at, a.index);
     }
   }
   const std::vector<std::pair<int32, double>> expected = {{10, 0.1}, {20, 0.2}, {40, 0.9}};
   ASSERT_EQ(q->getPointCount(), 3);
-  for (int32 i = 0; i < 3; ++i) {
+  for (int32 i = 0; i < 3; ++i)
+  {
     int32 offset = 0;
     Vst::ParamValue value = 0;
     ASSERT_EQ(q->getPoint(i, offset, value), kResultOk);
@@ -207,13 +238,16 @@ TEST(ParameterChanges, PointsStayOrderedAndCapacityIsNeverExceeded) {
   EXPECT_EQ(changes.getParameterData(2), nullptr);
   changes.clear();
   EXPECT_EQ(changes.getParameterCount(), 0);
-  EXPECT_EQ(changes.addParameterData(7, index)->getPointCount(), 0) << "a reused queue starts empty";
+  EXPECT_EQ(changes.addParameterData(7, index)->getPointCount(), 0)
+      << "a reused queue starts empty";
 }
 
 // ---- Process context -----------------------------------------------------------------------
 
-TEST(ProcessContext, TransportAdvancesPerBlockOnlyWhilePlaying) {
-  struct Case {
+TEST(ProcessContext, TransportAdvancesPerBlockOnlyWhilePlaying)
+{
+  struct Case
+  {
     const char* name;
     Transport transport;
     double sampleRate;
@@ -223,14 +257,27 @@ TEST(ProcessContext, TransportAdvancesPerBlockOnlyWhilePlaying) {
     std::int64_t samples;  // projectTimeSamples
   };
   static const Case kCases[] = {
-      {"stopped stays at the song position", {120.0, 4, 4, false, 8.0}, 44100.0, 44100, 8.0, 8.0, 176400},
+      {"stopped stays at the song position",
+       {120.0, 4, 4, false, 8.0},
+       44100.0,
+       44100,
+       8.0,
+       8.0,
+       176400},
       {"playing one second at 120 BPM", {120.0, 4, 4, true, 8.0}, 48000.0, 24000, 9.0, 8.0, 216000},
-      {"3/4 bars of three quarters", {90.0, 3, 4, true, 0.0}, 44100.0, 44100 * 3, 4.5, 3.0, 44100 * 3},
+      {"3/4 bars of three quarters",
+       {90.0, 3, 4, true, 0.0},
+       44100.0,
+       44100 * 3,
+       4.5,
+       3.0,
+       44100 * 3},
       {"3/4 on a bar line", {90.0, 3, 4, true, 0.0}, 44100.0, 44100 * 4, 6.0, 6.0, 44100 * 4},
       {"6/8 bars of three quarters", {100.0, 6, 8, false, 7.5}, 44100.0, 0, 7.5, 6.0, 198450},
       {"pre-roll before the song start", {120.0, 4, 4, true, -1.0}, 44100.0, 0, -1.0, -4.0, -22050},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : kCases)
+  {
     SCOPED_TRACE(c.name);
     const Vst::ProcessContext ctx = makeProcessContext(c.transport, c.sampleRate, c.elapsed);
     EXPECT_EQ(ctx.projectTimeMusic, c.music);
@@ -242,15 +289,18 @@ TEST(ProcessContext, TransportAdvancesPerBlockOnlyWhilePlaying) {
     EXPECT_EQ(ctx.timeSigNumerator, c.transport.timeSigNumerator);
     EXPECT_EQ(ctx.timeSigDenominator, c.transport.timeSigDenominator);
     const uint32 valid = Vst::ProcessContext::kTempoValid | Vst::ProcessContext::kTimeSigValid |
-                         Vst::ProcessContext::kProjectTimeMusicValid | Vst::ProcessContext::kBarPositionValid |
+                         Vst::ProcessContext::kProjectTimeMusicValid |
+                         Vst::ProcessContext::kBarPositionValid |
                          Vst::ProcessContext::kContTimeValid;
-    EXPECT_EQ(ctx.state, valid | (c.transport.playing ? uint32{Vst::ProcessContext::kPlaying} : 0u));
+    EXPECT_EQ(ctx.state,
+              valid | (c.transport.playing ? uint32{Vst::ProcessContext::kPlaying} : 0u));
   }
 }
 
 // ---- Text ----------------------------------------------------------------------------------
 
-TEST(Text, Utf16RoundTripKeepsPairsWholeAndTruncatesSafely) {
+TEST(Text, Utf16RoundTripKeepsPairsWholeAndTruncatesSafely)
+{
   const std::string text = "Gain \xC3\xA9 \xF0\x9F\x8E\xB5";  // "Gain é 🎵"
   char16_t wide[16];
   toUtf16(text, wide, 16);
@@ -259,19 +309,22 @@ TEST(Text, Utf16RoundTripKeepsPairsWholeAndTruncatesSafely) {
   toUtf16(text, small, 9);
   EXPECT_EQ(toUtf8(small, 9), "Gain \xC3\xA9 ");
   const char16_t lone[] = {u'a', 0xD800, u'b', 0};
-  EXPECT_EQ(toUtf8(lone, 4), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(toUtf8(lone, 4),
+            "a\xEF\xBF\xBD"
+            "b");
   const char16_t unterminated[] = {u'x', u'y', u'z'};
   EXPECT_EQ(toUtf8(unterminated, 2), "xy");
 }
 
 // ---- CommandLine ---------------------------------------------------------------------------
 
-TEST(CommandLine, ParsesEveryOptionOfProcess) {
+TEST(CommandLine, ParsesEveryOptionOfProcess)
+{
   Command cmd;
   std::string error;
-  ASSERT_TRUE(parseCommandLine({"process", "B.vst3", "in.wav", "out.wav", "--param", "0=0.25", "--automate",
-                                "0x1@4410=1", "--tempo", "98.5", "--playing", "--song-pos", "16", "--block", "100",
-                                "--64bit", "--param", "1=0"},
+  ASSERT_TRUE(parseCommandLine({"process", "B.vst3", "in.wav", "out.wav", "--param", "0=0.25",
+                                "--automate", "0x1@4410=1", "--tempo", "98.5", "--playing",
+                                "--song-pos", "16", "--block", "100", "--64bit", "--param", "1=0"},
                                cmd, error))
       << error;
   EXPECT_EQ(cmd.kind, Command::Kind::Process);
@@ -294,8 +347,10 @@ TEST(CommandLine, ParsesEveryOptionOfProcess) {
   EXPECT_TRUE(s.use64);
 }
 
-TEST(CommandLine, RejectsMalformedInput) {
-  struct Case {
+TEST(CommandLine, RejectsMalformedInput)
+{
+  struct Case
+  {
     const char* name;
     std::vector<std::string> args;
   };
@@ -318,7 +373,8 @@ TEST(CommandLine, RejectsMalformedInput) {
       {"automation without sample", {"process", "B", "i", "o", "--automate", "0=0.5"}},
       {"automation bad sample", {"process", "B", "i", "o", "--automate", "0@1.5=0.5"}},
   };
-  for (const auto& c : cases) {
+  for (const auto& c : cases)
+  {
     SCOPED_TRACE(c.name);
     Command cmd;
     std::string error;

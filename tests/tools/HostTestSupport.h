@@ -34,7 +34,8 @@ constexpr double kGainMax = 2.0;  // plain factor = normalised * 2
 
 // A fresh folder under the test temp folder, unique per process: several build trees may run
 // these suites at the same time.
-inline std::filesystem::path freshTempDir(const std::string& name) {
+inline std::filesystem::path freshTempDir(const std::string& name)
+{
 #if defined(_WIN32)
   const long pid = _getpid();
 #else
@@ -46,14 +47,16 @@ inline std::filesystem::path freshTempDir(const std::string& name) {
   return dir;
 }
 
-inline std::string joined(const std::vector<std::string>& lines) {
+inline std::string joined(const std::vector<std::string>& lines)
+{
   std::string out;
   for (const auto& l : lines) out += "  " + l + "\n";
   return out;
 }
 
 // True when every call of expected appears in calls, in this order.
-inline bool inOrder(const std::vector<std::string>& calls, const std::vector<std::string>& expected) {
+inline bool inOrder(const std::vector<std::string>& calls, const std::vector<std::string>& expected)
+{
   std::size_t k = 0;
   for (const auto& c : calls)
     if (k < expected.size() && c == expected[k]) ++k;
@@ -61,21 +64,28 @@ inline bool inOrder(const std::vector<std::string>& calls, const std::vector<std
 }
 
 // Stereo (or mono) noise in -1..1 with a fixed seed, printed on failure by the callers.
-inline AudioData noise(std::int64_t frames, int channels, std::uint32_t seed, double sampleRate = 44100.0) {
+inline AudioData noise(std::int64_t frames, int channels, std::uint32_t seed,
+                       double sampleRate = 44100.0)
+{
   AudioData a;
   a.sampleRate = sampleRate;
   std::mt19937 rng(seed);
   std::uniform_real_distribution<double> dist(-1.0, 1.0);
-  a.channels.assign(static_cast<std::size_t>(channels), std::vector<double>(static_cast<std::size_t>(frames)));
+  a.channels.assign(static_cast<std::size_t>(channels),
+                    std::vector<double>(static_cast<std::size_t>(frames)));
   for (auto& ch : a.channels)
-    for (auto& x : ch) x = static_cast<double>(static_cast<float>(dist(rng)));  // exact in float too
+    for (auto& x : ch)
+      x = static_cast<double>(static_cast<float>(dist(rng)));  // exact in float too
   return a;
 }
 
-class FixtureHost : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!std::filesystem::exists(kFixtureBundle)) GTEST_SKIP() << "fixture bundle not built: " << kFixtureBundle;
+class FixtureHost : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    if (!std::filesystem::exists(kFixtureBundle))
+      GTEST_SKIP() << "fixture bundle not built: " << kFixtureBundle;
     std::string error;
     module = Module::load(kFixtureBundle, log, error);
     ASSERT_NE(module, nullptr) << error;
@@ -85,19 +95,22 @@ class FixtureHost : public ::testing::Test {
   }
 
   // Host misbehaviour (or plug-in misuse of host interfaces) fails every test.
-  void TearDown() override {
+  void TearDown() override
+  {
     module.reset();  // instances hold the module too; tests release theirs first
     EXPECT_TRUE(log.clean()) << "protocol violations:\n" << joined(log.violations());
   }
 
-  std::unique_ptr<PluginInstance> create() {
+  std::unique_ptr<PluginInstance> create()
+  {
     std::string error;
     auto instance = PluginInstance::create(module, cid, error);
     EXPECT_NE(instance, nullptr) << error;
     return instance;
   }
 
-  AudioData renderOrFail(PluginInstance& instance, const RenderSettings& s, const AudioData& in) {
+  AudioData renderOrFail(PluginInstance& instance, const RenderSettings& s, const AudioData& in)
+  {
     AudioData out;
     std::string error;
     EXPECT_TRUE(render(instance, s, in, out, error)) << error;

@@ -13,7 +13,8 @@ namespace {
 constexpr int kMaxChannels = 64;
 constexpr sf_count_t kChunkFrames = 8192;
 
-SNDFILE* openFile(const std::string& path, int mode, SF_INFO& info) {
+SNDFILE* openFile(const std::string& path, int mode, SF_INFO& info)
+{
 #if defined(_WIN32)
   return sf_wchar_open(std::filesystem::u8path(path).wstring().c_str(), mode, &info);
 #else
@@ -23,14 +24,17 @@ SNDFILE* openFile(const std::string& path, int mode, SF_INFO& info) {
 
 }  // namespace
 
-bool readAudioFile(const std::string& path, AudioData& out, std::string& error) {
+bool readAudioFile(const std::string& path, AudioData& out, std::string& error)
+{
   SF_INFO info{};
   SNDFILE* file = openFile(path, SFM_READ, info);
-  if (file == nullptr) {
+  if (file == nullptr)
+  {
     error = "cannot read " + path + ": " + sf_strerror(nullptr);
     return false;
   }
-  if (info.channels < 1 || info.channels > kMaxChannels || info.samplerate <= 0) {
+  if (info.channels < 1 || info.channels > kMaxChannels || info.samplerate <= 0)
+  {
     sf_close(file);
     error = path + ": unsupported channel count or sample rate";
     return false;
@@ -40,7 +44,8 @@ bool readAudioFile(const std::string& path, AudioData& out, std::string& error) 
   out.channels.assign(channels, {});
   for (auto& ch : out.channels) ch.reserve(static_cast<std::size_t>(info.frames));
   std::vector<double> chunk(static_cast<std::size_t>(kChunkFrames) * channels);
-  for (;;) {
+  for (;;)
+  {
     const sf_count_t got = sf_readf_double(file, chunk.data(), kChunkFrames);
     if (got <= 0) break;
     for (sf_count_t f = 0; f < got; ++f)
@@ -49,15 +54,19 @@ bool readAudioFile(const std::string& path, AudioData& out, std::string& error) 
   }
   const int err = sf_error(file);
   sf_close(file);
-  if (err != SF_ERR_NO_ERROR) {
+  if (err != SF_ERR_NO_ERROR)
+  {
     error = path + ": " + sf_error_number(err);
     return false;
   }
   return true;
 }
 
-bool writeWavFile(const std::string& path, const AudioData& in, bool doublePrecision, std::string& error) {
-  if (in.channels.empty() || in.channels.size() > static_cast<std::size_t>(kMaxChannels)) {
+bool writeWavFile(const std::string& path, const AudioData& in, bool doublePrecision,
+                  std::string& error)
+{
+  if (in.channels.empty() || in.channels.size() > static_cast<std::size_t>(kMaxChannels))
+  {
     error = "nothing to write: no channels";
     return false;
   }
@@ -66,7 +75,8 @@ bool writeWavFile(const std::string& path, const AudioData& in, bool doublePreci
   info.channels = static_cast<int>(in.channels.size());
   info.format = SF_FORMAT_WAV | (doublePrecision ? SF_FORMAT_DOUBLE : SF_FORMAT_FLOAT);
   SNDFILE* file = openFile(path, SFM_WRITE, info);
-  if (file == nullptr) {
+  if (file == nullptr)
+  {
     error = "cannot write " + path + ": " + sf_strerror(nullptr);
     return false;
   }
@@ -77,15 +87,18 @@ bool writeWavFile(const std::string& path, const AudioData& in, bool doublePreci
   const auto frames = static_cast<sf_count_t>(in.frames());
   std::vector<double> chunk(static_cast<std::size_t>(kChunkFrames) * channels);
   bool ok = true;
-  for (sf_count_t pos = 0; pos < frames && ok; pos += kChunkFrames) {
+  for (sf_count_t pos = 0; pos < frames && ok; pos += kChunkFrames)
+  {
     const sf_count_t n = std::min(kChunkFrames, frames - pos);
     for (sf_count_t f = 0; f < n; ++f)
       for (std::size_t c = 0; c < channels; ++c)
-        chunk[static_cast<std::size_t>(f) * channels + c] = in.channels[c][static_cast<std::size_t>(pos + f)];
+        chunk[static_cast<std::size_t>(f) * channels + c] =
+            in.channels[c][static_cast<std::size_t>(pos + f)];
     ok = sf_writef_double(file, chunk.data(), n) == n;
   }
   if (!ok) error = "cannot write " + path + ": " + sf_strerror(file);
-  if (sf_close(file) != 0 && ok) {
+  if (sf_close(file) != 0 && ok)
+  {
     error = "cannot finish " + path;
     ok = false;
   }

@@ -12,6 +12,7 @@ namespace vst3host {
 
 // [main thread]
 bool readAudioFile(const std::string& path, AudioData& out, std::string& error);
-bool writeWavFile(const std::string& path, const AudioData& in, bool doublePrecision, std::string& error);
+bool writeWavFile(const std::string& path, const AudioData& in, bool doublePrecision,
+                  std::string& error);
 
 }  // namespace vst3host

@@ -11,9 +11,11 @@
 
 namespace vst3host {
 
-class CallLog {
- public:
-  struct Entry {
+class CallLog
+{
+public:
+  struct Entry
+  {
     std::string call;
     std::int64_t count = 1;  // consecutive repeats are folded into one entry
   };
@@ -29,7 +31,7 @@ class CallLog {
   bool clean() const;
   void clear();
 
- private:
+private:
   mutable std::mutex mutex_;
   std::vector<Entry> entries_;
   std::vector<std::string> violations_;

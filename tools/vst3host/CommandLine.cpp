@@ -9,7 +9,8 @@ namespace vst3host {
 
 namespace {
 
-bool parseDouble(const std::string& text, double& value) {
+bool parseDouble(const std::string& text, double& value)
+{
   if (text.empty()) return false;
   char* end = nullptr;
   errno = 0;
@@ -17,7 +18,8 @@ bool parseDouble(const std::string& text, double& value) {
   return errno == 0 && end == text.c_str() + text.size() && std::isfinite(value);
 }
 
-bool parseInt(const std::string& text, long long& value) {
+bool parseInt(const std::string& text, long long& value)
+{
   if (text.empty()) return false;
   char* end = nullptr;
   errno = 0;
@@ -26,25 +28,30 @@ bool parseInt(const std::string& text, long long& value) {
 }
 
 // Decimal or 0x-prefixed hexadecimal, as ids are printed by `list`.
-bool parseId(const std::string& text, Steinberg::Vst::ParamID& id) {
+bool parseId(const std::string& text, Steinberg::Vst::ParamID& id)
+{
   if (text.empty() || text[0] == '-' || text[0] == '+' || text[0] == ' ') return false;
   char* end = nullptr;
   errno = 0;
   const unsigned long long v = std::strtoull(text.c_str(), &end, 0);
-  if (errno != 0 || end != text.c_str() + text.size() || v > std::numeric_limits<std::uint32_t>::max())
+  if (errno != 0 || end != text.c_str() + text.size() ||
+      v > std::numeric_limits<std::uint32_t>::max())
     return false;
   id = static_cast<Steinberg::Vst::ParamID>(v);
   return true;
 }
 
 // ID=VALUE
-bool parseSetting(const std::string& text, ParamSetting& p) {
+bool parseSetting(const std::string& text, ParamSetting& p)
+{
   const auto eq = text.find('=');
-  return eq != std::string::npos && parseId(text.substr(0, eq), p.id) && parseDouble(text.substr(eq + 1), p.value);
+  return eq != std::string::npos && parseId(text.substr(0, eq), p.id) &&
+         parseDouble(text.substr(eq + 1), p.value);
 }
 
 // ID@SAMPLE=VALUE
-bool parseAutomation(const std::string& text, AutomationPoint& p) {
+bool parseAutomation(const std::string& text, AutomationPoint& p)
+{
   const auto at = text.find('@');
   const auto eq = text.find('=', at == std::string::npos ? 0 : at);
   if (at == std::string::npos || eq == std::string::npos) return false;
@@ -58,38 +65,52 @@ bool parseAutomation(const std::string& text, AutomationPoint& p) {
 
 }  // namespace
 
-std::string usageText() {
+std::string usageText()
+{
   return "usage:\n"
          "  vst3host list BUNDLE\n"
-         "  vst3host process BUNDLE in.wav out.wav [--param ID=VALUE ...] [--automate ID@SAMPLE=VALUE ...]\n"
+         "  vst3host process BUNDLE in.wav out.wav [--param ID=VALUE ...] [--automate "
+         "ID@SAMPLE=VALUE ...]\n"
          "                   [--tempo BPM] [--playing] [--song-pos QN] [--block N] [--64bit]\n"
          "  vst3host save-state BUNDLE out.bin [--param ID=VALUE ...]\n"
          "  vst3host restore-state BUNDLE in.bin\n"
-         "BUNDLE is the .vst3 folder. Parameter values are normalised (0..1); IDs are decimal or 0x-hex.\n"
+         "BUNDLE is the .vst3 folder. Parameter values are normalised (0..1); IDs are decimal or "
+         "0x-hex.\n"
          "process writes a 32-bit float WAV (64-bit float with --64bit) with the input's length.\n";
 }
 
-bool parseCommandLine(const std::vector<std::string>& args, Command& cmd, std::string& error) {
+bool parseCommandLine(const std::vector<std::string>& args, Command& cmd, std::string& error)
+{
   cmd = Command{};
-  if (args.empty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h") {
+  if (args.empty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h")
+  {
     cmd.kind = Command::Kind::Help;
     return true;
   }
   const std::string& name = args[0];
   std::size_t positional = 0;
-  if (name == "list") {
+  if (name == "list")
+  {
     cmd.kind = Command::Kind::List;
     positional = 1;
-  } else if (name == "process") {
+  }
+  else if (name == "process")
+  {
     cmd.kind = Command::Kind::Process;
     positional = 3;
-  } else if (name == "save-state") {
+  }
+  else if (name == "save-state")
+  {
     cmd.kind = Command::Kind::SaveState;
     positional = 2;
-  } else if (name == "restore-state") {
+  }
+  else if (name == "restore-state")
+  {
     cmd.kind = Command::Kind::RestoreState;
     positional = 2;
-  } else {
+  }
+  else
+  {
     error = "unknown command '" + name + "'";
     return false;
   }
@@ -97,58 +118,79 @@ bool parseCommandLine(const std::vector<std::string>& args, Command& cmd, std::s
   std::vector<std::string> values;
   const bool processing = cmd.kind == Command::Kind::Process;
   const bool takesParams = processing || cmd.kind == Command::Kind::SaveState;
-  for (std::size_t i = 1; i < args.size(); ++i) {
+  for (std::size_t i = 1; i < args.size(); ++i)
+  {
     const std::string& a = args[i];
-    if (a.size() < 2 || a.compare(0, 2, "--") != 0) {
+    if (a.size() < 2 || a.compare(0, 2, "--") != 0)
+    {
       values.push_back(a);
       continue;
     }
-    const bool needsValue = a == "--param" || a == "--automate" || a == "--tempo" || a == "--song-pos" ||
-                            a == "--block";
+    const bool needsValue = a == "--param" || a == "--automate" || a == "--tempo" ||
+                            a == "--song-pos" || a == "--block";
     const bool known = needsValue || a == "--playing" || a == "--64bit";
-    if (!known || (!processing && !(a == "--param" && takesParams))) {
+    if (!known || (!processing && !(a == "--param" && takesParams)))
+    {
       error = "'" + a + "' is not an option of " + name;
       return false;
     }
-    if (needsValue && i + 1 >= args.size()) {
+    if (needsValue && i + 1 >= args.size())
+    {
       error = a + " needs a value";
       return false;
     }
     const std::string v = needsValue ? args[++i] : std::string();
     RenderSettings& s = cmd.settings;
     bool ok = true;
-    if (a == "--param") {
+    if (a == "--param")
+    {
       ParamSetting p;
       ok = parseSetting(v, p);
       if (ok) s.initial.push_back(p);
-    } else if (a == "--automate") {
+    }
+    else if (a == "--automate")
+    {
       AutomationPoint p;
       ok = parseAutomation(v, p);
       if (ok) s.automation.push_back(p);
-    } else if (a == "--tempo") {
+    }
+    else if (a == "--tempo")
+    {
       ok = parseDouble(v, s.transport.tempo) && s.transport.tempo > 0.0;
-    } else if (a == "--song-pos") {
+    }
+    else if (a == "--song-pos")
+    {
       ok = parseDouble(v, s.transport.songPosition);
-    } else if (a == "--block") {
+    }
+    else if (a == "--block")
+    {
       long long n = 0;
       ok = parseInt(v, n) && n >= 1 && n <= std::numeric_limits<std::int32_t>::max();
       if (ok) s.blockSize = static_cast<std::int32_t>(n);
-    } else if (a == "--playing") {
+    }
+    else if (a == "--playing")
+    {
       s.transport.playing = true;
-    } else if (a == "--64bit") {
+    }
+    else if (a == "--64bit")
+    {
       s.use64 = true;
     }
-    if (!ok) {
+    if (!ok)
+    {
       error = "bad value '" + v + "' for " + a;
       return false;
     }
   }
-  if (values.size() != positional) {
-    error = name + " takes " + std::to_string(positional) + " argument(s), got " + std::to_string(values.size());
+  if (values.size() != positional)
+  {
+    error = name + " takes " + std::to_string(positional) + " argument(s), got " +
+            std::to_string(values.size());
     return false;
   }
   cmd.bundle = values[0];
-  switch (cmd.kind) {
+  switch (cmd.kind)
+  {
     case Command::Kind::Process:
       cmd.input = values[1];
       cmd.output = values[2];

@@ -9,12 +9,20 @@
 
 namespace vst3host {
 
-struct Command {
-  enum class Kind { Help, List, Process, SaveState, RestoreState };
+struct Command
+{
+  enum class Kind
+  {
+    Help,
+    List,
+    Process,
+    SaveState,
+    RestoreState
+  };
   Kind kind = Kind::Help;
   std::string bundle;
-  std::string input;   // process: the audio file; restore-state: the state file
-  std::string output;  // process: the audio file; save-state: the state file
+  std::string input;        // process: the audio file; restore-state: the state file
+  std::string output;       // process: the audio file; save-state: the state file
   RenderSettings settings;  // process: everything; save-state: initial values only
 };
 

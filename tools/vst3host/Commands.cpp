@@ -20,31 +20,39 @@ namespace {
 // State files are a few hundred bytes; anything this large is not one.
 constexpr std::streamoff kMaxStateFileBytes = 64 << 20;
 
-std::string number(double v) {
+std::string number(double v)
+{
   char buf[40];
   std::snprintf(buf, sizeof buf, "%.17g", v);
   return buf;
 }
 
-std::string hex(std::uint32_t v) {
+std::string hex(std::uint32_t v)
+{
   char buf[16];
   std::snprintf(buf, sizeof buf, "0x%X", v);
   return buf;
 }
 
-std::string flagNames(std::int32_t flags) {
-  static constexpr struct {
+std::string flagNames(std::int32_t flags)
+{
+  static constexpr struct
+  {
     std::int32_t bit;
     const char* name;
   } kNames[] = {
-      {Vst::ParameterInfo::kCanAutomate, "CanAutomate"},    {Vst::ParameterInfo::kIsReadOnly, "IsReadOnly"},
-      {Vst::ParameterInfo::kIsWrapAround, "IsWrapAround"},  {Vst::ParameterInfo::kIsList, "IsList"},
-      {Vst::ParameterInfo::kIsHidden, "IsHidden"},          {Vst::ParameterInfo::kIsProgramChange, "IsProgramChange"},
+      {Vst::ParameterInfo::kCanAutomate, "CanAutomate"},
+      {Vst::ParameterInfo::kIsReadOnly, "IsReadOnly"},
+      {Vst::ParameterInfo::kIsWrapAround, "IsWrapAround"},
+      {Vst::ParameterInfo::kIsList, "IsList"},
+      {Vst::ParameterInfo::kIsHidden, "IsHidden"},
+      {Vst::ParameterInfo::kIsProgramChange, "IsProgramChange"},
       {Vst::ParameterInfo::kIsBypass, "IsBypass"},
   };
   std::string out;
   std::int32_t rest = flags;
-  for (const auto& n : kNames) {
+  for (const auto& n : kNames)
+  {
     if ((flags & n.bit) == 0) continue;
     out += (out.empty() ? "" : "|") + std::string(n.name);
     rest &= ~n.bit;
@@ -55,29 +63,35 @@ std::string flagNames(std::int32_t flags) {
 
 constexpr const char* kAudioModuleClass = "Audio Module Class";
 
-const ClassInfo* firstAudioClass(const std::vector<ClassInfo>& classes) {
+const ClassInfo* firstAudioClass(const std::vector<ClassInfo>& classes)
+{
   for (const auto& c : classes)
     if (c.category == kAudioModuleClass) return &c;
   return nullptr;
 }
 
-void printParameters(PluginInstance& instance, std::ostream& out) {
+void printParameters(PluginInstance& instance, std::ostream& out)
+{
   out << "  parameters: " << instance.parameters().size() << "\n";
-  for (const auto& p : instance.parameters()) {
-    out << "    id " << p.id << " title \"" << p.title << "\" short \"" << p.shortTitle << "\" units \"" << p.units
-        << "\" steps " << p.stepCount << " default " << number(p.defaultNormalized) << " unit " << p.unitId
-        << " flags " << flagNames(p.flags) << "\n";
+  for (const auto& p : instance.parameters())
+  {
+    out << "    id " << p.id << " title \"" << p.title << "\" short \"" << p.shortTitle
+        << "\" units \"" << p.units << "\" steps " << p.stepCount << " default "
+        << number(p.defaultNormalized) << " unit " << p.unitId << " flags " << flagNames(p.flags)
+        << "\n";
   }
 }
 
-int list(const std::shared_ptr<Module>& module, std::ostream& out, std::ostream& err) {
+int list(const std::shared_ptr<Module>& module, std::ostream& out, std::ostream& err)
+{
   const FactoryInfo f = module->factoryInfo();
   out << "module: " << module->binaryPath() << "\n";
-  out << "factory: vendor \"" << f.vendor << "\" url \"" << f.url << "\" email \"" << f.email << "\" flags "
-      << hex(static_cast<std::uint32_t>(f.flags)) << "\n";
+  out << "factory: vendor \"" << f.vendor << "\" url \"" << f.url << "\" email \"" << f.email
+      << "\" flags " << hex(static_cast<std::uint32_t>(f.flags)) << "\n";
   const auto classes = module->classes();
   out << "classes: " << classes.size() << "\n";
-  for (const auto& c : classes) {
+  for (const auto& c : classes)
+  {
     out << "class " << c.index << ": \"" << c.name << "\"\n"
         << "  category: " << c.category << "\n"
         << "  sub-categories: " << c.subCategories << "\n"
@@ -90,7 +104,8 @@ int list(const std::shared_ptr<Module>& module, std::ostream& out, std::ostream&
     if (c.category != kAudioModuleClass) continue;
     std::string error;
     auto instance = PluginInstance::create(module, c.cid, error);
-    if (instance == nullptr) {
+    if (instance == nullptr)
+    {
       err << "vst3host: " << error << "\n";
       return kExitFailure;
     }
@@ -99,31 +114,37 @@ int list(const std::shared_ptr<Module>& module, std::ostream& out, std::ostream&
   return kExitOk;
 }
 
-int process(PluginInstance& instance, const Command& cmd, std::ostream& out, std::ostream& err) {
+int process(PluginInstance& instance, const Command& cmd, std::ostream& out, std::ostream& err)
+{
   std::string error;
   AudioData in, result;
   if (!readAudioFile(cmd.input, in, error) || !render(instance, cmd.settings, in, result, error) ||
-      !writeWavFile(cmd.output, result, cmd.settings.use64, error)) {
+      !writeWavFile(cmd.output, result, cmd.settings.use64, error))
+  {
     err << "vst3host: " << error << "\n";
     return kExitFailure;
   }
   out << "processed " << result.frames() << " frames, " << result.channels.size() << " channel(s), "
-      << number(result.sampleRate) << " Hz, " << (cmd.settings.use64 ? 64 : 32) << "-bit, blocks of "
-      << cmd.settings.blockSize << "\n";
+      << number(result.sampleRate) << " Hz, " << (cmd.settings.use64 ? 64 : 32)
+      << "-bit, blocks of " << cmd.settings.blockSize << "\n";
   return kExitOk;
 }
 
-int saveState(PluginInstance& instance, const Command& cmd, std::ostream& out, std::ostream& err) {
+int saveState(PluginInstance& instance, const Command& cmd, std::ostream& out, std::ostream& err)
+{
   std::string error;
   std::vector<std::uint8_t> state;
-  if (!applyParameters(instance, cmd.settings.initial, error) || !instance.getState(state, error)) {
+  if (!applyParameters(instance, cmd.settings.initial, error) || !instance.getState(state, error))
+  {
     err << "vst3host: " << error << "\n";
     return kExitFailure;
   }
   std::ofstream file(cmd.output, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(state.data()), static_cast<std::streamsize>(state.size()));
+  file.write(reinterpret_cast<const char*>(state.data()),
+             static_cast<std::streamsize>(state.size()));
   file.close();
-  if (!file) {
+  if (!file)
+  {
     err << "vst3host: cannot write " << cmd.output << "\n";
     return kExitFailure;
   }
@@ -131,38 +152,46 @@ int saveState(PluginInstance& instance, const Command& cmd, std::ostream& out, s
   return kExitOk;
 }
 
-int restoreState(PluginInstance& instance, const Command& cmd, std::ostream& out, std::ostream& err) {
+int restoreState(PluginInstance& instance, const Command& cmd, std::ostream& out, std::ostream& err)
+{
   std::ifstream file(cmd.input, std::ios::binary | std::ios::ate);
   const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
-  if (size < 0 || size > kMaxStateFileBytes) {
-    err << "vst3host: cannot read " << cmd.input << (size > 0 ? " (too large for a state)" : "") << "\n";
+  if (size < 0 || size > kMaxStateFileBytes)
+  {
+    err << "vst3host: cannot read " << cmd.input << (size > 0 ? " (too large for a state)" : "")
+        << "\n";
     return kExitFailure;
   }
   std::vector<std::uint8_t> state(static_cast<std::size_t>(size));
   file.seekg(0);
   file.read(reinterpret_cast<char*>(state.data()), static_cast<std::streamsize>(size));
-  if (!file) {
+  if (!file)
+  {
     err << "vst3host: cannot read " << cmd.input << "\n";
     return kExitFailure;
   }
   std::string error;
-  if (!instance.setState(state, error)) {
+  if (!instance.setState(state, error))
+  {
     err << "vst3host: " << error << "\n";
     return kExitFailure;
   }
   out << "restored " << state.size() << " bytes\n";
-  for (const auto& p : instance.parameters()) {
+  for (const auto& p : instance.parameters())
+  {
     const double v = instance.getParamNormalized(p.id);
-    out << "  id " << p.id << " \"" << p.title << "\" " << number(v) << " \"" << instance.paramText(p.id, v)
-        << "\"\n";
+    out << "  id " << p.id << " \"" << p.title << "\" " << number(v) << " \""
+        << instance.paramText(p.id, v) << "\"\n";
   }
   return kExitOk;
 }
 
-int runWithModule(const Command& cmd, CallLog& log, std::ostream& out, std::ostream& err) {
+int runWithModule(const Command& cmd, CallLog& log, std::ostream& out, std::ostream& err)
+{
   std::string error;
   auto module = Module::load(cmd.bundle, log, error);
-  if (module == nullptr) {
+  if (module == nullptr)
+  {
     err << "vst3host: " << error << "\n";
     return kExitFailure;
   }
@@ -170,16 +199,19 @@ int runWithModule(const Command& cmd, CallLog& log, std::ostream& out, std::ostr
 
   const auto classes = module->classes();
   const ClassInfo* info = firstAudioClass(classes);
-  if (info == nullptr) {
+  if (info == nullptr)
+  {
     err << "vst3host: the module has no class of category \"" << kAudioModuleClass << "\"\n";
     return kExitFailure;
   }
   auto instance = PluginInstance::create(module, info->cid, error);
-  if (instance == nullptr) {
+  if (instance == nullptr)
+  {
     err << "vst3host: " << error << "\n";
     return kExitFailure;
   }
-  switch (cmd.kind) {
+  switch (cmd.kind)
+  {
     case Command::Kind::Process: return process(*instance, cmd, out, err);
     case Command::Kind::SaveState: return saveState(*instance, cmd, out, err);
     case Command::Kind::RestoreState: return restoreState(*instance, cmd, out, err);
@@ -189,8 +221,10 @@ int runWithModule(const Command& cmd, CallLog& log, std::ostream& out, std::ostr
 
 }  // namespace
 
-int runCommand(const Command& cmd, std::ostream& out, std::ostream& err) {
-  if (cmd.kind == Command::Kind::Help) {
+int runCommand(const Command& cmd, std::ostream& out, std::ostream& err)
+{
+  if (cmd.kind == Command::Kind::Help)
+  {
     out << usageText();
     return kExitOk;
   }

@@ -7,7 +7,8 @@
 
 namespace vst3host {
 
-enum ExitCode : int {
+enum ExitCode : int
+{
   kExitOk = 0,
   kExitFailure = 1,    // the plug-in or a file could not do what was asked
   kExitUsage = 2,      // bad command line

@@ -7,31 +7,37 @@ namespace vst3host {
 
 using namespace Steinberg;
 
-void ComponentHandler::setKnownParameters(std::vector<Vst::ParamID> ids) {
+void ComponentHandler::setKnownParameters(std::vector<Vst::ParamID> ids)
+{
   std::lock_guard<std::mutex> lock(mutex_);
   known_ = std::set<Vst::ParamID>(ids.begin(), ids.end());
 }
 
-void ComponentHandler::checkNoOpenEdits() {
+void ComponentHandler::checkNoOpenEdits()
+{
   std::lock_guard<std::mutex> lock(mutex_);
   for (Vst::ParamID id : open_)
     log_.violation("beginEdit(" + std::to_string(id) + ") never ended by endEdit");
   open_.clear();
 }
 
-std::map<Vst::ParamID, Vst::ParamValue> ComponentHandler::performedValues() const {
+std::map<Vst::ParamID, Vst::ParamValue> ComponentHandler::performedValues() const
+{
   std::lock_guard<std::mutex> lock(mutex_);
   return performed_;
 }
 
-bool ComponentHandler::knownLocked(Vst::ParamID id) const {
+bool ComponentHandler::knownLocked(Vst::ParamID id) const
+{
   return known_.empty() || known_.count(id) != 0;
 }
 
-tresult PLUGIN_API ComponentHandler::queryInterface(const TUID iid, void** obj) {
+tresult PLUGIN_API ComponentHandler::queryInterface(const TUID iid, void** obj)
+{
   if (obj == nullptr) return kInvalidArgument;
   if (FUnknownPrivate::iidEqual(iid, Vst::IComponentHandler::iid) ||
-      FUnknownPrivate::iidEqual(iid, FUnknown::iid)) {
+      FUnknownPrivate::iidEqual(iid, FUnknown::iid))
+  {
     *obj = static_cast<Vst::IComponentHandler*>(this);
     addRef();
     return kResultOk;
@@ -40,11 +46,13 @@ tresult PLUGIN_API ComponentHandler::queryInterface(const TUID iid, void** obj) 
   return kNoInterface;
 }
 
-tresult PLUGIN_API ComponentHandler::beginEdit(Vst::ParamID id) {
+tresult PLUGIN_API ComponentHandler::beginEdit(Vst::ParamID id)
+{
   const std::string name = "handler.beginEdit(" + std::to_string(id) + ")";
   log_.record(name);
   std::lock_guard<std::mutex> lock(mutex_);
-  if (!knownLocked(id)) {
+  if (!knownLocked(id))
+  {
     log_.violation(name + ": unknown parameter id");
     return kInvalidArgument;
   }
@@ -52,19 +60,23 @@ tresult PLUGIN_API ComponentHandler::beginEdit(Vst::ParamID id) {
   return kResultOk;
 }
 
-tresult PLUGIN_API ComponentHandler::performEdit(Vst::ParamID id, Vst::ParamValue value) {
+tresult PLUGIN_API ComponentHandler::performEdit(Vst::ParamID id, Vst::ParamValue value)
+{
   const std::string name = "handler.performEdit(" + std::to_string(id) + ")";
   log_.record(name);
   std::lock_guard<std::mutex> lock(mutex_);
-  if (!knownLocked(id)) {
+  if (!knownLocked(id))
+  {
     log_.violation(name + ": unknown parameter id");
     return kInvalidArgument;
   }
-  if (!(value >= 0.0 && value <= 1.0)) {
+  if (!(value >= 0.0 && value <= 1.0))
+  {
     log_.violation(name + ": value " + std::to_string(value) + " outside 0..1");
     return kInvalidArgument;
   }
-  if (open_.count(id) == 0) {
+  if (open_.count(id) == 0)
+  {
     log_.violation(name + " without beginEdit");
     return kResultFalse;
   }
@@ -72,18 +84,21 @@ tresult PLUGIN_API ComponentHandler::performEdit(Vst::ParamID id, Vst::ParamValu
   return kResultOk;
 }
 
-tresult PLUGIN_API ComponentHandler::endEdit(Vst::ParamID id) {
+tresult PLUGIN_API ComponentHandler::endEdit(Vst::ParamID id)
+{
   const std::string name = "handler.endEdit(" + std::to_string(id) + ")";
   log_.record(name);
   std::lock_guard<std::mutex> lock(mutex_);
-  if (open_.erase(id) == 0) {
+  if (open_.erase(id) == 0)
+  {
     log_.violation(name + " without beginEdit");
     return kResultFalse;
   }
   return kResultOk;
 }
 
-tresult PLUGIN_API ComponentHandler::restartComponent(int32 flags) {
+tresult PLUGIN_API ComponentHandler::restartComponent(int32 flags)
+{
   log_.record("handler.restartComponent(" + std::to_string(flags) + ")");
   return kResultOk;
 }

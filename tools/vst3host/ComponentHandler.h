@@ -16,8 +16,9 @@
 
 namespace vst3host {
 
-class ComponentHandler final : public Steinberg::Vst::IComponentHandler {
- public:
+class ComponentHandler final : public Steinberg::Vst::IComponentHandler
+{
+public:
   explicit ComponentHandler(CallLog& log) : log_(log) {}
   ComponentHandler(const ComponentHandler&) = delete;
   ComponentHandler& operator=(const ComponentHandler&) = delete;
@@ -44,7 +45,7 @@ class ComponentHandler final : public Steinberg::Vst::IComponentHandler {
   Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID id) override;
   Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32 flags) override;
 
- private:
+private:
   bool knownLocked(Steinberg::Vst::ParamID id) const;
 
   CallLog& log_;

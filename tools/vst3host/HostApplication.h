@@ -10,12 +10,15 @@
 
 namespace vst3host {
 
-class HostApplication final : public Steinberg::Vst::IHostApplication {
- public:
+class HostApplication final : public Steinberg::Vst::IHostApplication
+{
+public:
   static constexpr const char* kDefaultName = "vst3host";
 
   explicit HostApplication(CallLog& log, std::string name = kDefaultName)
-      : log_(log), name_(std::move(name)) {}
+    : log_(log), name_(std::move(name))
+  {
+  }
   HostApplication(const HostApplication&) = delete;
   HostApplication& operator=(const HostApplication&) = delete;
   virtual ~HostApplication() = default;
@@ -34,7 +37,7 @@ class HostApplication final : public Steinberg::Vst::IHostApplication {
   Steinberg::tresult PLUGIN_API createInstance(Steinberg::TUID cid, Steinberg::TUID iid,
                                                void** obj) override;
 
- private:
+private:
   CallLog& log_;
   std::string name_;
   HostRefCount refs_;

@@ -8,18 +8,20 @@
 
 namespace vst3host {
 
-class HostRefCount {
- public:
+class HostRefCount
+{
+public:
   // [any thread]
   std::uint32_t add() { return static_cast<std::uint32_t>(++refs_ + 1); }
-  std::uint32_t remove() {
+  std::uint32_t remove()
+  {
     const int v = --refs_;
     return v > -1 ? static_cast<std::uint32_t>(v + 1) : 0u;
   }
   // References taken and not yet given back (negative after an over-release).
   int outstanding() const { return refs_.load(); }
 
- private:
+private:
   std::atomic<int> refs_{0};  // the host's own reference is implicit
 };
 

@@ -15,14 +15,20 @@ namespace {
 constexpr std::int64_t kMaxStreamBytes = std::int64_t{1} << 31;
 }  // namespace
 
-tresult PLUGIN_API MemoryStream::queryInterface(const TUID iid, void** obj) {
+tresult PLUGIN_API MemoryStream::queryInterface(const TUID iid, void** obj)
+{
   if (obj == nullptr) return kInvalidArgument;
   if (FUnknownPrivate::iidEqual(iid, IBStream::iid) ||
-      FUnknownPrivate::iidEqual(iid, FUnknown::iid)) {
+      FUnknownPrivate::iidEqual(iid, FUnknown::iid))
+  {
     *obj = static_cast<IBStream*>(this);
-  } else if (FUnknownPrivate::iidEqual(iid, ISizeableStream::iid)) {
+  }
+  else if (FUnknownPrivate::iidEqual(iid, ISizeableStream::iid))
+  {
     *obj = static_cast<ISizeableStream*>(this);
-  } else {
+  }
+  else
+  {
     *obj = nullptr;
     return kNoInterface;
   }
@@ -30,7 +36,8 @@ tresult PLUGIN_API MemoryStream::queryInterface(const TUID iid, void** obj) {
   return kResultOk;
 }
 
-tresult PLUGIN_API MemoryStream::read(void* buffer, int32 numBytes, int32* numBytesRead) {
+tresult PLUGIN_API MemoryStream::read(void* buffer, int32 numBytes, int32* numBytesRead)
+{
   if (numBytesRead != nullptr) *numBytesRead = 0;
   if (numBytes < 0 || (buffer == nullptr && numBytes > 0)) return kInvalidArgument;
   const auto size = static_cast<std::int64_t>(bytes_.size());
@@ -42,26 +49,33 @@ tresult PLUGIN_API MemoryStream::read(void* buffer, int32 numBytes, int32* numBy
   return kResultOk;
 }
 
-tresult PLUGIN_API MemoryStream::write(void* buffer, int32 numBytes, int32* numBytesWritten) {
+tresult PLUGIN_API MemoryStream::write(void* buffer, int32 numBytes, int32* numBytesWritten)
+{
   if (numBytesWritten != nullptr) *numBytesWritten = 0;
   if (numBytes < 0 || (buffer == nullptr && numBytes > 0)) return kInvalidArgument;
   const std::int64_t end = position_ + numBytes;
   if (end > kMaxStreamBytes) return kOutOfMemory;
-  try {
+  try
+  {
     if (end > static_cast<std::int64_t>(bytes_.size()))
       bytes_.resize(static_cast<std::size_t>(end), 0);
-  } catch (const std::bad_alloc&) {
+  }
+  catch (const std::bad_alloc&)
+  {
     return kOutOfMemory;
   }
-  if (numBytes > 0) std::memcpy(bytes_.data() + position_, buffer, static_cast<std::size_t>(numBytes));
+  if (numBytes > 0)
+    std::memcpy(bytes_.data() + position_, buffer, static_cast<std::size_t>(numBytes));
   position_ = end;
   if (numBytesWritten != nullptr) *numBytesWritten = numBytes;
   return kResultOk;
 }
 
-tresult PLUGIN_API MemoryStream::seek(int64 pos, int32 mode, int64* result) {
+tresult PLUGIN_API MemoryStream::seek(int64 pos, int32 mode, int64* result)
+{
   std::int64_t base = 0;
-  switch (mode) {
+  switch (mode)
+  {
     case kIBSeekSet: base = 0; break;
     case kIBSeekCur: base = position_; break;
     case kIBSeekEnd: base = static_cast<std::int64_t>(bytes_.size()); break;
@@ -78,22 +92,28 @@ tresult PLUGIN_API MemoryStream::seek(int64 pos, int32 mode, int64* result) {
   return kResultOk;
 }
 
-tresult PLUGIN_API MemoryStream::tell(int64* pos) {
+tresult PLUGIN_API MemoryStream::tell(int64* pos)
+{
   if (pos == nullptr) return kInvalidArgument;
   *pos = position_;
   return kResultOk;
 }
 
-tresult PLUGIN_API MemoryStream::getStreamSize(int64& size) {
+tresult PLUGIN_API MemoryStream::getStreamSize(int64& size)
+{
   size = static_cast<int64>(bytes_.size());
   return kResultOk;
 }
 
-tresult PLUGIN_API MemoryStream::setStreamSize(int64 size) {
+tresult PLUGIN_API MemoryStream::setStreamSize(int64 size)
+{
   if (size < 0 || size > kMaxStreamBytes) return kInvalidArgument;
-  try {
+  try
+  {
     bytes_.resize(static_cast<std::size_t>(size), 0);
-  } catch (const std::bad_alloc&) {
+  }
+  catch (const std::bad_alloc&)
+  {
     return kOutOfMemory;
   }
   return kResultOk;

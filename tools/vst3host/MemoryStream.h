@@ -13,8 +13,9 @@
 
 namespace vst3host {
 
-class MemoryStream final : public Steinberg::IBStream, public Steinberg::ISizeableStream {
- public:
+class MemoryStream final : public Steinberg::IBStream, public Steinberg::ISizeableStream
+{
+public:
   MemoryStream() = default;
   explicit MemoryStream(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
   MemoryStream(const MemoryStream&) = delete;
@@ -45,7 +46,7 @@ class MemoryStream final : public Steinberg::IBStream, public Steinberg::ISizeab
   Steinberg::tresult PLUGIN_API getStreamSize(Steinberg::int64& size) override;
   Steinberg::tresult PLUGIN_API setStreamSize(Steinberg::int64 size) override;
 
- private:
+private:
   std::vector<std::uint8_t> bytes_;
   std::int64_t position_ = 0;
   HostRefCount refs_;

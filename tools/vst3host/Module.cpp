@@ -32,7 +32,8 @@ using ModuleExitProc = bool (*)();
 #endif
 
 // The folder inside Contents/ that holds this platform's binary.
-std::string platformFolder() {
+std::string platformFolder()
+{
 #if defined(_WIN32)
 #if defined(_M_ARM64) || defined(__aarch64__)
   return "arm64-win";
@@ -40,17 +41,21 @@ std::string platformFolder() {
   return "x86_64-win";
 #endif
 #else
-  struct utsname names {};
+  struct utsname names
+  {
+  };
   if (uname(&names) != 0) return "x86_64-linux";
   return std::string(names.machine) + "-linux";
 #endif
 }
 
 // The binary inside a bundle folder, or the path itself for Windows' single-file form.
-bool resolveBinary(const std::string& path, std::string& binary, std::string& error) {
+bool resolveBinary(const std::string& path, std::string& binary, std::string& error)
+{
   std::error_code ec;
   fs::path p = fs::u8path(path);
-  if (fs::is_directory(p, ec)) {
+  if (fs::is_directory(p, ec))
+  {
     fs::path folder = p;
     if (!folder.has_filename()) folder = folder.parent_path();  // trailing separator
     const std::string stem = folder.stem().u8string();
@@ -59,7 +64,8 @@ bool resolveBinary(const std::string& path, std::string& binary, std::string& er
 #else
     const fs::path bin = folder / "Contents" / platformFolder() / (stem + ".so");
 #endif
-    if (!fs::is_regular_file(bin, ec)) {
+    if (!fs::is_regular_file(bin, ec))
+    {
       error = "bundle has no binary at " + bin.u8string();
       return false;
     }
@@ -67,7 +73,8 @@ bool resolveBinary(const std::string& path, std::string& binary, std::string& er
     return true;
   }
 #if defined(_WIN32)
-  if (fs::is_regular_file(p, ec)) {
+  if (fs::is_regular_file(p, ec))
+  {
     binary = p.u8string();
     return true;
   }
@@ -77,7 +84,8 @@ bool resolveBinary(const std::string& path, std::string& binary, std::string& er
 }
 
 template <typename Proc>
-Proc findProc(void* library, const char* name) {
+Proc findProc(void* library, const char* name)
+{
 #if defined(_WIN32)
   FARPROC proc = GetProcAddress(static_cast<HMODULE>(library), name);
   return reinterpret_cast<Proc>(reinterpret_cast<void (*)()>(proc));
@@ -90,20 +98,23 @@ Proc findProc(void* library, const char* name) {
 #endif
 }
 
-std::string ascii(const char* text, std::size_t capacity) {
+std::string ascii(const char* text, std::size_t capacity)
+{
   return std::string(text, strnlen(text, capacity));
 }
 
 // A class text field as UTF-8: the 8-bit fields are ASCII, the Unicode ones UTF-16.
 std::string classText(const char* text, std::size_t capacity) { return ascii(text, capacity); }
 template <typename Char>
-std::string classText(const Char* text, std::size_t capacity) {
+std::string classText(const Char* text, std::size_t capacity)
+{
   return toUtf8(text, capacity);
 }
 
 // The fields PClassInfo2 and PClassInfoW share; they differ only in their text type.
 template <typename Info>
-void readClassInfo2(ClassInfo& c, const Info& info) {
+void readClassInfo2(ClassInfo& c, const Info& info)
+{
   std::memcpy(c.cid.data(), info.cid, 16);
   c.name = classText(info.name, PClassInfo::kNameSize);
   c.category = ascii(info.category, PClassInfo::kCategorySize);
@@ -117,25 +128,30 @@ void readClassInfo2(ClassInfo& c, const Info& info) {
 
 }  // namespace
 
-std::shared_ptr<Module> Module::load(const std::string& path, CallLog& log, std::string& error) {
+std::shared_ptr<Module> Module::load(const std::string& path, CallLog& log, std::string& error)
+{
   std::shared_ptr<Module> module(new Module(log));
   if (!module->open(path, error)) return nullptr;
   return module;
 }
 
-bool Module::open(const std::string& path, std::string& error) {
+bool Module::open(const std::string& path, std::string& error)
+{
   if (!resolveBinary(path, binaryPath_, error)) return false;
 
 #if defined(_WIN32)
   library_ = LoadLibraryW(fs::u8path(binaryPath_).wstring().c_str());
-  if (library_ == nullptr) {
+  if (library_ == nullptr)
+  {
     error = "cannot load " + binaryPath_ + " (error " + std::to_string(GetLastError()) + ")";
     return false;
   }
   // InitDll is optional on Windows; when exported it must succeed.
-  if (auto initDll = findProc<InitDllProc>(library_, "InitDll")) {
+  if (auto initDll = findProc<InitDllProc>(library_, "InitDll"))
+  {
     log_.record("InitDll");
-    if (!initDll()) {
+    if (!initDll())
+    {
       error = "InitDll failed";
       close();
       return false;
@@ -144,20 +160,23 @@ bool Module::open(const std::string& path, std::string& error) {
   entered_ = true;
 #else
   library_ = dlopen(binaryPath_.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (library_ == nullptr) {
+  if (library_ == nullptr)
+  {
     const char* why = dlerror();
     error = "cannot load " + binaryPath_ + ": " + (why != nullptr ? why : "unknown error");
     return false;
   }
   // Linux hosts require both module functions (the SDK's hosting code refuses the module).
   auto moduleEntry = findProc<ModuleEntryProc>(library_, "ModuleEntry");
-  if (moduleEntry == nullptr || findProc<ModuleExitProc>(library_, "ModuleExit") == nullptr) {
+  if (moduleEntry == nullptr || findProc<ModuleExitProc>(library_, "ModuleExit") == nullptr)
+  {
     error = "the module does not export the required ModuleEntry and ModuleExit functions";
     close();
     return false;
   }
   log_.record("ModuleEntry");
-  if (!moduleEntry(library_)) {
+  if (!moduleEntry(library_))
+  {
     error = "ModuleEntry failed";
     close();
     return false;
@@ -166,14 +185,16 @@ bool Module::open(const std::string& path, std::string& error) {
 #endif
 
   auto getFactory = findProc<GetFactoryProc>(library_, "GetPluginFactory");
-  if (getFactory == nullptr) {
+  if (getFactory == nullptr)
+  {
     error = "the module does not export GetPluginFactory";
     close();
     return false;
   }
   log_.record("GetPluginFactory");
   factory_ = getFactory();
-  if (factory_ == nullptr) {
+  if (factory_ == nullptr)
+  {
     error = "GetPluginFactory returned no factory";
     close();
     return false;
@@ -182,7 +203,8 @@ bool Module::open(const std::string& path, std::string& error) {
   if (factory_->queryInterface(IPluginFactory2::iid, &obj) == kResultOk && obj != nullptr)
     factory2_ = static_cast<IPluginFactory2*>(obj);
   obj = nullptr;
-  if (factory_->queryInterface(IPluginFactory3::iid, &obj) == kResultOk && obj != nullptr) {
+  if (factory_->queryInterface(IPluginFactory3::iid, &obj) == kResultOk && obj != nullptr)
+  {
     factory3_ = static_cast<IPluginFactory3*>(obj);
     // Like a DAW, hand the factory the host context; not implementing it is allowed.
     log_.record("factory.setHostContext");
@@ -193,10 +215,12 @@ bool Module::open(const std::string& path, std::string& error) {
 
 Module::~Module() { close(); }
 
-void Module::close() {
+void Module::close()
+{
   if (factory3_ != nullptr) factory3_->release();
   if (factory2_ != nullptr) factory2_->release();
-  if (factory_ != nullptr) {
+  if (factory_ != nullptr)
+  {
     log_.record("factory.release");
     factory_->release();
   }
@@ -205,14 +229,17 @@ void Module::close() {
   factory_ = nullptr;
   if (library_ == nullptr) return;
 #if defined(_WIN32)
-  if (entered_) {
-    if (auto exitDll = findProc<ExitDllProc>(library_, "ExitDll")) {
+  if (entered_)
+  {
+    if (auto exitDll = findProc<ExitDllProc>(library_, "ExitDll"))
+    {
       log_.record("ExitDll");
       if (!exitDll()) log_.violation("ExitDll returned false");
     }
   }
 #else
-  if (entered_) {
+  if (entered_)
+  {
     log_.record("ModuleExit");
     if (!findProc<ModuleExitProc>(library_, "ModuleExit")())
       log_.violation("ModuleExit returned false");
@@ -230,7 +257,8 @@ void Module::close() {
   library_ = nullptr;
 }
 
-FactoryInfo Module::factoryInfo() const {
+FactoryInfo Module::factoryInfo() const
+{
   FactoryInfo info;
   PFactoryInfo raw{};
   if (factory_ == nullptr || factory_->getFactoryInfo(&raw) != kResultOk) return info;
@@ -241,26 +269,35 @@ FactoryInfo Module::factoryInfo() const {
   return info;
 }
 
-std::vector<ClassInfo> Module::classes() const {
+std::vector<ClassInfo> Module::classes() const
+{
   std::vector<ClassInfo> out;
   if (factory_ == nullptr) return out;
   const int32 count = factory_->countClasses();
-  for (int32 i = 0; i < count; ++i) {
+  for (int32 i = 0; i < count; ++i)
+  {
     ClassInfo c;
     c.index = i;
     PClassInfoW w{};
     PClassInfo2 two{};
     PClassInfo one{};
-    if (factory3_ != nullptr && factory3_->getClassInfoUnicode(i, &w) == kResultOk) {
+    if (factory3_ != nullptr && factory3_->getClassInfoUnicode(i, &w) == kResultOk)
+    {
       readClassInfo2(c, w);
-    } else if (factory2_ != nullptr && factory2_->getClassInfo2(i, &two) == kResultOk) {
+    }
+    else if (factory2_ != nullptr && factory2_->getClassInfo2(i, &two) == kResultOk)
+    {
       readClassInfo2(c, two);
-    } else if (factory_->getClassInfo(i, &one) == kResultOk) {
+    }
+    else if (factory_->getClassInfo(i, &one) == kResultOk)
+    {
       std::memcpy(c.cid.data(), one.cid, 16);
       c.name = ascii(one.name, PClassInfo::kNameSize);
       c.category = ascii(one.category, PClassInfo::kCategorySize);
       c.cardinality = one.cardinality;
-    } else {
+    }
+    else
+    {
       log_.violation("getClassInfo(" + std::to_string(i) + ") failed below countClasses");
       continue;
     }

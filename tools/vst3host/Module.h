@@ -17,12 +17,14 @@ namespace vst3host {
 
 using ClassId = std::array<char, 16>;
 
-struct FactoryInfo {
+struct FactoryInfo
+{
   std::string vendor, url, email;
   std::int32_t flags = 0;
 };
 
-struct ClassInfo {
+struct ClassInfo
+{
   std::int32_t index = 0;
   ClassId cid{};
   std::string name, category, subCategories, vendor, version, sdkVersion;
@@ -30,8 +32,9 @@ struct ClassInfo {
   std::uint32_t classFlags = 0;
 };
 
-class Module {
- public:
+class Module
+{
+public:
   // [main thread] Loads the bundle folder at path (on Windows also a single-file module).
   // The log must outlive the module. Returns null with a message in error on failure.
   static std::shared_ptr<Module> load(const std::string& path, CallLog& log, std::string& error);
@@ -47,7 +50,7 @@ class Module {
   std::vector<ClassInfo> classes() const;
   CallLog& log() const { return log_; }
 
- private:
+private:
   Module(CallLog& log) : log_(log), context_(log) {}
   bool open(const std::string& path, std::string& error);
   void close();

@@ -12,12 +12,14 @@
 
 namespace vst3host {
 
-class ParamValueQueue final : public Steinberg::Vst::IParamValueQueue {
- public:
+class ParamValueQueue final : public Steinberg::Vst::IParamValueQueue
+{
+public:
   explicit ParamValueQueue(std::size_t capacity) { points_.reserve(capacity); }
   virtual ~ParamValueQueue() = default;
 
-  void reset(Steinberg::Vst::ParamID id) {
+  void reset(Steinberg::Vst::ParamID id)
+  {
     id_ = id;
     points_.clear();
   }
@@ -33,11 +35,13 @@ class ParamValueQueue final : public Steinberg::Vst::IParamValueQueue {
   Steinberg::tresult PLUGIN_API getPoint(Steinberg::int32 index, Steinberg::int32& sampleOffset,
                                          Steinberg::Vst::ParamValue& value) override;
   // Keeps the points ordered by offset; a point at an offset already present replaces its value.
-  Steinberg::tresult PLUGIN_API addPoint(Steinberg::int32 sampleOffset, Steinberg::Vst::ParamValue value,
+  Steinberg::tresult PLUGIN_API addPoint(Steinberg::int32 sampleOffset,
+                                         Steinberg::Vst::ParamValue value,
                                          Steinberg::int32& index) override;
 
- private:
-  struct Point {
+private:
+  struct Point
+  {
     Steinberg::int32 offset;
     Steinberg::Vst::ParamValue value;
   };
@@ -46,8 +50,9 @@ class ParamValueQueue final : public Steinberg::Vst::IParamValueQueue {
   HostRefCount refs_;
 };
 
-class ParameterChanges final : public Steinberg::Vst::IParameterChanges {
- public:
+class ParameterChanges final : public Steinberg::Vst::IParameterChanges
+{
+public:
   ParameterChanges(std::size_t maxQueues, std::size_t maxPointsPerQueue);
   virtual ~ParameterChanges() = default;
 
@@ -66,7 +71,7 @@ class ParameterChanges final : public Steinberg::Vst::IParameterChanges {
   Steinberg::Vst::IParamValueQueue* PLUGIN_API addParameterData(const Steinberg::Vst::ParamID& id,
                                                                 Steinberg::int32& index) override;
 
- private:
+private:
   std::vector<std::unique_ptr<ParamValueQueue>> queues_;
   std::size_t used_ = 0;
   HostRefCount refs_;

@@ -23,7 +23,8 @@
 
 namespace vst3host {
 
-struct ParameterDesc {
+struct ParameterDesc
+{
   Steinberg::Vst::ParamID id = 0;
   std::string title, shortTitle, units;
   std::int32_t stepCount = 0;
@@ -32,9 +33,17 @@ struct ParameterDesc {
   std::int32_t flags = 0;
 };
 
-class PluginInstance {
- public:
-  enum class Stage { Initialized, SetUp, Active, Processing, Terminated };
+class PluginInstance
+{
+public:
+  enum class Stage
+  {
+    Initialized,
+    SetUp,
+    Active,
+    Processing,
+    Terminated
+  };
 
   // [main thread] Creates and initializes the class with id cid. Null with error on failure.
   static std::unique_ptr<PluginInstance> create(std::shared_ptr<Module> module, const ClassId& cid,
@@ -91,7 +100,7 @@ class PluginInstance {
   ComponentHandler& handler() { return handler_; }
   CallLog& log() const { return module_->log(); }
 
- private:
+private:
   explicit PluginInstance(std::shared_ptr<Module> module);
   bool init(const ClassId& cid, std::string& error);
   bool initController(std::string& error);

@@ -21,16 +21,19 @@ void setChannels(Vst::AudioBusBuffers& bus, double** channels) { bus.channelBuff
 
 // Audio buffers for every bus of one direction, sized for the largest block.
 template <typename Sample>
-struct BusBuffers {
+struct BusBuffers
+{
   std::vector<std::vector<std::vector<Sample>>> storage;  // [bus][channel][sample]
-  std::vector<std::vector<Sample*>> pointers;            // [bus][channel]
+  std::vector<std::vector<Sample*>> pointers;             // [bus][channel]
   std::vector<Vst::AudioBusBuffers> buses;
 
-  BusBuffers(const std::vector<std::int32_t>& channelsPerBus, std::int32_t maxBlock) {
+  BusBuffers(const std::vector<std::int32_t>& channelsPerBus, std::int32_t maxBlock)
+  {
     storage.resize(channelsPerBus.size());
     pointers.resize(channelsPerBus.size());
     buses.resize(channelsPerBus.size());
-    for (std::size_t b = 0; b < channelsPerBus.size(); ++b) {
+    for (std::size_t b = 0; b < channelsPerBus.size(); ++b)
+    {
       storage[b].assign(static_cast<std::size_t>(channelsPerBus[b]),
                         std::vector<Sample>(static_cast<std::size_t>(maxBlock), Sample(0)));
       for (auto& ch : storage[b]) pointers[b].push_back(ch.data());
@@ -46,22 +49,25 @@ struct BusBuffers {
 bool validValue(double v) { return v >= 0.0 && v <= 1.0; }  // false for NaN
 
 template <typename Sample>
-bool renderAs(PluginInstance& instance, const RenderSettings& s, const AudioData& in, AudioData& out,
-              std::string& error) {
+bool renderAs(PluginInstance& instance, const RenderSettings& s, const AudioData& in,
+              AudioData& out, std::string& error)
+{
   const auto channels = static_cast<std::int32_t>(in.channels.size());
   const std::int64_t frames = in.frames();
   BusBuffers<Sample> inputs(instance.busChannels(Vst::kInput), s.blockSize);
   BusBuffers<Sample> outputs(instance.busChannels(Vst::kOutput), s.blockSize);
 
   std::vector<AutomationPoint> points = s.automation;
-  std::stable_sort(points.begin(), points.end(),
-                   [](const AutomationPoint& a, const AutomationPoint& b) { return a.sample < b.sample; });
+  std::stable_sort(
+      points.begin(), points.end(),
+      [](const AutomationPoint& a, const AutomationPoint& b) { return a.sample < b.sample; });
   const std::size_t queueCount = std::max<std::size_t>(1, instance.parameters().size());
   ParameterChanges changes(queueCount, points.size() + 1);
   ParameterChanges outChanges(queueCount, static_cast<std::size_t>(s.blockSize));
 
   out.sampleRate = in.sampleRate;
-  out.channels.assign(static_cast<std::size_t>(channels), std::vector<double>(static_cast<std::size_t>(frames)));
+  out.channels.assign(static_cast<std::size_t>(channels),
+                      std::vector<double>(static_cast<std::size_t>(frames)));
 
   Vst::ProcessData data{};
   data.processMode = Vst::kRealtime;
@@ -74,42 +80,52 @@ bool renderAs(PluginInstance& instance, const RenderSettings& s, const AudioData
   data.outputParameterChanges = &outChanges;
 
   std::size_t next = 0;  // first automation point not yet delivered
-  for (std::int64_t pos = 0; pos < frames; pos += s.blockSize) {
+  for (std::int64_t pos = 0; pos < frames; pos += s.blockSize)
+  {
     const auto n = static_cast<std::int32_t>(std::min<std::int64_t>(s.blockSize, frames - pos));
     changes.clear();
     outChanges.clear();
     int32 index = 0;
-    if (pos == 0) {
+    if (pos == 0)
+    {
       for (const auto& p : s.initial)
         if (auto* q = changes.addParameterData(p.id, index)) q->addPoint(0, p.value, index);
     }
     const std::size_t first = next;
-    while (next < points.size() && points[next].sample < pos + n) {
+    while (next < points.size() && points[next].sample < pos + n)
+    {
       const auto& p = points[next++];
       if (auto* q = changes.addParameterData(p.id, index))
         q->addPoint(static_cast<int32>(p.sample - pos), p.value, index);
     }
-    for (std::int32_t c = 0; c < channels && inputs.count() > 0; ++c) {
+    for (std::int32_t c = 0; c < channels && inputs.count() > 0; ++c)
+    {
       auto& dst = inputs.storage[0][static_cast<std::size_t>(c)];
       for (std::int32_t i = 0; i < n; ++i)
-        dst[static_cast<std::size_t>(i)] = static_cast<Sample>(in.channels[static_cast<std::size_t>(c)][static_cast<std::size_t>(pos + i)]);
+        dst[static_cast<std::size_t>(i)] = static_cast<Sample>(
+            in.channels[static_cast<std::size_t>(c)][static_cast<std::size_t>(pos + i)]);
     }
     Vst::ProcessContext context = makeProcessContext(s.transport, in.sampleRate, pos);
     data.numSamples = n;
     data.processContext = &context;
-    if (instance.process(data) != kResultOk) {
+    if (instance.process(data) != kResultOk)
+    {
       error = "process failed at sample " + std::to_string(pos);
       return false;
     }
-    for (std::int32_t c = 0; c < channels; ++c) {
+    for (std::int32_t c = 0; c < channels; ++c)
+    {
       const auto& src = outputs.storage[0][static_cast<std::size_t>(c)];
       for (std::int32_t i = 0; i < n; ++i)
-        out.channels[static_cast<std::size_t>(c)][static_cast<std::size_t>(pos + i)] = static_cast<double>(src[static_cast<std::size_t>(i)]);
+        out.channels[static_cast<std::size_t>(c)][static_cast<std::size_t>(pos + i)] =
+            static_cast<double>(src[static_cast<std::size_t>(i)]);
     }
     // Like a DAW, keep the controller showing automated values and the processor's output
     // parameter changes (the last point of each queue).
-    for (std::size_t k = first; k < next; ++k) instance.setParamNormalized(points[k].id, points[k].value);
-    for (int32 q = 0; q < outChanges.getParameterCount(); ++q) {
+    for (std::size_t k = first; k < next; ++k)
+      instance.setParamNormalized(points[k].id, points[k].value);
+    for (int32 q = 0; q < outChanges.getParameterCount(); ++q)
+    {
       auto* queue = outChanges.getParameterData(q);
       int32 offset = 0;
       Vst::ParamValue value = 0.0;
@@ -123,7 +139,8 @@ bool renderAs(PluginInstance& instance, const RenderSettings& s, const AudioData
 
 }  // namespace
 
-Vst::ProcessContext makeProcessContext(const Transport& t, double sampleRate, std::int64_t elapsed) {
+Vst::ProcessContext makeProcessContext(const Transport& t, double sampleRate, std::int64_t elapsed)
+{
   Vst::ProcessContext c{};
   c.state = Vst::ProcessContext::kTempoValid | Vst::ProcessContext::kTimeSigValid |
             Vst::ProcessContext::kProjectTimeMusicValid | Vst::ProcessContext::kBarPositionValid |
@@ -144,13 +161,16 @@ Vst::ProcessContext makeProcessContext(const Transport& t, double sampleRate, st
 }
 
 bool checkParameterValues(const PluginInstance& instance, const std::vector<ParamSetting>& values,
-                          const std::vector<AutomationPoint>& automation, std::string& error) {
+                          const std::vector<AutomationPoint>& automation, std::string& error)
+{
   auto check = [&](Vst::ParamID id, double v) {
-    if (instance.findParameter(id) == nullptr) {
+    if (instance.findParameter(id) == nullptr)
+    {
       error = "the plug-in has no parameter with id " + std::to_string(id);
       return false;
     }
-    if (!validValue(v)) {
+    if (!validValue(v))
+    {
       error = "parameter values are normalised: 0..1";
       return false;
     }
@@ -158,9 +178,11 @@ bool checkParameterValues(const PluginInstance& instance, const std::vector<Para
   };
   for (const auto& p : values)
     if (!check(p.id, p.value)) return false;
-  for (const auto& p : automation) {
+  for (const auto& p : automation)
+  {
     if (!check(p.id, p.value)) return false;
-    if (p.sample < 0) {
+    if (p.sample < 0)
+    {
       error = "automation points need a sample position of 0 or more";
       return false;
     }
@@ -169,32 +191,39 @@ bool checkParameterValues(const PluginInstance& instance, const std::vector<Para
 }
 
 bool render(PluginInstance& instance, const RenderSettings& s, const AudioData& in, AudioData& out,
-            std::string& error) {
+            std::string& error)
+{
   const auto channels = static_cast<std::int32_t>(in.channels.size());
-  for (const auto& ch : in.channels) {
-    if (ch.size() != in.channels[0].size()) {
+  for (const auto& ch : in.channels)
+  {
+    if (ch.size() != in.channels[0].size())
+    {
       error = "input channels differ in length";
       return false;
     }
   }
-  if (s.blockSize < 1 || s.blockSize > kMaxBlock) {
+  if (s.blockSize < 1 || s.blockSize > kMaxBlock)
+  {
     error = "block size must be 1.." + std::to_string(kMaxBlock);
     return false;
   }
   const Transport& t = s.transport;
-  if (!(t.tempo > 0.0) || !std::isfinite(t.tempo) || t.timeSigNumerator < 1 || t.timeSigDenominator < 1 ||
-      !std::isfinite(t.songPosition)) {
+  if (!(t.tempo > 0.0) || !std::isfinite(t.tempo) || t.timeSigNumerator < 1 ||
+      t.timeSigDenominator < 1 || !std::isfinite(t.songPosition))
+  {
     error = "invalid tempo, time signature or song position";
     return false;
   }
   if (!checkParameterValues(instance, s.initial, s.automation, error)) return false;
-  if (in.frames() == 0) {  // nothing to play: no processing at all
+  if (in.frames() == 0)
+  {  // nothing to play: no processing at all
     out.sampleRate = in.sampleRate;
     out.channels = in.channels;
     return true;
   }
   const int32 size = s.use64 ? Vst::kSample64 : Vst::kSample32;
-  if (s.use64 && !instance.canProcessSampleSize(Vst::kSample64)) {
+  if (s.use64 && !instance.canProcessSampleSize(Vst::kSample64))
+  {
     error = "the plug-in cannot process 64-bit samples";
     return false;
   }
@@ -203,7 +232,8 @@ bool render(PluginInstance& instance, const RenderSettings& s, const AudioData& 
   instance.processContextRequirements();  // asked like a DAW; the context is always complete
   for (const auto& p : s.initial) instance.setParamNormalized(p.id, p.value);
   if (!instance.setActive(true, error)) return false;
-  if (!instance.setProcessing(true, error)) {
+  if (!instance.setProcessing(true, error))
+  {
     std::string ignored;
     instance.setActive(false, ignored);
     return false;
@@ -216,7 +246,9 @@ bool render(PluginInstance& instance, const RenderSettings& s, const AudioData& 
   return ok;
 }
 
-bool applyParameters(PluginInstance& instance, const std::vector<ParamSetting>& values, std::string& error) {
+bool applyParameters(PluginInstance& instance, const std::vector<ParamSetting>& values,
+                     std::string& error)
+{
   if (!checkParameterValues(instance, values, {}, error)) return false;
   if (values.empty()) return true;
   for (const auto& p : values) instance.setParamNormalized(p.id, p.value);
@@ -225,7 +257,8 @@ bool applyParameters(PluginInstance& instance, const std::vector<ParamSetting>& 
     return false;
   if (!instance.setActive(true, error)) return false;
   bool ok = instance.setProcessing(true, error);
-  if (ok) {
+  if (ok)
+  {
     ParameterChanges changes(values.size(), 1);
     int32 index = 0;
     for (const auto& p : values)
@@ -234,7 +267,8 @@ bool applyParameters(PluginInstance& instance, const std::vector<ParamSetting>& 
     data.processMode = Vst::kRealtime;
     data.symbolicSampleSize = instance.sampleSize();
     data.inputParameterChanges = &changes;
-    if (instance.process(data) != kResultOk) {
+    if (instance.process(data) != kResultOk)
+    {
       error = "the parameter flush failed";
       ok = false;
     }

@@ -16,24 +16,31 @@
 namespace vst3host {
 
 // Planar audio in double precision (16-, 24- and 32-bit file samples convert to it exactly).
-struct AudioData {
+struct AudioData
+{
   double sampleRate = 44100.0;
   std::vector<std::vector<double>> channels;
-  std::int64_t frames() const { return channels.empty() ? 0 : static_cast<std::int64_t>(channels[0].size()); }
+  std::int64_t frames() const
+  {
+    return channels.empty() ? 0 : static_cast<std::int64_t>(channels[0].size());
+  }
 };
 
-struct ParamSetting {
+struct ParamSetting
+{
   Steinberg::Vst::ParamID id = 0;
   double value = 0.0;  // normalised 0..1
 };
 
-struct AutomationPoint {
+struct AutomationPoint
+{
   Steinberg::Vst::ParamID id = 0;
   std::int64_t sample = 0;  // position in the file; later points at one sample win
   double value = 0.0;       // normalised 0..1
 };
 
-struct Transport {
+struct Transport
+{
   double tempo = 120.0;  // BPM
   std::int32_t timeSigNumerator = 4;
   std::int32_t timeSigDenominator = 4;
@@ -41,7 +48,8 @@ struct Transport {
   double songPosition = 0.0;  // quarter notes at the first sample
 };
 
-struct RenderSettings {
+struct RenderSettings
+{
   std::int32_t blockSize = 512;
   bool use64 = false;
   std::vector<ParamSetting> initial;
@@ -51,13 +59,14 @@ struct RenderSettings {
 
 // [main thread] Processes in through the instance (which must be initialized, not yet
 // active) and leaves it deactivated again. Output has as many channels as the input.
-bool render(PluginInstance& instance, const RenderSettings& settings, const AudioData& in, AudioData& out,
-            std::string& error);
+bool render(PluginInstance& instance, const RenderSettings& settings, const AudioData& in,
+            AudioData& out, std::string& error);
 
 // [main thread] Sets the values on the controller and hands them to the processor with one
 // process call of zero samples and no buffers (a parameter flush), activating the instance
 // for it if needed (set up at 44100 Hz, blocks of 512, 32-bit unless already set up).
-bool applyParameters(PluginInstance& instance, const std::vector<ParamSetting>& values, std::string& error);
+bool applyParameters(PluginInstance& instance, const std::vector<ParamSetting>& values,
+                     std::string& error);
 
 // The process context for the block starting elapsed samples after the render start: tempo,
 // time signature, song position (quarter notes) and bar start advance only while playing;

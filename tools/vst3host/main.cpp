@@ -7,11 +7,13 @@
 
 #include "tools/vst3host/Commands.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
   const std::vector<std::string> args(argv + 1, argv + argc);
   vst3host::Command command;
   std::string error;
-  if (!vst3host::parseCommandLine(args, command, error)) {
+  if (!vst3host::parseCommandLine(args, command, error))
+  {
     std::cerr << "vst3host: " << error << "\n" << vst3host::usageText();
     return vst3host::kExitUsage;
   }

@@ -8,8 +8,7 @@
 #include "platform/lice/LICE_MemBitmap.h"
 #include "platform/lice/LICE_SysBitmap.h"
 
-namespace
-{
+namespace {
 using lice_test::At;
 using lice_test::FillPattern;
 
@@ -142,8 +141,7 @@ TEST(LiceClear, EveryPixelOfEveryRow)
 #if defined(_WIN32)
 #include <windows.h>
 
-namespace
-{
+namespace {
 // GDI sees the back buffer's pixels through its device context in the kit's layout, both ways.
 TEST(LiceSysBitmap, DeviceContextSharesThePixels)
 {

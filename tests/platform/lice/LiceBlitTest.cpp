@@ -9,8 +9,7 @@
 #include "platform/lice/LICE_MemBitmap.h"
 #include "platform/lice/LICE_SysBitmap.h"
 
-namespace
-{
+namespace {
 using lice_test::At;
 using lice_test::FillPattern;
 using lice_test::Hex;
@@ -30,8 +29,8 @@ struct BlendCase
 // rounded); the cases hold the points where a slip shows: full and zero weights must be exact,
 // additions saturate, dodge by 0 is neutral and by 255 saturates.
 const BlendCase kBlendCases[] = {
-    {"copy is an exact word copy", LICE_RGBA(10, 20, 30, 40), LICE_RGBA(200, 100, 50, 255), 1.0f,
-     0, LICE_RGBA(200, 100, 50, 255)},
+    {"copy is an exact word copy", LICE_RGBA(10, 20, 30, 40), LICE_RGBA(200, 100, 50, 255), 1.0f, 0,
+     LICE_RGBA(200, 100, 50, 255)},
     {"copy ignores source alpha", LICE_RGBA(10, 20, 30, 40), LICE_RGBA(200, 100, 50, 0), 1.0f, 0,
      LICE_RGBA(200, 100, 50, 0)},
     {"copy at half weight", LICE_RGBA(10, 20, 30, 40), LICE_RGBA(200, 100, 50, 0), 0.5f, 0,
@@ -42,18 +41,18 @@ const BlendCase kBlendCases[] = {
      0x10000, LICE_RGBA(1, 2, 3, 255)},
     {"alpha copy of a transparent source", LICE_RGBA(10, 20, 30, 40), LICE_RGBA(1, 2, 3, 0), 1.0f,
      0x10000, LICE_RGBA(10, 20, 30, 40)},
-    {"alpha copy, source alpha 128", LICE_RGBA(0, 100, 255, 255), LICE_RGBA(255, 100, 0, 128),
-     1.0f, 0x10000, LICE_RGBA(128, 100, 127, 191)},
+    {"alpha copy, source alpha 128", LICE_RGBA(0, 100, 255, 255), LICE_RGBA(255, 100, 0, 128), 1.0f,
+     0x10000, LICE_RGBA(128, 100, 127, 191)},
     {"alpha copy, weight 0.25", LICE_RGBA(0, 0, 0, 0), LICE_RGBA(255, 255, 255, 255), 0.25f,
      0x10000, LICE_RGBA(64, 64, 64, 64)},
-    {"alpha copy, weight times source alpha", LICE_RGBA(0, 0, 0, 0),
-     LICE_RGBA(255, 255, 255, 128), 0.5f, 0x10000, LICE_RGBA(65, 65, 65, 33)},
+    {"alpha copy, weight times source alpha", LICE_RGBA(0, 0, 0, 0), LICE_RGBA(255, 255, 255, 128),
+     0.5f, 0x10000, LICE_RGBA(65, 65, 65, 33)},
     {"additive saturates", LICE_RGBA(200, 10, 0, 255), LICE_RGBA(100, 20, 0, 255), 1.0f, 0x10001,
      LICE_RGBA(255, 30, 0, 255)},
     {"additive at half weight", LICE_RGBA(200, 10, 0, 100), LICE_RGBA(100, 20, 7, 255), 0.5f,
      0x10001, LICE_RGBA(250, 20, 4, 228)},
-    {"additive of a transparent source", LICE_RGBA(200, 10, 0, 100), LICE_RGBA(100, 20, 7, 0),
-     1.0f, 0x10001, LICE_RGBA(200, 10, 0, 100)},
+    {"additive of a transparent source", LICE_RGBA(200, 10, 0, 100), LICE_RGBA(100, 20, 7, 0), 1.0f,
+     0x10001, LICE_RGBA(200, 10, 0, 100)},
     {"dodge by black is neutral", LICE_RGBA(100, 50, 0, 255), LICE_RGBA(0, 0, 0, 255), 1.0f,
      0x10002, LICE_RGBA(100, 50, 0, 255)},
     {"dodge brightens and saturates", LICE_RGBA(100, 50, 0, 255), LICE_RGBA(128, 255, 255, 255),
@@ -64,8 +63,8 @@ const BlendCase kBlendCases[] = {
      LICE_RGBA(10, 20, 30, 40)},
     {"negative alpha draws nothing", LICE_RGBA(10, 20, 30, 40), LICE_RGBA(1, 2, 3, 255), -1.0f,
      0x10001, LICE_RGBA(10, 20, 30, 40)},
-    {"alpha above 1 acts as 1", LICE_RGBA(10, 20, 30, 40), LICE_RGBA(1, 2, 3, 255), 7.0f,
-     0x10000, LICE_RGBA(1, 2, 3, 255)},
+    {"alpha above 1 acts as 1", LICE_RGBA(10, 20, 30, 40), LICE_RGBA(1, 2, 3, 255), 7.0f, 0x10000,
+     LICE_RGBA(1, 2, 3, 255)},
 };
 
 TEST(LiceBlit, BlendArithmeticPerMode)
@@ -140,8 +139,8 @@ TEST(LiceBlit, ClipsToBothBitmapsWhateverTheArguments)
 // and for the blending modes too.
 TEST(LiceBlit, OverlappingAreasOfOneBitmap)
 {
-  constexpr ClipCase kShifts[] = {{"right", 1, 0, 0, 0, 4, 3}, {"left", 0, 0, 1, 0, 4, 3},
-                                  {"down", 0, 1, 0, 0, 5, 2},  {"up", 0, 0, 0, 1, 5, 2},
+  constexpr ClipCase kShifts[] = {{"right", 1, 0, 0, 0, 4, 3},      {"left", 0, 0, 1, 0, 4, 3},
+                                  {"down", 0, 1, 0, 0, 5, 2},       {"up", 0, 0, 0, 1, 5, 2},
                                   {"down right", 2, 1, 0, 0, 3, 2}, {"up left", 0, 0, 2, 1, 3, 2}};
   for (const int mode : {0, 0x10001})
     for (const ClipCase& c : kShifts)

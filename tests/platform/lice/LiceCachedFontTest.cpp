@@ -15,8 +15,7 @@
 #include "platform/lice/LICE_CachedFont.h"
 #include "platform/lice/LICE_SysBitmap.h"
 
-namespace
-{
+namespace {
 using lice_test::At;
 
 constexpr int kCellHeight = 14;
@@ -29,10 +28,10 @@ std::unique_ptr<LICE_CachedFont> MakeFont(int weight = LICE_FONT_WEIGHT_NORMAL,
                                           const char* face = "Arial", int height = kCellHeight)
 {
   auto font = std::make_unique<LICE_CachedFont>();
-  LICE_FontHandle handle = LICE_CreateSystemFont(
-      height, 0, 0, 0, weight, false, false, false, LICE_FONT_CHARSET_ANSI,
-      LICE_FONT_PRECISION_DEFAULT, LICE_FONT_PRECISION_DEFAULT, quality, LICE_FONT_PITCH_DEFAULT,
-      face);
+  LICE_FontHandle handle =
+      LICE_CreateSystemFont(height, 0, 0, 0, weight, false, false, false, LICE_FONT_CHARSET_ANSI,
+                            LICE_FONT_PRECISION_DEFAULT, LICE_FONT_PRECISION_DEFAULT, quality,
+                            LICE_FONT_PITCH_DEFAULT, face);
   EXPECT_NE(handle, nullptr) << "no font installed (scripts/setup.sh installs fonts-liberation)";
   font->SetFromSystemFont(handle, LICE_FONT_FLAG_OWNS_HFONT | LICE_FONT_FLAG_FORCE_NATIVE);
   font->SetTextColor(kInk);
@@ -92,8 +91,9 @@ TEST_F(LiceCachedFont, MeasuresWidthAndCellHeight)
   // Bold is wider; over a long text, as hinting can round a short one to the same width.
   const char* kLong = "The quick brown fox";
   EXPECT_GT(Measure(*MakeFont(LICE_FONT_WEIGHT_BOLD), kLong).right, Measure(*font, kLong).right);
-  const IRECT em = Measure(*MakeFont(LICE_FONT_WEIGHT_NORMAL, LICE_FONT_QUALITY_DEFAULT, "Arial",
-                                     -kCellHeight), "Hello");
+  const IRECT em =
+      Measure(*MakeFont(LICE_FONT_WEIGHT_NORMAL, LICE_FONT_QUALITY_DEFAULT, "Arial", -kCellHeight),
+              "Hello");
   EXPECT_GT(em.bottom, kCellHeight) << "a negative height sizes the em, so the line is taller";
   EXPECT_GT(em.right, hello.right);
 
@@ -128,8 +128,8 @@ TEST_F(LiceCachedFont, DrawsInsideTheMeasuredExtentWhereTheFlagsPlaceIt)
   };
   const Placement kPlacements[] = {
       {"left top", LICE_DT_SINGLELINE, r.left, r.top},
-      {"centred", LICE_DT_SINGLELINE | LICE_DT_CENTER | LICE_DT_VCENTER,
-       r.left + (r.W() - w) / 2, r.top + (r.H() - h) / 2},
+      {"centred", LICE_DT_SINGLELINE | LICE_DT_CENTER | LICE_DT_VCENTER, r.left + (r.W() - w) / 2,
+       r.top + (r.H() - h) / 2},
       {"right bottom", LICE_DT_SINGLELINE | LICE_DT_RIGHT | LICE_DT_BOTTOM, r.right - w,
        r.bottom - h},
       {"vertical flags need single line", LICE_DT_VCENTER | LICE_DT_BOTTOM, r.left, r.top},
@@ -148,8 +148,8 @@ TEST_F(LiceCachedFont, DrawsInsideTheMeasuredExtentWhereTheFlagsPlaceIt)
     EXPECT_TRUE(Inside(changed, IRECT(p.x, p.y, p.x + w, p.y + h)))
         << changed.left << "," << changed.top << "," << changed.right << "," << changed.bottom;
     if (reference.Empty())
-      reference = IRECT(changed.left - p.x, changed.top - p.y, changed.right - p.x,
-                        changed.bottom - p.y);
+      reference =
+          IRECT(changed.left - p.x, changed.top - p.y, changed.right - p.x, changed.bottom - p.y);
     else
       EXPECT_EQ(changed, IRECT(reference.left + p.x, reference.top + p.y, reference.right + p.x,
                                reference.bottom + p.y));
@@ -159,8 +159,7 @@ TEST_F(LiceCachedFont, DrawsInsideTheMeasuredExtentWhereTheFlagsPlaceIt)
 // Text is always one horizontal line: a rotated font measures and draws like the unrotated one.
 TEST_F(LiceCachedFont, RotatedFontsDrawUnrotated)
 {
-  auto DrawnArea = [](LICE_CachedFont& font)
-  {
+  auto DrawnArea = [](LICE_CachedFont& font) {
     LICE_SysBitmap b(120, 60);
     LICE_Clear(&b, kBackground);
     IRECT rect(10, 20, 110, 40);
@@ -174,8 +173,8 @@ TEST_F(LiceCachedFont, RotatedFontsDrawUnrotated)
 
   LICE_CachedFont turned;
   turned.SetFromSystemFont(
-      LICE_CreateSystemFont(kCellHeight, 0, 900, 900, LICE_FONT_WEIGHT_NORMAL, false, false,
-                            false, LICE_FONT_CHARSET_ANSI, LICE_FONT_PRECISION_DEFAULT,
+      LICE_CreateSystemFont(kCellHeight, 0, 900, 900, LICE_FONT_WEIGHT_NORMAL, false, false, false,
+                            LICE_FONT_CHARSET_ANSI, LICE_FONT_PRECISION_DEFAULT,
                             LICE_FONT_PRECISION_DEFAULT, LICE_FONT_QUALITY_DEFAULT,
                             LICE_FONT_PITCH_DEFAULT, "Arial"),
       LICE_FONT_FLAG_OWNS_HFONT | LICE_FONT_FLAG_FORCE_NATIVE);
@@ -237,8 +236,8 @@ TEST_F(LiceCachedFont, ColourAlphaAndQuality)
        LICE_FONT_QUALITY_NONANTIALIASED, kCellHeight, true, true},
       {"transparent colour with the flag", LICE_RGBA(255, 255, 255, 0), LICE_DT_USEFGALPHA,
        LICE_FONT_QUALITY_NONANTIALIASED, kCellHeight, false, false},
-      {"coloured ink", LICE_RGBA(255, 0, 0, 255), 0, LICE_FONT_QUALITY_NONANTIALIASED,
-       kCellHeight, true, true},
+      {"coloured ink", LICE_RGBA(255, 0, 0, 255), 0, LICE_FONT_QUALITY_NONANTIALIASED, kCellHeight,
+       true, true},
       {"half alpha with the flag", LICE_RGBA(255, 255, 255, 128), LICE_DT_USEFGALPHA,
        LICE_FONT_QUALITY_NONANTIALIASED, kCellHeight, true, false},
       // GDI follows the font's own smoothing table, which keeps small regular Arial sharp; at
@@ -286,8 +285,8 @@ TEST_F(LiceCachedFont, EmptyFontDrawsAndMeasuresNothing)
   EXPECT_EQ(At(b, 2, 3), 0u);
 
   // A handle kept by its creator (no ownership flag) outlives the font.
-  LICE_FontHandle handle = LICE_CreateSystemFont(12, 0, 0, 0, 400, false, false, false, 0, 0, 0, 0,
-                                                 0, "No Such Face");
+  LICE_FontHandle handle =
+      LICE_CreateSystemFont(12, 0, 0, 0, 400, false, false, false, 0, 0, 0, 0, 0, "No Such Face");
   ASSERT_NE(handle, nullptr) << "unknown faces are substituted, as Windows does";
   {
     LICE_CachedFont borrowing;
@@ -299,8 +298,8 @@ TEST_F(LiceCachedFont, EmptyFontDrawsAndMeasuresNothing)
 
 #if !defined(_WIN32)
   // A font file that cannot be read as a font leaves the font empty.
-  LICE_FontHandle broken = LICE_CreateSystemFont(12, 0, 0, 0, 400, false, false, false, 0, 0, 0,
-                                                 0, 0, "Arial");
+  LICE_FontHandle broken =
+      LICE_CreateSystemFont(12, 0, 0, 0, 400, false, false, false, 0, 0, 0, 0, 0, "Arial");
   ASSERT_NE(broken, nullptr);
   const std::string notAFont = ::testing::TempDir() + "lice_not_a_font.ttf";
   if (std::FILE* f = std::fopen(notAFont.c_str(), "wb"))

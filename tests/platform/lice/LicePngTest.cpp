@@ -11,8 +11,7 @@
 #include "LiceTestBitmaps.h"
 #include "platform/lice/LICE_PNG.h"
 
-namespace
-{
+namespace {
 using lice_test::At;
 using lice_test::Hex;
 
@@ -26,7 +25,7 @@ class TempFile
 {
 public:
   explicit TempFile(const char* name)
-      : mPath(::testing::TempDir() + "lice_" + std::to_string(getpid()) + "_" + name)
+    : mPath(::testing::TempDir() + "lice_" + std::to_string(getpid()) + "_" + name)
   {
   }
   ~TempFile() { std::remove(mPath.c_str()); }
@@ -76,8 +75,7 @@ bool WritePng(const char* path, int width, int height, int colorType, int bitDep
   png_set_IHDR(png, info, width, height, bitDepth, colorType,
                interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
-  if (!palette.empty())
-    png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+  if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
   if (!transparency.empty())
     png_set_tRNS(png, info, transparency.data(), static_cast<int>(transparency.size()), nullptr);
   png_write_info(png, info);
@@ -95,7 +93,14 @@ Rgba SourceColor(int x, int y)
           (x * 29 + y * 71) & 0xff};
 }
 
-enum class Format { kRgba8, kRgb8, kGray16, kGrayAlpha8, kPalette2WithTransparency };
+enum class Format
+{
+  kRgba8,
+  kRgb8,
+  kGray16,
+  kGrayAlpha8,
+  kPalette2WithTransparency
+};
 
 struct DecodeCase
 {
@@ -234,7 +239,8 @@ TEST(LiceLoadPNG, RefusesMissingDamagedAndOversizeFiles)
       {"signature only", std::vector<unsigned char>(valid.begin(), valid.begin() + 8)},
       {"truncated in the image data",
        std::vector<unsigned char>(valid.begin(), valid.begin() + half)},
-      {"damaged image data", [&] {
+      {"damaged image data",
+       [&] {
          std::vector<unsigned char> v = valid;
          for (size_t i = 45; i < v.size() - 20; ++i) v[i] ^= 0xa5;
          return v;

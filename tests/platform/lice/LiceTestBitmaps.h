@@ -6,8 +6,7 @@
 #include "platform/lice/LICE_IBitmap.h"
 
 // Small helpers shared by the drawing kit's tests.
-namespace lice_test
-{
+namespace lice_test {
 inline LICE_pixel& At(LICE_IBitmap& b, int x, int y)
 {
   return b.getBits()[static_cast<long>(y) * b.getRowSpan() + x];
