@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "IFx/IFxParameter.h"
+#include "IFx/Core/IFxParameter.h"
 
 double ParamSmoother::BlockCoefficient(double sampleRate, int32_t blockFrames)
 {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <new>
 
-#include "IFx/IFxMutex.h"
-#include "IFx/IFxParameter.h"
+#include "IFx/Core/IFxMutex.h"
+#include "IFx/Core/IFxParameter.h"
 #include "ZorvikTarnavelle/PluginIds.h"
 #include "engine/EngineChoices.h"
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "IFx/IFxConfig.h"
-#include "IFx/IFxVST3.h"
-#include "IFx/IHostTimeInfo.h"
+#include "IFx/Core/IFxConfig.h"
+#include "IFx/VST3/IFxVST3.h"
+#include "IFx/Core/IHostTimeInfo.h"
 #include "ZorvikTarnavelle/ParamIndex.h"
 #include "ZorvikTarnavelle/ParamSmoother.h"
 #include "engine/Tarnavelle.h"

@@ -56,8 +56,50 @@ function(zt_add_import_check target)
   set_property(GLOBAL APPEND PROPERTY ZT_IMPORT_CHECKED_TARGETS ${target})
 endfunction()
 
-# The framework's build flavours: the Windows VST3, Windows AAX and macOS VST3 behaviour.
+# The framework's build flavours: the Windows VST3, Windows AAX and macOS VST3 behaviour. The
+# native build compiles all three so that every build's behaviour is tested here; a Windows build
+# has no macOS drawing kit and compiles the Windows flavours only.
 set(ZT_IFX_FLAVOURS winvst3 winaax macvst3)
+if(WIN32)
+  set(ZT_IFX_FLAVOURS winvst3 winaax)
+endif()
 set(ZT_IFX_DEFS_winvst3 IFX_TARGET_WINDOWS=1 IFX_FORMAT_VST3=1)
 set(ZT_IFX_DEFS_winaax  IFX_TARGET_WINDOWS=1 IFX_FORMAT_AAX=1)
 set(ZT_IFX_DEFS_macvst3 IFX_TARGET_MACOS=1   IFX_FORMAT_VST3=1)
+set(ZT_IFX_VST3_FLAVOURS winvst3 macvst3)
+if(WIN32)
+  set(ZT_IFX_VST3_FLAVOURS winvst3)
+endif()
+
+# The drawing kit a flavour draws with: its platform's pixel layout and text conventions.
+function(zt_ifx_lice_of flavour out)
+  if(flavour STREQUAL "macvst3")
+    set(${out} zt_lice_macos PARENT_SCOPE)
+  else()
+    set(${out} zt_lice PARENT_SCOPE)
+  endif()
+endfunction()
+
+# zt_add_ifx_library(<name> FLAVOURS <flavour>... SOURCES <file>... [LIBS <target-stem>...])
+#
+# One static library zt_ifx_<name>_<flavour> per flavour, compiled with the flavour's switches.
+# LIBS names other framework libraries by stem (zt_ifx_core for zt_ifx_core_<flavour>) or plain
+# targets (used as they are).
+function(zt_add_ifx_library name)
+  cmake_parse_arguments(ARG "" "" "FLAVOURS;SOURCES;LIBS" ${ARGN})
+  foreach(flavour ${ARG_FLAVOURS})
+    set(target zt_ifx_${name}_${flavour})
+    add_library(${target} STATIC ${ARG_SOURCES})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_compile_definitions(${target} PUBLIC ${ZT_IFX_DEFS_${flavour}})
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    foreach(lib ${ARG_LIBS})
+      if(lib MATCHES "^zt_ifx(_[a-z0-9]+)?$")
+        target_link_libraries(${target} PUBLIC ${lib}_${flavour})
+      else()
+        target_link_libraries(${target} PUBLIC ${lib})
+      endif()
+    endforeach()
+    zt_target_defaults(${target})
+  endforeach()
+endfunction()

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "IFx/IFxConfig.h"
-#include "IFx/IFxMutex.h"
+#include "IFx/Core/IFxConfig.h"
+#include "IFx/Core/IFxMutex.h"
 #include "PluginDriver.h"
 #include "engine/EngineChoices.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Golden image of a small editor layout (tests/IFx/fixtures/controls_layout_golden.inc).
+"""Golden image of a small editor layout (tests/IFx/Controls/fixtures/controls_layout_golden.inc).
 
 Computed independently of the C++ code, in plain Python, from the published rules:
   - the frame rule of bitmap strips: frame = min(N, int((N - 1) * v + 0.5) + 1), source offset
@@ -11,10 +11,10 @@ Computed independently of the C++ code, in plain Python, from the published rule
     plain copy for Replace;
   - greyed controls draw at alpha 0.25, hidden ones not at all; controls paint in list order.
 
-The input images are the same formulas as in tests/IFx/IBitmapControlTest.cpp (LayoutImages).
+The input images are the same formulas as in tests/IFx/Controls/IBitmapControlTest.cpp (LayoutImages).
 Pixels are written as 0xAARRGGBB words whatever the platform's pixel layout.
 
-Run:  /usr/bin/python3 tools/reference/controls_layout_golden.py > tests/IFx/fixtures/controls_layout_golden.inc
+Run:  /usr/bin/python3 tools/reference/controls_layout_golden.py > tests/IFx/Controls/fixtures/controls_layout_golden.inc
 """
 
 W, H = 96, 64

@@ -1,0 +1,296 @@
+#pragma once
+
+#include <cstdint>
+
+#include "IFx/Core/IChannelIOPair.h"
+#include "IFx/Core/IFxApiKind.h"
+#include "IFx/Core/IFxConfig.h"
+#include "IFx/Core/IFxMutex.h"
+#include "IFx/Core/IFxParameter.h"
+#include "IFx/Core/IGrowBuffer.h"
+#include "IFx/Core/IGrowString.h"
+#include "IFx/Core/IHostKind.h"
+#include "IFx/Core/IHostTimeInfo.h"
+#include "IFx/Core/IInputChannel.h"
+#include "IFx/Core/ILatencyDelay.h"
+#include "IFx/Core/IMidiMessage.h"
+#include "IFx/Core/IOutputChannel.h"
+#include "IFx/Core/IParamChangeSource.h"
+#include "IFx/Core/IPointerList.h"
+#include "IFx/Core/IPresetSlot.h"
+#include "IFx/Core/IStateChunk.h"
+
+// The editor toolkit and the cairo overlay live elsewhere; the base only keeps and checks their
+// pointers, so its editor hooks work without an editor.
+class IGraphics;
+class ICairoOverlay;
+class IResizeManager;
+struct IRECT;
+
+// Size of the effect, product and manufacturer name fields: 127 characters and a terminator.
+constexpr int32_t kPlugNameSize = 128;
+
+// The plug-in base class. A format binding (VST3, AAX) derives from it and the plug-in class
+// derives from the binding. The base owns what the plug-in shares with the bindings and the
+// editor: parameters, presets and saved state, channel records and their buffers, bus names, the
+// editor object and the plug-in lock.
+//
+// Its virtual operations are the contract between the layers: the plug-in overrides the first
+// four, the bindings fill the host-facing (pure) ones, the editor calls the parameter-edit ones.
+// The order of the virtual operations is fixed per build (see IFX_BASE_MAC_SLOTS).
+class IFxBase
+{
+public:
+  // [host thread creating the instance] channelIO is a text of "in-out" pairs separated by
+  // spaces, such as "1-1 2-2"; one input and one output channel record is created for every
+  // channel of the widest pair. No channel is connected: the bindings do that.
+  IFxBase(int32_t nParams, const char* channelIO, int32_t nPresets, const char* effectName,
+          const char* productName, const char* mfrName, int32_t version, int32_t uniqueId,
+          int32_t mfrId, int32_t latency, bool doesMidi, bool stateChunks, bool isInstrument,
+          IFxApiKind plugApi);
+
+  IFxBase(const IFxBase&) = delete;
+  IFxBase& operator=(const IFxBase&) = delete;
+
+  // --- Virtual operations, in slot order -----------------------------------------------------
+
+  // Slot 0. Frees the editor, parameters, presets, channel records, bus names, delay line.
+  virtual ~IFxBase();
+
+  // Slot 1. [set-up thread] Default: takes and releases the lock.
+  virtual void PrepareForProcessing();
+  // Slot 2. [under the plug-in lock] Default: takes and releases the lock.
+  virtual void HandleParamChange(int32_t paramIdx, IParamChangeSource source);
+  // Slot 3. [audio thread, under the plug-in lock] Default: copies each connected output's
+  // input to it (zeros where there is no input), up to the first disconnected output.
+  virtual void ProcessSampleBlock(double** inputs, double** outputs, int32_t nFrames);
+  // Slots 4, 5. [UI thread] The host opened / closed the editor window.
+  virtual void GUIOpened() {}
+  virtual void GUIClosed() {}
+#if !IFX_BASE_MAC_SLOTS
+  // Slot 6. No caller.
+  virtual void SpareHookA() {}
+#endif
+  // Slot 7. [UI thread] Called on the editor's idle ticks.
+  virtual void GUIIdle() {}
+  // Slot 8. [host thread] Default: takes and releases the lock.
+  virtual void ActivationChanged(bool active);
+  // Slot 9. [audio thread] Default: passes the message on to SendMidiToHost.
+  virtual void HandleMidiMessage(const IMidiMessage& message);
+  // Slot 10. No caller.
+  virtual void SpareHookB() {}
+  // Slot 11. No caller. Default: empty text (when text is not null), false.
+  virtual bool GetIndexedText(int32_t index, char* text);
+  // Slot 12. [any thread; locks] Appends the saved state. Default: SerializeParams.
+  virtual bool SerializePluginState(IStateChunk& chunk);
+  // Slot 13. [any thread; locks] Restores the saved state at startPos; the position behind it
+  // or -1. Default: UnserializeParams.
+  virtual int32_t UnserializePluginState(const IStateChunk& chunk, int32_t startPos);
+  // Slot 14. [any thread] True when every parameter equals the value stored in the `length`
+  // bytes of `data` at startPos (as 32-bit floats, within 1e-5); false for a short chunk.
+  virtual bool CompareParamsWithChunk(const uint8_t* data, int32_t length, int32_t startPos);
+  // Slot 15. [UI thread] The host resized the editor's view.
+  virtual void GUIResized(const IRECT& /*newRect*/) {}
+#if !IFX_BASE_MAC_SLOTS
+  // Slot 16. No caller.
+  virtual void SpareHookC() {}
+#endif
+  // Slot 17. No caller.
+  virtual bool SpareQueryA() { return false; }
+  // Slot 18. [host thread] The binding has identified the host (SetHost).
+  virtual void HostIdentified() {}
+  // Slot 19. [UI thread] Open the host's context menu for a parameter at (x, y).
+  virtual void ShowHostParamMenu(int32_t /*paramIdx*/, int32_t /*x*/, int32_t /*y*/) {}
+  // Slot 20. [UI thread; locks] An editor control changed a parameter: sets it, informs the
+  // host with the editor's normalised value and calls HandleParamChange(kChangeFromGUI).
+  virtual void SetParameterFromGUI(int32_t paramIdx, double normalizedValue);
+  // Slots 21-23. [UI thread] Begin, report and end a host edit of a parameter.
+  virtual void BeginInformHostOfParamChange(int32_t paramIdx) = 0;
+  virtual void InformHostOfParamChange(int32_t paramIdx, double normalizedValue) = 0;
+  virtual void EndInformHostOfParamChange(int32_t paramIdx) = 0;
+  // Slot 24.
+  virtual void InformHostOfPresetChange() = 0;
+  // Slot 25. [audio thread] Default: false.
+  virtual bool IsOfflineRender() { return false; }
+  // Slots 26-29. [audio thread; no lock] The host transport of the current block.
+  virtual int32_t GetHostSamplePos() = 0;
+  virtual double GetHostTempo() = 0;
+  virtual void GetHostTimeSignature(int32_t& numerator, int32_t& denominator) = 0;
+  virtual void GetHostTimeInfo(IHostTimeInfo& info) = 0;
+  // Slot 30. -1 until the host is identified.
+  virtual IHostKind GetHostId() { return mHostId; }
+  // Slot 31.
+  virtual IFxApiKind GetPluginApi() { return mPlugApi; }
+  // Slot 32. [UI thread] Ask the host to resize the editor's view.
+  virtual void RequestGUIResize(int32_t width, int32_t height) = 0;
+  // Slot 33. No caller.
+  virtual void SpareHookD() {}
+  // Slot 34. [constructor thread; locks] Makes `editor` the plug-in's editor (owned from now
+  // on). Nothing for null.
+  virtual void AttachGUI(IGraphics* editor);
+  // Slot 35. [set-up] Sets the latency and resets the delay line to it.
+  virtual void ChangeLatency(int32_t samples);
+  // Slot 36. [audio thread]
+  virtual bool SendMidiToHost(const IMidiMessage& message) = 0;
+  // Slot 37. No caller.
+  virtual bool SpareQueryB() { return false; }
+#if IFX_BASE_MAC_SLOTS
+  virtual bool SerializeParams(IStateChunk& chunk);
+  virtual int32_t UnserializeParams(const IStateChunk& chunk, int32_t startPos);
+#endif
+  // Slot 38. [any thread; no lock of its own] Pushes every parameter's value to the editor's
+  // controls. Nothing without an editor.
+  virtual void RefreshGUIFromParams();
+  // Slot 39. No caller in the base.
+  virtual void NoteStateChange() {}
+  // Slot 40. Called by SelectPreset after a preset became the current one.
+  virtual void CurrentPresetChanged() {}
+  // Slot 41. [set-up, or audio thread under the lock] Resizes and zeroes every scratch buffer
+  // when the block size changes.
+  virtual void ChangeBlockSize(int32_t frames);
+
+  // --- State and presets ---------------------------------------------------------------------
+
+#if !IFX_BASE_MAC_SLOTS
+  // [any thread; locks] Appends the parameter block of this build's layout to `chunk`; false
+  // when not every value could be written.
+  bool SerializeParams(IStateChunk& chunk);
+  // [any thread; locks] Reads a parameter block at startPos into the parameters and reports
+  // every parameter with kChangeFromState. Returns the position behind the values read, or -1
+  // for a block that does not fit this build's layout (then nothing is changed).
+  int32_t UnserializeParams(const IStateChunk& chunk, int32_t startPos);
+#endif
+  // [constructor] `count` times: the first uninitialised slot receives the name ("Empty" for
+  // null) and the current state.
+  void FillPresetsFromState(const char* name, int32_t count);
+  // [host thread or audio thread under the lock] Restores an initialised slot, or captures the
+  // current values into an uninitialised one ("user preset N"). False for an index outside the
+  // slots or a failed restore.
+  bool SelectPreset(int32_t index);
+  // The slot's name; "" for an index outside [0, NPresets()).
+  const char* PresetNameAt(int32_t index) const;
+
+  // --- Channels and buffers ------------------------------------------------------------------
+  // [audio thread, under the plug-in lock] Selections are channel records first .. first +
+  // count - 1, cut at the record count. Frame counts for the 32-bit operations are limited to
+  // the block size, which the scratch buffers hold.
+
+  void SetInputChannelsConnected(int32_t first, int32_t count, bool connected);
+  void SetOutputChannelsConnected(int32_t first, int32_t count, bool connected);
+  // Connected inputs take the host buffers in order (disconnected ones take none).
+  void AttachInputDoubles(int32_t first, int32_t count, double** buffers);
+  // Connected inputs convert the next host buffer into their scratch buffer and read from it.
+  void AttachInputFloats(int32_t first, int32_t count, float** buffers, int32_t nFrames);
+  void AttachOutputDoubles(int32_t first, int32_t count, double** buffers);
+  // Connected outputs write into their scratch buffer; ProcessFloats and PassThroughFloats
+  // convert it into the next host buffer.
+  void AttachOutputFloats(int32_t first, int32_t count, float** buffers);
+  void ProcessDoubles(int32_t nFrames);
+  void ProcessFloats(int32_t nFrames);
+  // The bypass road: a plain copy, or through the latency delay line when there is latency.
+  void PassThroughDoubles(int32_t nFrames);
+  void PassThroughFloats(int32_t nFrames);
+  void ZeroScratchBuffers();
+
+  // --- Host, editor and bus names ------------------------------------------------------------
+
+  // [host thread] Identifies the host from the name it reports.
+  void SetHost(const char* hostName, int32_t hostVersion);
+  // True when a channel-I/O pair matches both counts; a negative count matches any.
+  bool LegalIO(int32_t nIn, int32_t nOut) const;
+  // Index 0 (main) or 1 (auxiliary) only.
+  void SetInputBusName(int32_t index, const char* text);
+  void SetOutputBusName(int32_t index, const char* text);
+  // The bus name at the index; "" when there is none.
+  const char* GetInputBusName(int32_t index) const;
+  const char* GetOutputBusName(int32_t index) const;
+
+  // --- Plain accessors -----------------------------------------------------------------------
+
+  IFxParameter* GetParam(int32_t index) const { return mParams.Get(index); }
+  int32_t NParams() const { return mParams.Count(); }
+  int32_t NPresets() const { return mPresets.Count(); }
+  IPresetSlot* GetPreset(int32_t index) const { return mPresets.Get(index); }
+  int32_t GetCurrentPresetIdx() const { return mCurrentPreset; }
+  int32_t NChannelIO() const { return mChannelIO.Count(); }
+  const IChannelIOPair* GetChannelIO(int32_t index) const { return mChannelIO.Get(index); }
+  int32_t NInChannels() const { return mInputChannels.Count(); }
+  int32_t NOutChannels() const { return mOutputChannels.Count(); }
+  const IInputChannel* GetInputChannel(int32_t index) const { return mInputChannels.Get(index); }
+  const IOutputChannel* GetOutputChannel(int32_t index) const { return mOutputChannels.Get(index); }
+  double GetSampleRate() const { return mSampleRate; }
+  int32_t GetBlockSize() const { return mBlockSize; }
+  int32_t GetLatency() const { return mLatency; }
+  int32_t GetTailSize() const { return mTailSize; }
+  int32_t GetUniqueId() const { return mUniqueId; }
+  int32_t GetMfrId() const { return mMfrId; }
+  int32_t GetVersion() const { return mVersion; }
+  int32_t GetHostVersion() const { return mHostVersion; }
+  const char* GetEffectName() const { return mEffectName; }
+  const char* GetProductName() const { return mProductName; }
+  const char* GetMfrName() const { return mMfrName; }
+  bool DoesStateChunks() const { return mStateChunks; }
+  bool IsInstrument() const { return mIsInstrument; }
+  bool DoesMidi() const { return mDoesMidi; }
+  bool IsBypassed() const { return mBypassed; }
+  IGraphics* GetGUI() const { return mEditor; }
+  IFxMutex& GetMutex() { return mMutex; }
+
+#if IFX_MAC_EXTRAS
+  // Version helpers; nothing in this plug-in calls them.
+  static void GetVersionParts(int32_t version, int32_t* major, int32_t* minor, int32_t* patch);
+  // major x 10000 + minor x 100 + patch (10201 for 1.2.1).
+  static int32_t GetDecimalVersion(int32_t version);
+  // "v1.2.1"; `out` holds at least kVersionTextSize bytes.
+  static constexpr int32_t kVersionTextSize = 64;
+  void GetVersionText(char* out) const;
+  void GetHostVersionText(char* out) const;
+  // "VST2", "VST3", "AU", "RTAS", "AAX", "Standalone"; "" for another code.
+  const char* GetPluginApiName() const;
+#endif
+
+protected:
+  // Copies each connected output's input (the base's ProcessSampleBlock body); the bypass road
+  // calls it directly.
+  void CopyInputsToOutputs(double** inputs, double** outputs, int32_t nFrames);
+  // Outputs converted back to the hosts' 32-bit buffers after a 32-bit block.
+  void CopyOutputsToFloats(int32_t nFrames);
+  // The delay line's road of PassThroughDoubles.
+  void DelayInputsToOutputs(int32_t nFrames);
+  // nFrames limited to [0, mBlockSize]: what the scratch buffers hold.
+  int32_t ScratchFrames(int32_t nFrames) const;
+
+  IPointerList<IChannelIOPair> mChannelIO;
+  IFxMutex mMutex;
+  char mEffectName[kPlugNameSize] = {};
+  char mProductName[kPlugNameSize] = {};
+  char mMfrName[kPlugNameSize] = {};
+  int32_t mUniqueId = 0;
+  int32_t mMfrId = 0;
+  int32_t mVersion = 0;
+  IFxApiKind mPlugApi = kApiVST3;
+  IHostKind mHostId = kHostUninit;
+  int32_t mHostVersion = 0;
+  bool mStateChunks = false;
+  bool mIsInstrument = false;
+  bool mDoesMidi = false;
+  bool mBypassed = false;
+  int32_t mCurrentPreset = 0;
+  double mSampleRate = 44100.0;
+  int32_t mBlockSize = 0;
+  int32_t mLatency = 0;
+  int32_t mTailSize = 0;
+  ILatencyDelay* mLatencyDelay = nullptr;
+  IPointerList<const char> mParamGroups;  // distinct group texts; not owned
+  ICairoOverlay* mCairoOverlay = nullptr;
+  IGraphics* mEditor = nullptr;
+  IResizeManager* mResizeManager = nullptr;  // never owned by the base
+  IPointerList<IFxParameter> mParams;
+  IPointerList<IPresetSlot> mPresets;
+  IGrowBuffer mInputPointers;   // double* per input channel: what ProcessSampleBlock receives
+  IGrowBuffer mOutputPointers;  // double* per output channel
+  IPointerList<IInputChannel> mInputChannels;
+  IPointerList<IOutputChannel> mOutputChannels;
+  IPointerList<IGrowString> mInputBusNames;
+  IPointerList<IGrowString> mOutputBusNames;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+#include "IFx/Core/IFxMutex.h"
+#include "IFx/Core/IPointerList.h"
+
+class LICE_IBitmap;
+
+// The process-wide cache of decoded editor images, by resource id. Images are decoded once per
+// module and shared by every editor of every plug-in instance; the cache owns them and frees
+// them when the module unloads. Entries are only appended.
+//
+// [any thread] Every operation takes the cache's own lock; no lock is held while an image is
+// decoded, so two threads asking for the same missing image may both add one (the first one
+// is found afterwards).
+class IBitmapCache
+{
+public:
+  static IBitmapCache& Instance();
+
+  IBitmapCache() = default;
+  ~IBitmapCache();
+  IBitmapCache(const IBitmapCache&) = delete;
+  IBitmapCache& operator=(const IBitmapCache&) = delete;
+
+  // The bitmap of the first entry with this id; null when there is none.
+  LICE_IBitmap* Find(int32_t id);
+  // Appends {id, bitmap}; the cache owns the bitmap from now on. False (bitmap deleted) when the
+  // list cannot grow.
+  bool Add(int32_t id, LICE_IBitmap* bitmap);
+  int32_t Count();
+
+private:
+  struct Entry
+  {
+    int32_t id;
+    LICE_IBitmap* bitmap;
+  };
+
+  IFxMutex mLock;
+  IPointerList<Entry> mEntries;
+};

@@ -1,0 +1,337 @@
+// IFxVST3: the edit-controller side. initialize, the host's parameter objects, values and texts,
+// units and the program list, the MIDI controller mapping and the edits reported to the host.
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "IFx/Core/IFxTrace.h"
+#include "IFx/VST3/IFxVST3.h"
+#include "IFx/VST3/IFxVST3Text.h"
+#include "pluginterfaces/base/funknown.h"
+#include "pluginterfaces/vst/ivstcontextmenu.h"
+#include "pluginterfaces/vst/ivsthostapplication.h"
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace {
+
+constexpr int32_t kTextUnits = 128;        // String128
+constexpr int32_t kHostNameBytes = 128;    // the host name as 8-bit text
+constexpr int32_t kMidiControllers = 128;  // "MIDI CC" entries when the plug-in takes MIDI
+constexpr int32_t kMidiCcPrecision = 1;
+constexpr ProgramListID kPresetListId = static_cast<ProgramListID>(IFxVST3::kPresetParamId);
+
+// Host conversions of a plug-in parameter go through its own mapping (minimum, maximum, shape),
+// so the default a host reports and resets to is the parameter's default. One template serves
+// the range and the list parameter.
+template <class Base>
+class IFxVST3HostParameter : public Base
+{
+public:
+  template <typename... Args>
+  IFxVST3HostParameter(const IFxParameter& param, Args... args) : Base(args...), mParam(param)
+  {
+    const ParamValue normalizedDefault = mParam.ToNormalized(mParam.Default());
+    this->getInfo().defaultNormalizedValue = normalizedDefault;
+    this->setNormalized(normalizedDefault);
+  }
+
+  ParamValue toPlain(ParamValue normalized) const override
+  {
+    return mParam.FromNormalized(normalized);
+  }
+  ParamValue toNormalized(ParamValue plain) const override { return mParam.ToNormalized(plain); }
+
+private:
+  const IFxParameter& mParam;
+};
+
+using IFxVST3RangeParameter = IFxVST3HostParameter<RangeParameter>;
+using IFxVST3ListParameter = IFxVST3HostParameter<StringListParameter>;
+
+}  // namespace
+
+// --- initialize / terminate ----------------------------------------------------------------
+
+tresult PLUGIN_API IFxVST3::initialize(FUnknown* context)
+{
+  const tresult result = SingleComponentEffect::initialize(context);
+
+  if (context)
+  {
+    // The reference taken by the query is released when `app` goes.
+    FUnknownPtr<IHostApplication> app(context);
+    String128 name{};
+    if (app && app->getName(name) == kResultOk)
+    {
+      name[kTextUnits - 1] = 0;  // a host that fills all 128 units
+      char text[kHostNameBytes];
+      IFxVST3Narrow(name, text, kHostNameBytes);
+      SetHost(text, 0);
+    }
+  }
+
+  if (result == kResultOk)
+  {
+    AddBuses();
+    AddParameters();
+  }
+  HostIdentified();
+  SelectPreset(0);
+  return result;
+}
+
+tresult PLUGIN_API IFxVST3::terminate()
+{
+  // The views are not released here: each removes itself from the list when destroyed.
+  mViews.DeleteAll(false);
+  return SingleComponentEffect::terminate();
+}
+
+// --- Parameter registration ----------------------------------------------------------------
+
+UnitID IFxVST3::UnitForGroup(const char* group)
+{
+  if (!group || !group[0]) return kRootUnitId;
+  for (int32_t i = 0; i < mParamGroups.Count(); ++i)
+    if (std::strcmp(mParamGroups.Get(i), group) == 0) return i + 1;
+  if (!mParamGroups.Add(group)) return kRootUnitId;
+  const UnitID id = mParamGroups.Count();
+  String128 name{};
+  IFxVST3Widen(group, name, kTextUnits);
+  if (auto* unit = new (std::nothrow) Unit(name, id, kRootUnitId, kNoProgramListId)) addUnit(unit);
+  return id;
+}
+
+void IFxVST3::AddParameters()
+{
+  // Units are numbered by first occurrence in this registration.
+  mParamGroups.DeleteAll(false);
+  if (auto* root = new (std::nothrow)
+          Unit(STR16("Root Unit"), kRootUnitId, kNoParentUnitId, kNoProgramListId))
+    addUnit(root);
+
+  auto add = [this](Parameter* parameter) {
+    if (parameter) parameters.addParameter(parameter);
+  };
+
+  if (NPresets() >= 1)
+    add(new (std::nothrow) Parameter(STR16("Preset"), kPresetParamId, STR16(""), 0.0, NPresets(),
+                                     ParameterInfo::kIsProgramChange, kRootUnitId));
+  if (!IsInstrument())
+  {
+    auto* bypass = new (std::nothrow) StringListParameter(
+        STR16("Bypass"), kBypassParamId, nullptr,
+        ParameterInfo::kCanAutomate | ParameterInfo::kIsList | ParameterInfo::kIsBypass,
+        kRootUnitId);
+    if (bypass)
+    {
+      bypass->appendString(STR16("off"));
+      bypass->appendString(STR16("on"));
+    }
+    add(bypass);
+  }
+
+  String128 title{};
+  String128 units{};
+  for (int32_t i = 0; i < NParams(); ++i)
+  {
+    const IFxParameter& param = *GetParam(i);
+    const UnitID unit = UnitForGroup(param.Group());
+    const auto id = static_cast<ParamID>(i);
+    const int32 automate = param.CanAutomate() ? ParameterInfo::kCanAutomate : 0;
+    IFxVST3Widen(param.Name(), title, kTextUnits);
+    IFxVST3Widen(param.Label(), units, kTextUnits);
+    switch (param.Kind())
+    {
+      case kParamDouble:
+      case kParamInt:
+      {
+        auto* range = new (std::nothrow)
+            IFxVST3RangeParameter(param, title, id, units, param.Min(), param.Max(),
+                                  param.Default(), 0, automate, unit, nullptr);
+        if (range) range->setPrecision(param.DisplayPrecision());
+        add(range);
+        break;
+      }
+      case kParamEnum:
+      case kParamBool:
+      {
+        auto* list = new (std::nothrow) IFxVST3ListParameter(
+            param, title, id, units, automate | ParameterInfo::kIsList, unit, nullptr);
+        if (list)
+        {
+          // One entry per value 0 .. n - 1, in value order.
+          const int32_t values = std::max(TruncateToInt32(param.Max()) + 1, 1);
+          String128 entry{};
+          for (int32_t v = 0; v < values; ++v)
+          {
+            IFxVST3Widen(param.DisplayTextFor(v), entry, kTextUnits);
+            list->appendString(entry);
+          }
+          // The entries changed the step count, and so the normalised default.
+          list->getInfo().defaultNormalizedValue = param.ToNormalized(param.Default());
+          list->setNormalized(list->getInfo().defaultNormalizedValue);
+        }
+        add(list);
+        break;
+      }
+      default: break;  // no host parameter; the index still is the id
+    }
+  }
+
+  if (DoesMidi())
+  {
+    for (int32_t cc = 0; cc < kMidiControllers; ++cc)
+    {
+      auto* controller = new (std::nothrow)
+          RangeParameter(STR16("MIDI CC"), static_cast<ParamID>(NParams() + cc), STR16(""), 0.0,
+                         127.0, 0.0, 0, ParameterInfo::kCanAutomate, kRootUnitId);
+      if (controller) controller->setPrecision(kMidiCcPrecision);
+      add(controller);
+    }
+  }
+}
+
+// --- Values and texts [UI thread; no lock] -------------------------------------------------
+
+ParamValue PLUGIN_API IFxVST3::getParamNormalized(ParamID tag)
+{
+  if (tag == kBypassParamId) return IsBypassed() ? 1.0 : 0.0;
+  if (tag < static_cast<ParamID>(NParams()))
+    return GetParam(static_cast<int32_t>(tag))->ToNormalized();
+  return 0.0;
+}
+
+tresult PLUGIN_API IFxVST3::setParamNormalized(ParamID tag, ParamValue value)
+{
+  // Only stores: no lock, no HandleParamChange, nothing to the editor; automation reaches the
+  // plug-in through process. A non-finite value is refused, others are taken within 0..1.
+  if (!std::isfinite(value)) return kInvalidArgument;
+  if (tag >= static_cast<ParamID>(NParams())) return kResultFalse;
+  GetParam(static_cast<int32_t>(tag))->SetFromNormalized(value);
+  return kResultOk;
+}
+
+tresult PLUGIN_API IFxVST3::getParamStringByValue(ParamID tag, ParamValue valueNormalized,
+                                                  String128 string)
+{
+  if (!string || !std::isfinite(valueNormalized)) return kInvalidArgument;
+  if (tag >= static_cast<ParamID>(NParams())) return kResultFalse;
+  char text[kParamTextSize];
+  GetParam(static_cast<int32_t>(tag))->FormatValue(valueNormalized, true, text, true);
+  IFxVST3Widen(text, string, kTextUnits);
+  return kResultOk;
+}
+
+IPlugView* PLUGIN_API IFxVST3::createView(FIDString /*name*/)
+{
+  // No editor view in this build yet.
+  return nullptr;
+}
+
+tresult PLUGIN_API IFxVST3::openHelp(TBool /*onlyCheck*/) { return kResultFalse; }
+
+tresult PLUGIN_API IFxVST3::openAboutBox(TBool /*onlyCheck*/) { return kResultFalse; }
+
+// --- Units and the program list ------------------------------------------------------------
+
+int32 PLUGIN_API IFxVST3::getProgramListCount()
+{
+  // The factory preset list is described but not counted.
+  return 0;
+}
+
+tresult PLUGIN_API IFxVST3::getProgramListInfo(int32 listIndex, ProgramListInfo& info)
+{
+  if (listIndex != 0) return kResultFalse;
+  info.id = kPresetListId;
+  std::memset(info.name, 0, sizeof(info.name));
+  IFxVST3Widen("Factory Presets", info.name, kTextUnits);
+  info.programCount = NPresets();
+  return kResultOk;
+}
+
+tresult PLUGIN_API IFxVST3::getProgramName(ProgramListID listId, int32 programIndex, String128 name)
+{
+  if (listId != kPresetListId) return kResultFalse;
+  if (!name) return kInvalidArgument;
+  IFxVST3Widen(PresetNameAt(programIndex), name, kTextUnits);
+  return kResultOk;
+}
+
+tresult PLUGIN_API IFxVST3::getProgramInfo(ProgramListID, int32, Vst::CString, String128)
+{
+  return kNotImplemented;
+}
+
+tresult PLUGIN_API IFxVST3::hasProgramPitchNames(ProgramListID, int32) { return kNotImplemented; }
+
+tresult PLUGIN_API IFxVST3::getProgramPitchName(ProgramListID, int32, int16, String128)
+{
+  return kNotImplemented;
+}
+
+UnitID PLUGIN_API IFxVST3::getSelectedUnit() { return kRootUnitId; }
+
+tresult PLUGIN_API IFxVST3::selectUnit(UnitID) { return kNotImplemented; }
+
+tresult PLUGIN_API IFxVST3::getUnitByBus(MediaType, BusDirection, int32, int32, UnitID&)
+{
+  return kNotImplemented;
+}
+
+tresult PLUGIN_API IFxVST3::setUnitProgramData(int32, int32, IBStream*) { return kNotImplemented; }
+
+tresult PLUGIN_API IFxVST3::getMidiControllerAssignment(int32 /*busIndex*/, int16 /*channel*/,
+                                                        CtrlNumber midiCC, ParamID& id)
+{
+  // Controller numbers beyond the registered entries have no parameter.
+  if (!DoesMidi() || midiCC < 0 || midiCC >= kMidiControllers) return kResultFalse;
+  id = static_cast<ParamID>(NParams() + midiCC);
+  return kResultOk;
+}
+
+// --- Edits reported to the host [UI thread] ------------------------------------------------
+
+void IFxVST3::BeginInformHostOfParamChange(int32_t paramIdx)
+{
+  TraceCall(__FUNCTION__, __LINE__, "%d", paramIdx);
+  if (paramIdx >= 0) beginEdit(static_cast<ParamID>(paramIdx));
+}
+
+void IFxVST3::InformHostOfParamChange(int32_t paramIdx, double normalizedValue)
+{
+  TraceCall(__FUNCTION__, __LINE__, "%d:%f", paramIdx, normalizedValue);
+  if (paramIdx >= 0) performEdit(static_cast<ParamID>(paramIdx), normalizedValue);
+}
+
+void IFxVST3::EndInformHostOfParamChange(int32_t paramIdx)
+{
+  TraceCall(__FUNCTION__, __LINE__, "%d", paramIdx);
+  if (paramIdx >= 0) endEdit(static_cast<ParamID>(paramIdx));
+}
+
+void IFxVST3::ShowHostParamMenu(int32_t paramIdx, int32_t x, int32_t y)
+{
+  IComponentHandler* handler = getComponentHandler();
+  CPluginView* view = mViews.Get(0);
+  if (!handler || !view || paramIdx < 0) return;
+  FUnknownPtr<IComponentHandler3> handler3(handler);
+  if (!handler3) return;
+  const auto id = static_cast<ParamID>(paramIdx);
+  if (IContextMenu* menu = handler3->createContextMenu(view, &id))
+  {
+    menu->popup(x, y);
+    menu->release();
+  }
+}
+
+void IFxVST3::RequestGUIResize(int32_t /*width*/, int32_t /*height*/)
+{
+  // The first open view asks its frame to resize it; only the view reaches its frame, and no
+  // editor or view exists in this build yet, so nothing happens.
+}

@@ -1,0 +1,88 @@
+// IFxVST3: the saved state. Layout: the plug-in state chunk (IFxBase::SerializePluginState),
+// then one little-endian int32 bypass flag (1 bypassed, 0 not).
+
+#include <algorithm>
+#include <cstdint>
+
+#include "IFx/VST3/IFxVST3.h"
+#include "pluginterfaces/base/ibstream.h"
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace {
+
+constexpr int32_t kFlagBytes = static_cast<int32_t>(sizeof(int32_t));
+
+// Writes all `size` bytes; false on a reported failure or a write that makes no progress.
+bool WriteAll(IBStream* stream, const uint8_t* data, int32_t size)
+{
+  while (size > 0)
+  {
+    int32 written = 0;
+    if (stream->write(const_cast<uint8_t*>(data), size, &written) != kResultOk) return false;
+    if (written <= 0 || written > size) return false;
+    data += written;
+    size -= written;
+  }
+  return true;
+}
+
+}  // namespace
+
+tresult PLUGIN_API IFxVST3::getState(IBStream* state)
+{
+  if (!state) return kInvalidArgument;
+  IFxMutexGuard lock(mMutex);
+  IStateChunk chunk;
+  if (!SerializePluginState(chunk)) return kResultFalse;
+  const int32_t bypass = IsBypassed() ? 1 : 0;
+  if (!chunk.Put(bypass)) return kResultFalse;
+  // A host stream that cannot take the state (disk full, a broken pipe) must not look saved.
+  return WriteAll(state, chunk.Data(), chunk.Size()) ? kResultOk : kResultFalse;
+}
+
+tresult PLUGIN_API IFxVST3::setState(IBStream* state) { return RestoreState(state); }
+
+tresult PLUGIN_API IFxVST3::setComponentState(IBStream* state) { return RestoreState(state); }
+
+tresult IFxVST3::RestoreState(IBStream* state)
+{
+  if (!state) return kInvalidArgument;
+  IFxMutexGuard lock(mMutex);
+
+  int64 start = 0;
+  const bool knowsStart = state->tell(&start) == kResultOk && start >= 0;
+
+  // The whole stream, in pieces, up to a bound: a host stream that never ends cannot make the
+  // plug-in read (and allocate) without limit.
+  IStateChunk chunk;
+  const bool waveLab = GetHostId() == kHostWaveLab;
+  uint8_t piece[kStateReadPiece];
+  while (chunk.Size() < kMaxStateBytes)
+  {
+    const int32 wanted = std::min(kStateReadPiece, kMaxStateBytes - chunk.Size());
+    int32 got = 0;
+    const tresult read = state->read(piece, wanted, &got);
+    got = std::min(std::max(got, 0), wanted);
+    // WaveLab's failing reads still deliver valid bytes; any other failed read ends the state.
+    if (read != kResultOk && !waveLab) break;
+    if (got == 0) break;
+    if (!chunk.PutBytes(piece, got)) return kResultFalse;
+  }
+
+  // Values missing or implausible: nothing is restored and the bypass is left alone.
+  const int32_t end = UnserializePluginState(chunk, 0);
+  if (end < 0) return kResultFalse;
+
+  // The flag is taken only from the bytes right behind the values; a state that ends before
+  // them keeps the restored parameters but is reported as not restored.
+  int32_t flag = 0;
+  if (chunk.Get(&flag, end) < 0) return kResultFalse;
+  mBypassed = flag != 0;
+  RefreshGUIFromParams();
+
+  // Leave the host's stream right behind the state, as a reader of exactly the state would.
+  if (knowsStart) state->seek(start + end + kFlagBytes, IBStream::kIBSeekSet, nullptr);
+  return kResultOk;
+}

@@ -1,0 +1,308 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "IFx/Controls/IBitmapControl.h"
+#include "IFx/Graphics/IGraphics.h"
+#include "platform/lice/LICE_SysBitmap.h"
+#include "TestBinding.h"
+#include "TestGraphics.h"
+#include "TestImageIds.h"
+
+namespace {
+
+// A plug-in that counts its idle calls.
+class IdlePlug : public TestBinding
+{
+public:
+  void GUIIdle() override { ++idles; }
+  int32_t idles = 0;
+};
+
+class GraphicsTest : public ::testing::Test
+{
+protected:
+  ~GraphicsTest() override
+  {
+    if (!plug.GetGUI()) delete gui;
+  }
+  TestControl* Add(const IRECT& rect, int32_t paramIdx = -1)
+  {
+    auto* c = new TestControl(&plug, rect, paramIdx);
+    gui->AddControl(c);
+    return c;
+  }
+  void CleanAll()
+  {
+    for (int32_t i = 0; i < gui->NControls(); ++i)
+    {
+      gui->GetControl(i)->MarkClean();
+      gui->GetControl(i)->MarkClean();
+    }
+  }
+
+  IdlePlug plug;
+  TestGraphics* gui = new TestGraphics(&plug);
+};
+
+TEST(IRECTRules, EmptyContainsUnionAndPaintOverlap)
+{
+  EXPECT_TRUE(IRECT().Empty());
+  EXPECT_FALSE(IRECT(5, 0, 0, 0).Empty());  // inverted, yet not empty
+  EXPECT_FALSE(IRECT().Contains(0, 0));
+  EXPECT_TRUE(IRECT(0, 0, 10, 10).Contains(0, 0));
+  EXPECT_FALSE(IRECT(0, 0, 10, 10).Contains(10, 5));  // right and bottom exclusive
+  EXPECT_EQ(IRECT().Union(IRECT(1, 2, 3, 4)), IRECT(1, 2, 3, 4));
+  EXPECT_EQ(IRECT(1, 2, 3, 4).Union(IRECT()), IRECT(1, 2, 3, 4));
+  EXPECT_EQ(IRECT(10, 10, 20, 20).Union(IRECT(50, 5, 60, 15)), IRECT(10, 5, 60, 20));
+  // One side uses >=: touching at the right or bottom edge counts, at the left or top does not.
+  EXPECT_TRUE(IRECT(0, 0, 100, 100).Touches(IRECT(100, 0, 150, 50)));
+  EXPECT_FALSE(IRECT(100, 0, 150, 50).Touches(IRECT(0, 0, 100, 100)));
+}
+
+TEST_F(GraphicsTest, ConstructionTakesTheDefaultFrameRateForZero)
+{
+  EXPECT_EQ(gui->FrameRate(), kDefaultFrameRate);
+  EXPECT_EQ(TestGraphics(&plug, 10, 10, 60).FrameRate(), 60);
+  EXPECT_EQ(gui->Width(), 640);
+  EXPECT_EQ(gui->Height(), 524);
+  EXPECT_EQ(gui->BackBuffer(), nullptr);
+  EXPECT_EQ(gui->CaptureIndex(), -1);
+}
+
+TEST_F(GraphicsTest, BackgroundGoesFirstAndEveryControlIsRenumbered)
+{
+  gui->images[kBackgroundId] = TestGraphics::MakeImage(64, 52, [](int, int) { return 0u; });
+  TestControl* a = Add(IRECT(0, 0, 10, 10));
+  TestControl* b = Add(IRECT(0, 0, 10, 10));
+  EXPECT_EQ(a->Index(), 0);
+  EXPECT_EQ(b->Index(), 1);
+
+  gui->AddBackground(kBackgroundId, "resources/img/bkg.png");
+  ASSERT_EQ(gui->NControls(), 3);
+  IControl* background = gui->GetControl(0);
+  EXPECT_EQ(background->Index(), 0);
+  EXPECT_EQ(a->Index(), 1);
+  EXPECT_EQ(b->Index(), 2);
+  EXPECT_EQ(background->GetRECT(), IRECT(0, 0, 64, 52));
+  EXPECT_EQ(background->ParamIdx(), -1);
+  EXPECT_EQ(background->GetBlend().kind, kBlendReplace);
+  EXPECT_EQ(gui->AddControl(new TestControl(&plug, IRECT(), -1)), 3);
+}
+
+// A missing image must not stop the editor from being built: the background is an empty strip
+// that draws nothing.
+TEST_F(GraphicsTest, MissingBackgroundImageBuildsAndPaintsNothing)
+{
+  gui->AddBackground(kMissingBackgroundId, "resources/img/bkg.png");
+  TestControl* c = Add(IRECT(0, 0, 10, 10));
+  plug.AttachGUI(gui);
+  ASSERT_EQ(gui->NControls(), 2);
+  EXPECT_EQ(gui->GetControl(0)->GetRECT().W(), 0);
+  EXPECT_TRUE(gui->PaintRect(IRECT(0, 0, 640, 524)));
+  EXPECT_EQ(c->paints, 1);
+  const LICE_pixel* bits = gui->BackBufferBits();
+  ASSERT_NE(bits, nullptr);
+  for (int i = 0; i < 640 * 524; ++i) ASSERT_EQ(bits[i], 0u) << i;
+}
+
+TEST_F(GraphicsTest, DirtyRectIsTheUnionOfTheDirtyControls)
+{
+  TestControl* a = Add(IRECT(10, 10, 20, 20));
+  TestControl* b = Add(IRECT(50, 5, 60, 15));
+  TestControl* emptyRect = Add(IRECT());
+  Add(IRECT(200, 200, 300, 300));
+  CleanAll();
+
+  IRECT r;
+  EXPECT_FALSE(gui->CollectDirtyRect(r));
+  EXPECT_TRUE(r.Empty());
+
+  a->MarkDirty(false);
+  b->MarkDirty(false);
+  EXPECT_TRUE(gui->CollectDirtyRect(r));
+  EXPECT_EQ(r, IRECT(10, 5, 60, 20));
+
+  // A dirty control without a rectangle adds nothing but still counts.
+  CleanAll();
+  emptyRect->MarkDirty(false);
+  r = IRECT();
+  EXPECT_TRUE(gui->CollectDirtyRect(r));
+  EXPECT_TRUE(r.Empty());
+}
+
+TEST_F(GraphicsTest, IdleHooksRunAfterEnoughCleanTicksInARow)
+{
+#if IFX_GFX_WIN_EDITOR
+  constexpr int32_t kCleanTicksPerIdle = 2;
+#else
+  constexpr int32_t kCleanTicksPerIdle = 21;
+#endif
+  TestControl* a = Add(IRECT(0, 0, 10, 10));
+  TestControl* b = Add(IRECT(0, 0, 10, 10));
+  CleanAll();
+  const auto tick = [&] {
+    IRECT r;
+    return gui->CollectDirtyRect(r);
+  };
+
+  for (int32_t round = 1; round <= 2; ++round)
+  {
+    for (int32_t i = 1; i < kCleanTicksPerIdle; ++i) EXPECT_FALSE(tick());
+    EXPECT_EQ(plug.idles, round - 1);
+    EXPECT_FALSE(tick());
+    EXPECT_EQ(plug.idles, round);
+    EXPECT_EQ(a->idles, round);
+    EXPECT_EQ(b->idles, round);
+  }
+
+  // A dirty tick starts the count again.
+  for (int32_t i = 1; i < kCleanTicksPerIdle; ++i) tick();
+  a->MarkDirty(false);
+  EXPECT_TRUE(tick());
+  CleanAll();
+  for (int32_t i = 1; i < kCleanTicksPerIdle; ++i) tick();
+  EXPECT_EQ(plug.idles, 2);
+  tick();
+  EXPECT_EQ(plug.idles, 3);
+}
+
+TEST_F(GraphicsTest, StrictPaintingDrawsWhatTheAreaTouchesAndCleansEverything)
+{
+  struct Case
+  {
+    const char* name;
+    IRECT rect;
+    bool hidden;
+    bool grayed;
+    bool painted;
+  };
+  const Case kCases[] = {
+      {"inside", IRECT(10, 10, 20, 20), false, false, true},
+      {"at the right edge", IRECT(100, 0, 150, 50), false, false, true},
+      {"at the bottom edge", IRECT(0, 100, 50, 150), false, false, true},
+      {"beyond the right edge", IRECT(101, 0, 150, 50), false, false, false},
+      {"ending at the left edge", IRECT(-50, 0, 0, 50), false, false, false},
+      {"no rectangle", IRECT(), false, false, false},
+      {"hidden", IRECT(10, 10, 20, 20), true, false, false},
+      {"grayed", IRECT(10, 10, 20, 20), false, true, true},
+  };
+  std::vector<TestControl*> controls;
+  for (const Case& k : kCases)
+  {
+    TestControl* c = Add(k.rect);
+    if (k.hidden) c->SetHidden(true);
+    if (k.grayed) c->SetGrayed(true);
+    controls.push_back(c);
+  }
+  const IRECT area(0, 0, 100, 100);
+  gui->blitResult = false;
+  EXPECT_FALSE(gui->PaintRect(area));  // the window copy's answer
+  ASSERT_EQ(gui->blits.size(), 1u);
+  EXPECT_EQ(gui->blits[0], area);
+  EXPECT_EQ(gui->GetDrawRect(), area);
+  for (size_t i = 0; i < controls.size(); ++i)
+  {
+    SCOPED_TRACE(kCases[i].name);
+    EXPECT_EQ(controls[i]->paints, kCases[i].painted ? 1 : 0);
+  }
+  // Painted or not, every control is marked clean (changed ones after their extra paint).
+  gui->PaintRect(area);
+  for (TestControl* c : controls) EXPECT_FALSE(c->NeedsRedraw());
+}
+
+TEST_F(GraphicsTest, PaintingAnEmptyListCopiesNothing)
+{
+  EXPECT_TRUE(gui->PaintRect(IRECT(0, 0, 10, 10)));
+  EXPECT_TRUE(gui->blits.empty());
+}
+
+#if !IFX_GFX_WIN_EDITOR
+TEST_F(GraphicsTest, LooseDrawingPaintsEachDirtyControlWithWhatItTouches)
+{
+  TestControl* background = Add(IRECT(0, 0, 100, 100));
+  TestControl* dirty = Add(IRECT(10, 10, 20, 20));
+  TestControl* overlapping = Add(IRECT(15, 15, 30, 30));
+  TestControl* apart = Add(IRECT(50, 50, 60, 60));
+  gui->SetStrictDrawing(false);
+  CleanAll();
+  dirty->MarkDirty(false);
+  gui->PaintRect(IRECT(0, 0, 100, 100));
+  EXPECT_EQ(background->paints, 1);
+  EXPECT_EQ(dirty->paints, 1);
+  EXPECT_EQ(overlapping->paints, 1);
+  EXPECT_EQ(apart->paints, 0);
+}
+#endif
+
+TEST_F(GraphicsTest, PushedValuesReachTheControlsOfTheirParameter)
+{
+  TestControl* knob = Add(IRECT(0, 0, 10, 10), kTestCutoff);
+  TestControl* caption = Add(IRECT(0, 0, 10, 10), kTestCutoff);
+  TestControl* other = Add(IRECT(0, 0, 10, 10), kTestResonance);
+  TestControl* aux = Add(IRECT(0, 0, 10, 10), -1);
+  aux->AddAuxParam(kTestResonance);
+  aux->AddAuxParam(kTestCutoff);
+  other->ApplyValueFromPlug(0.9);
+
+  // Cutoff: 20..20000 Hz with shape 2, so 1000 Hz is sqrt(980 / 19980).
+  gui->PushParamToControls(kTestCutoff, 1000.0, false);
+  EXPECT_NEAR(knob->GetValue(), 0.2215, 5e-5);
+  EXPECT_DOUBLE_EQ(caption->GetValue(), knob->GetValue());
+  EXPECT_DOUBLE_EQ(aux->GetAuxParam(1)->value, knob->GetValue());
+  EXPECT_DOUBLE_EQ(aux->GetAuxParam(0)->value, 0.0);
+  EXPECT_DOUBLE_EQ(other->GetValue(), 0.9);
+
+  gui->PushParamToControls(kTestCutoff, 0.75, true);
+  EXPECT_DOUBLE_EQ(knob->GetValue(), 0.75);
+  gui->PushParamToControls(kTestCutoff, 1e9, false);  // plain values are limited to the range
+  EXPECT_DOUBLE_EQ(knob->GetValue(), 1.0);
+  gui->PushParamToControls(99, 0.5, true);  // no control uses it
+  EXPECT_DOUBLE_EQ(other->GetValue(), 0.9);
+  EXPECT_TRUE(plug.calls.empty());  // pushed values are not reported back
+}
+
+TEST_F(GraphicsTest, AttachingMakesTheBackBufferAndPushesEveryParameter)
+{
+  gui->displayScale = 1.5;
+  TestControl* cutoff = Add(IRECT(0, 0, 10, 10), kTestCutoff);
+  TestControl* hiss = Add(IRECT(0, 0, 10, 10), kTestAnalogHiss);
+  plug.AttachGUI(gui);
+  EXPECT_EQ(plug.GetGUI(), gui);
+  ASSERT_NE(gui->BackBuffer(), nullptr);
+  EXPECT_EQ(gui->BackBuffer()->getWidth(), 960);
+  EXPECT_EQ(gui->BackBuffer()->getHeight(), 786);
+  EXPECT_NE(gui->ScratchBitmap(), nullptr);
+  EXPECT_NEAR(cutoff->GetDefaultValue(), 0.2215, 5e-5);
+  EXPECT_DOUBLE_EQ(hiss->GetValue(), 1.0);
+
+  // A restore pushes the plain values again.
+  plug.GetParam(kTestCutoff)->SetFromState(20000.0);
+  plug.RefreshGUIFromParams();
+  EXPECT_DOUBLE_EQ(cutoff->GetValue(), 1.0);
+  EXPECT_NEAR(cutoff->GetDefaultValue(), 0.2215, 5e-5);
+
+  CleanAll();
+  gui->MarkAllControlsDirty();
+  EXPECT_TRUE(cutoff->NeedsRedraw());
+  EXPECT_TRUE(hiss->NeedsRedraw());
+}
+
+TEST_F(GraphicsTest, ResizeMakesANewBackBufferAndAsksTheHost)
+{
+  Add(IRECT(0, 0, 10, 10));
+  plug.AttachGUI(gui);
+  gui->ResizeEditor(320, 200);
+  EXPECT_EQ(gui->Width(), 320);
+  ASSERT_NE(gui->BackBuffer(), nullptr);
+  EXPECT_EQ(gui->BackBuffer()->getWidth(), 320);
+  EXPECT_EQ(gui->BackBuffer()->getHeight(), 200);
+  EXPECT_EQ(plug.Count("resize"), 1);
+#if IFX_GFX_WIN_EDITOR
+  EXPECT_EQ(gui->NControls(), 1);
+#else
+  EXPECT_EQ(gui->NControls(), 0);  // the macOS editor rebuilds its controls after a resize
+#endif
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+// The saved VST3 state: the plug-in chunk of this build's layout followed by the int32 bypass
+// flag, written and restored through host-like streams, with the faults hosts produce.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "IFx/Core/IFxConfig.h"
+#include "IFxVST3TestPlugin.h"
+
+namespace ifxvst3test {
+namespace {
+
+// The expected bytes: (Windows builds) int32 count, the plain values as float64, the flag.
+std::vector<uint8_t> StateBytes(const std::vector<double>& values, int32_t bypass)
+{
+  std::vector<uint8_t> bytes;
+  auto put = [&bytes](const void* p, size_t n) {
+    const auto* b = static_cast<const uint8_t*>(p);
+    bytes.insert(bytes.end(), b, b + n);
+  };
+#if IFX_STATE_WRITES_COUNT
+  const auto count = static_cast<int32_t>(values.size());
+  put(&count, sizeof(count));
+#endif
+  for (double v : values) put(&v, sizeof(v));
+  put(&bypass, sizeof(bypass));
+  return bytes;
+}
+
+// Defaults of the test plug-in in parameter order (the undefined parameter holds 0).
+const std::vector<double> kDefaults = {1000.0, 0.0, 1.0, 0.0, 0.0};
+constexpr size_t kFlagBytes = 4;
+
+class IFxVST3State : public ::testing::Test
+{
+protected:
+  void SetUp() override { ASSERT_EQ(plug->initialize(nullptr), kResultOk); }
+
+  void SetBypass(bool on)
+  {
+    HostAudio<float> audio(2, 2, 1);
+    Changes changes;
+    changes.Add(IFxVST3::kBypassParamId, {on ? 1.0 : 0.0});
+    ProcessData data = audio.Data(0, &changes);
+    ASSERT_EQ(plug->process(data), kResultOk);
+    ASSERT_EQ(plug->IsBypassed(), on);
+  }
+
+  PluginRef plug;
+};
+
+TEST_F(IFxVST3State, SavedStateIsTheChunkThenTheBypassFlag)
+{
+  Stream saved;
+  ASSERT_EQ(plug->getState(&saved), kResultOk);
+  EXPECT_EQ(saved.bytes, StateBytes(kDefaults, 0));
+#if IFX_STATE_WRITES_COUNT
+  EXPECT_EQ(saved.bytes.size(), 4u + 5u * 8u + 4u);
+#else
+  EXPECT_EQ(saved.bytes.size(), 5u * 8u + 4u);
+#endif
+
+  SetBypass(true);
+  ASSERT_EQ(plug->setParamNormalized(kGain, 1.0), kResultOk);
+  Stream bypassed;
+  ASSERT_EQ(plug->getState(&bypassed), kResultOk);
+  EXPECT_EQ(bypassed.bytes, StateBytes({1000.0, 12.0, 1.0, 0.0, 0.0}, 1));
+}
+
+TEST_F(IFxVST3State, RestoresValuesAndBypassThroughEveryEntry)
+{
+  const std::vector<uint8_t> state = StateBytes({5015.0, -6.0, 3.0, 1.0, 0.0}, 1);
+  using Restore = tresult (*)(TestPlugin&, IBStream*);
+  const std::pair<const char*, Restore> kEntries[] = {
+      {"component setState",
+       [](TestPlugin& p, IBStream* s) { return static_cast<IComponent&>(p).setState(s); }},
+      {"controller setState",
+       [](TestPlugin& p, IBStream* s) { return static_cast<IEditController&>(p).setState(s); }},
+      {"setComponentState", [](TestPlugin& p, IBStream* s) { return p.setComponentState(s); }},
+  };
+  for (const auto& [name, restore] : kEntries)
+  {
+    SCOPED_TRACE(name);
+    PluginRef fresh;
+    ASSERT_EQ(fresh->initialize(nullptr), kResultOk);
+    fresh->changes.clear();
+    Stream stream(state);
+    ASSERT_EQ(restore(*fresh, &stream), kResultOk);
+    EXPECT_EQ(stream.pos, static_cast<int64>(state.size())) << "left right behind the state";
+    EXPECT_TRUE(fresh->IsBypassed());
+    EXPECT_EQ(fresh->GetParam(kCutoff)->Value(), 5015.0);
+    EXPECT_EQ(fresh->GetParam(kGain)->Value(), -6.0);
+    EXPECT_EQ(fresh->GetParam(kType)->Value(), 3.0);
+    EXPECT_EQ(fresh->GetParam(kSaturation)->Value(), 1.0);
+    EXPECT_EQ(fresh->changes.size(), static_cast<size_t>(kTestParamCount));
+    EXPECT_EQ(fresh->getParamNormalized(IFxVST3::kBypassParamId), 1.0);
+
+    // The same stream, rewound, restores the same again; saving gives the same bytes.
+    stream.seek(0, IBStream::kIBSeekSet, nullptr);
+    ASSERT_EQ(fresh->setComponentState(&stream), kResultOk);
+    Stream saved;
+    ASSERT_EQ(fresh->getState(&saved), kResultOk);
+    EXPECT_EQ(saved.bytes, state);
+  }
+}
+
+// A state whose values or flag are missing is refused, and the bypass is never set from bytes
+// that are not the flag, whether it was on or off before.
+TEST_F(IFxVST3State, TruncatedStatesAreRefusedAndNeverSetTheBypass)
+{
+  const std::vector<uint8_t> full = StateBytes({5015.0, -6.0, 3.0, 1.0, 0.0}, 1);
+  struct Case
+  {
+    const char* name;
+    size_t length;
+    bool valuesRestored;
+  };
+  const Case kCases[] = {
+      {"empty", 0, false},
+      {"count only", 4, false},
+      {"cut inside the values", full.size() - kFlagBytes - 3, false},
+      {"values without the flag", full.size() - kFlagBytes, true},
+      {"flag cut to two bytes", full.size() - 2, true},
+  };
+  for (bool bypassBefore : {false, true})
+  {
+    for (const Case& c : kCases)
+    {
+      SCOPED_TRACE(std::string(c.name) + (bypassBefore ? ", bypassed before" : ""));
+      PluginRef fresh;
+      ASSERT_EQ(fresh->initialize(nullptr), kResultOk);
+      fresh->mBypassed = bypassBefore;
+      Stream stream(std::vector<uint8_t>(full.begin(), full.begin() + c.length));
+      EXPECT_EQ(fresh->setState(&stream), kResultFalse);
+      EXPECT_EQ(fresh->IsBypassed(), bypassBefore);
+      EXPECT_EQ(fresh->GetParam(kGain)->Value(), c.valuesRestored ? -6.0 : 0.0);
+    }
+  }
+}
+
+TEST_F(IFxVST3State, StreamFaultsAreReported)
+{
+  // A host stream that stops taking bytes, at once or midway, makes the save fail.
+  for (int64 limit : {0, 10, 40})
+  {
+    SCOPED_TRACE(limit);
+    Stream full;
+    full.writeLimit = limit;
+    EXPECT_EQ(plug->getState(&full), kResultFalse);
+  }
+  EXPECT_EQ(plug->getState(nullptr), kInvalidArgument);
+  EXPECT_EQ(plug->setState(nullptr), kInvalidArgument);
+
+  // A stream that never ends is read only up to the bound, then refused.
+  Stream endless;
+  endless.endless = true;
+  EXPECT_EQ(plug->setState(&endless), kResultFalse);
+  EXPECT_LE(endless.bytesRead, IFxVST3::kMaxStateBytes);
+  EXPECT_FALSE(plug->IsBypassed());
+}
+
+TEST(IFxVST3StateHosts, FailingReadsEndTheStateExceptInWaveLab)
+{
+  const std::vector<uint8_t> state = StateBytes({5015.0, -6.0, 3.0, 1.0, 0.0}, 1);
+  struct Case
+  {
+    const char* host;
+    tresult result;
+  };
+  const Case kCases[] = {{"WaveLab 11", kResultOk}, {"Some Other Host", kResultFalse}};
+  for (const Case& c : kCases)
+  {
+    SCOPED_TRACE(c.host);
+    HostApplication host(c.host);  // outlives the plug-in, which holds it
+    PluginRef plug;
+    ASSERT_EQ(plug->initialize(&host), kResultOk);
+    Stream stream(state);
+    stream.readsFail = true;
+    EXPECT_EQ(plug->setState(&stream), c.result);
+    EXPECT_EQ(plug->IsBypassed(), c.result == kResultOk);
+  }
+}
+
+}  // namespace
+}  // namespace ifxvst3test
