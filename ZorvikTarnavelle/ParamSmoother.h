@@ -12,7 +12,7 @@
 // parameter's range of the target, finishes on the target exactly; every other step is the plain
 // recursion above.
 //
-// [under the plug-in lock]
+// [any thread, under the plug-in lock]
 struct ParamSmoother
 {
   // Share of the range below which a step counts as arrived: far below any audible or displayed

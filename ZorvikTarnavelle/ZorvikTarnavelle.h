@@ -23,15 +23,15 @@
 class ZorvikTarnavelle final : public IFxVST3
 {
 public:
-  // [host thread creating the instance, inside the creation lock] `instanceInfo` is handed to the
+  // [set-up, not processing] Inside the creation lock. `instanceInfo` is handed to the
   // binding; nothing reads it.
   explicit ZorvikTarnavelle(void* instanceInfo);
   ~ZorvikTarnavelle() override;
 
-  // [set-up thread; takes the plug-in lock] Engine set up for mSampleRate; every smoother
+  // [set-up, not processing] Takes the plug-in lock. Engine set up for mSampleRate; every smoother
   // settles on its parameter and the engine takes every setting from the parameters.
   void PrepareForProcessing() override;
-  // [any thread; takes the plug-in lock] A parameter's value was set.
+  // [any thread] Takes the plug-in lock. A parameter's value was set.
   void HandleParamChange(int32_t paramIdx, IParamChangeSource source) override;
   // [audio thread, under the plug-in lock] Smoothing, tempo, transport, then the engine over the
   // block: inputs 0 and 1 to outputs 0 and 1.
@@ -41,7 +41,7 @@ public:
   // and any value outside the table.
   static int32_t SyncDivisionToSixteenths(int32_t syncIndex);
 
-  // [under the plug-in lock] Read access for inspection and tests.
+  // [any thread, under the plug-in lock] Read access for inspection and tests.
   const Tarnavelle& Engine() const { return mEngine; }
   const ParamSmoother& Smoother(ParamIndex index) const { return mSmoothers[index]; }
   const IHostTimeInfo& TimeInfo() const { return mTimeInfo; }

@@ -14,18 +14,18 @@
 class AudioProcessor
 {
 public:
-  // [preparation] Factor n (1 when n <= 0), both anti-alias designs, then a full sample-rate
-  // set-up through ReapplySampleRate.
+  // [set-up, not processing] Factor n (1 when n <= 0), both anti-alias designs, then a full
+  // sample-rate set-up through ReapplySampleRate.
   virtual void SetOversampling(int factor);
-  // [any time under the plug-in lock] Share of the processed signal, 1.0 = fully wet.
+  // [any thread, under the plug-in lock] Share of the processed signal, 1.0 = fully wet.
   virtual void SetWetMix(double wetMix);
-  // [preparation] Both anti-alias filters to pass-through, then designed again.
+  // [set-up, not processing] Both anti-alias filters to pass-through, then designed again.
   virtual void DesignAntiAliasFilters();
-  // [preparation] Host sample rate.
+  // [set-up, not processing] Host sample rate.
   virtual void SetSampleRate(int rate);
   // [audio thread] Processes `frames` interleaved stereo frames in place.
   virtual void ProcessInterleaved(double* samples, int frames) = 0;
-  // [preparation] The sample-rate set-up again with mSampleRate.
+  // [set-up, not processing] The sample-rate set-up again with mSampleRate.
   virtual void ReapplySampleRate() = 0;
 
   // [audio thread] Block entry: 2 * frames interleaved doubles (left, right), in place.
@@ -33,7 +33,7 @@ public:
   // The scratch buffers are only allocated when a block is larger than any reserved before.
   void Process(double* samples, int frames);
 
-  // [preparation, not on the audio thread] Sizes the scratch buffers for blocks of up to
+  // [set-up, not processing] Sizes the scratch buffers for blocks of up to
   // maxFrames frames at the current oversampling factor, so Process never allocates for them.
   void ReserveScratch(int maxFrames);
 

@@ -7,7 +7,7 @@
 // (SetFrequency) or one cycle per a number of beats at the host tempo (SetSyncDivision), and can
 // align counter and phase to the host's song position when the transport starts.
 //
-// [audio thread, or parameter handling; always under the plug-in lock]
+// [any thread, under the plug-in lock]
 class Oscillator
 {
 public:

@@ -17,7 +17,7 @@
 //
 // The owner writes mType, mSlope, mSaturation, mHiss, mMode, mCutoff and mResonance directly and
 // calls UpdateCoefficients after changing mCutoff, mResonance or mMode. Everything is held by
-// value; nothing is allocated. [audio thread or parameter handling, under the plug-in lock]
+// value; nothing is allocated. [any thread, under the plug-in lock]
 class ResonantFilter
 {
 public:

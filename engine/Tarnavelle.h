@@ -21,9 +21,10 @@ class Tarnavelle final : public AudioProcessor, public ResonantFilter
 public:
   Tarnavelle();
 
-  // [preparation] Host rate: anti-alias designs, filter rate and fixed filters (saturation on),
-  // followers cleared (coefficients 0), oscillators' and triangles' slew rates, cutoff clamps.
-  // Oscillator periods and phase steps are not recomputed; the owner sets the rates again.
+  // [set-up, not processing] Host rate: anti-alias designs, filter rate and fixed filters
+  // (saturation on), followers cleared (coefficients 0), oscillators' and triangles' slew rates,
+  // cutoff clamps. Oscillator periods and phase steps are not recomputed; the owner sets the rates
+  // again.
   void SetSampleRate(int rate) override;
   // [audio thread] Per frame: followers, LFOs, modulated cutoff/resonance, filter.
   // A non-finite input sample is treated as silence; a frame whose output is not finite is
@@ -32,10 +33,11 @@ public:
   // identical to one frame after the other; when it returns, every stage design is what
   // UpdateCoefficients would have left after the last redesign.
   void ProcessInterleaved(double* samples, int frames) override;
-  // [preparation]
+  // [set-up, not processing]
   void ReapplySampleRate() override;
 
-  // [parameter handling] Free LFO rate in Hz on the sine, square, triangle and saw of one LFO.
+  // [any thread, under the plug-in lock] Free LFO rate in Hz on the sine, square, triangle and saw
+  // of one LFO.
   void SetCutoffLfoFrequency(double hz);
   void SetResonanceLfoFrequency(double hz);
 

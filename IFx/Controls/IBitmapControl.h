@@ -20,7 +20,7 @@ bool DrawStripFrame(IGraphics* graphics, const IBitmapStrip* strip, const IRECT&
 class IBitmapControl : public IControl
 {
 public:
-  // [plug-in constructor] Rectangle: one frame of the strip at (x, y); blend (kind, 1.0).
+  // [set-up, not processing] Rectangle: one frame of the strip at (x, y); blend (kind, 1.0).
   IBitmapControl(IFxBase* plug, int32_t x, int32_t y, int32_t paramIdx,
                  const IBitmapStripRef& bitmap, IBlendKind blend = kBlendNormal);
 

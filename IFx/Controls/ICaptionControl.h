@@ -19,7 +19,7 @@ bool FormatParamText(const IFxParameter* param, bool showLabel, IGrowString& out
 class ICaptionControl : public ITextControl
 {
 public:
-  // [plug-in constructor]
+  // [set-up, not processing]
   ICaptionControl(IFxBase* plug, const IRECT& rect, int32_t paramIdx, const IText& text,
                   bool showLabel = false);
 

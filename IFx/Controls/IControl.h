@@ -37,13 +37,13 @@ struct IAuxParam
 class IControl
 {
 public:
-  // [plug-in constructor] The three rectangles are `rect`; no parameter for paramIdx -1.
+  // [set-up, not processing] The three rectangles are `rect`; no parameter for paramIdx -1.
   IControl(IFxBase* plug, const IRECT& rect, int32_t paramIdx = -1, IBlend blend = IBlend());
 
   IControl(const IControl&) = delete;
   IControl& operator=(const IControl&) = delete;
 
-  // --- Virtual operations, in slot order [UI thread unless stated] ---------------------------
+  // --- Virtual operations, in slot order [UI thread] unless stated ---------------------------
 
   // Slot 0.
   virtual ~IControl();
@@ -73,8 +73,8 @@ public:
   virtual bool Paint(IGraphics* graphics) = 0;
   // Slot 10. Layout scale changes (resize manager only).
   virtual void Rescale(double /*scale*/) {}
-  // Slot 11. [UI thread, or audio thread under the plug-in lock] A value from the plug-in; the
-  // first one also becomes the default that a double click restores.
+  // Slot 11. [any thread] (the UI thread, or the audio thread under the plug-in lock) A value from
+  // the plug-in; the first one also becomes the default that a double click restores.
   virtual void ApplyValueFromPlug(double x);
   // Slot 12. A value the user chose or typed in a value prompt; reported to the plug-in.
   virtual void ApplyValueFromUserInput(double x);
@@ -86,9 +86,9 @@ public:
   virtual void SetGrayed(bool gray);
   // Slot 16. Base: mTargetRect contains the point (an empty rectangle never does).
   virtual bool ContainsPoint(int32_t x, int32_t y) { return mTargetRect.Contains(x, y); }
-  // Slot 17. [UI thread; push false also audio thread under the plug-in lock] Clamps the value,
-  // marks the control dirty and, with push, reports the value to the plug-in; then shows it on
-  // every control of the same parameter (Windows builds).
+  // Slot 17. [UI thread] A push with false also on the audio thread, under the plug-in lock. Clamps
+  // the value, marks the control dirty and, with push, reports the value to the plug-in; then shows
+  // it on every control of the same parameter (Windows builds).
   virtual void MarkDirty(bool push);
   // Slot 18. After a paint: dirty again only when a change asked for one more paint.
   virtual void MarkClean();
@@ -96,8 +96,8 @@ public:
   virtual bool NeedsRedraw() { return mDirty; }
   // Slot 20. Called on the editor's idle ticks.
   virtual void HandleIdle() {}
-  // Slot 21. [UI thread, or audio thread under the plug-in lock] A value of auxiliary parameter
-  // `auxIdx` from the plug-in.
+  // Slot 21. [any thread] (the UI thread, or the audio thread under the plug-in lock) A value of
+  // auxiliary parameter `auxIdx` from the plug-in.
   virtual void ApplyAuxValueFromPlug(int32_t auxIdx, double x);
   // Slot 22. Moves mRect's left-top to (x, y), keeping its size; mTargetRect = mRect.
   virtual void MoveTo(int32_t x, int32_t y);

@@ -14,7 +14,7 @@
 class IFaderControl : public IControl
 {
 public:
-  // [plug-in constructor] direction 0 is vertical, any other value horizontal. The rectangle is
+  // [set-up, not processing] direction 0 is vertical, any other value horizontal. The rectangle is
   // the handle's width by `length` (vertical) or `length` by the handle's height (horizontal);
   // the layout rectangle stays empty. With handleOnly only the handle takes the mouse.
   IFaderControl(IFxBase* plug, int32_t x, int32_t y, int32_t length, int32_t paramIdx,

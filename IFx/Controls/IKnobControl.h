@@ -19,7 +19,7 @@ constexpr double kDefaultKnobGearing = 4.0;
 class IKnobControl : public IControl
 {
 public:
-  // [plug-in constructor] Blend (Normal, 1.0).
+  // [set-up, not processing] Blend (Normal, 1.0).
   IKnobControl(IFxBase* plug, const IRECT& rect, int32_t paramIdx, int32_t direction = 0,
                double gearing = kDefaultKnobGearing);
 
@@ -40,7 +40,7 @@ protected:
 class IKnobMultiControl : public IKnobControl
 {
 public:
-  // [plug-in constructor] Rectangle: one frame of the strip at (x, y).
+  // [set-up, not processing] Rectangle: one frame of the strip at (x, y).
   IKnobMultiControl(IFxBase* plug, int32_t x, int32_t y, int32_t paramIdx,
                     const IBitmapStripRef& bitmap, int32_t direction = 0,
                     double gearing = kDefaultKnobGearing);

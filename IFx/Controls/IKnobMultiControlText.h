@@ -26,7 +26,7 @@ enum class ITextPlacement : int32_t
 class IKnobMultiControlText : public IKnobMultiControl
 {
 public:
-  // [plug-in constructor] `text` is used as given (its cached font included). A value outside
+  // [set-up, not processing] `text` is used as given (its cached font included). A value outside
   // the listed placements leaves the text rectangle empty (no text is clickable). `offset`
   // moves the text of the Below, Centred, Left and Right placements down.
   IKnobMultiControlText(IFxBase* plug, int32_t x, int32_t y, int32_t paramIdx,

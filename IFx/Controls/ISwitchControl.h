@@ -14,7 +14,7 @@
 class ISwitchControl : public IBitmapControl
 {
 public:
-  // [plug-in constructor] As IBitmapControl: one frame of the strip at (x, y).
+  // [set-up, not processing] As IBitmapControl: one frame of the strip at (x, y).
   ISwitchControl(IFxBase* plug, int32_t x, int32_t y, int32_t paramIdx,
                  const IBitmapStripRef& bitmap, IBlendKind blend = kBlendNormal);
 

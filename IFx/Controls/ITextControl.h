@@ -12,7 +12,7 @@
 class ITextControl : public IControl
 {
 public:
-  // [plug-in constructor] No parameter, blend (Normal, 1.0). The style is applied at scale 1.0,
+  // [set-up, not processing] No parameter, blend (Normal, 1.0). The style is applied at scale 1.0,
   // so the control starts without a cached font.
   ITextControl(IFxBase* plug, const IRECT& rect, const IText& text, const char* str = "");
 

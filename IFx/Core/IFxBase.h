@@ -41,7 +41,7 @@ constexpr int32_t kPlugNameSize = 128;
 class IFxBase
 {
 public:
-  // [host thread creating the instance] channelIO is a text of "in-out" pairs separated by
+  // [set-up, not processing] channelIO is a text of "in-out" pairs separated by
   // spaces, such as "1-1 2-2"; one input and one output channel record is created for every
   // channel of the widest pair. No channel is connected: the bindings do that.
   IFxBase(int32_t nParams, const char* channelIO, int32_t nPresets, const char* effectName,
@@ -57,9 +57,9 @@ public:
   // Slot 0. Frees the editor, parameters, presets, channel records, bus names, delay line.
   virtual ~IFxBase();
 
-  // Slot 1. [set-up thread] Default: takes and releases the lock.
+  // Slot 1. [set-up, not processing] Default: takes and releases the lock.
   virtual void PrepareForProcessing();
-  // Slot 2. [under the plug-in lock] Default: takes and releases the lock.
+  // Slot 2. [any thread, under the plug-in lock] Default: takes and releases the lock.
   virtual void HandleParamChange(int32_t paramIdx, IParamChangeSource source);
   // Slot 3. [audio thread, under the plug-in lock] Default: copies each connected output's
   // input to it (zeros where there is no input), up to the first disconnected output.
@@ -73,7 +73,7 @@ public:
 #endif
   // Slot 7. [UI thread] Called on the editor's idle ticks.
   virtual void GUIIdle() {}
-  // Slot 8. [host thread] Default: takes and releases the lock.
+  // Slot 8. [UI thread] Default: takes and releases the lock.
   virtual void ActivationChanged(bool active);
   // Slot 9. [audio thread] Default: passes the message on to SendMidiToHost.
   virtual void HandleMidiMessage(const IMidiMessage& message);
@@ -81,10 +81,11 @@ public:
   virtual void SpareHookB() {}
   // Slot 11. No caller. Default: empty text (when text is not null), false.
   virtual bool GetIndexedText(int32_t index, char* text);
-  // Slot 12. [any thread; locks] Appends the saved state. Default: SerializeParams.
+  // Slot 12. [any thread] Takes the plug-in lock. Appends the saved state. Default:
+  // SerializeParams.
   virtual bool SerializePluginState(IStateChunk& chunk);
-  // Slot 13. [any thread; locks] Restores the saved state at startPos; the position behind it
-  // or -1. Default: UnserializeParams.
+  // Slot 13. [any thread] Takes the plug-in lock. Restores the saved state at startPos; the
+  // position behind it or -1. Default: UnserializeParams.
   virtual int32_t UnserializePluginState(const IStateChunk& chunk, int32_t startPos);
   // Slot 14. [any thread] True when every parameter equals the value stored in the `length`
   // bytes of `data` at startPos (as 32-bit floats, within 1e-5); false for a short chunk.
@@ -97,12 +98,13 @@ public:
 #endif
   // Slot 17. No caller.
   virtual bool SpareQueryA() { return false; }
-  // Slot 18. [host thread] The binding has identified the host (SetHost).
+  // Slot 18. [UI thread] The binding has identified the host (SetHost).
   virtual void HostIdentified() {}
   // Slot 19. [UI thread] Open the host's context menu for a parameter at (x, y).
   virtual void ShowHostParamMenu(int32_t /*paramIdx*/, int32_t /*x*/, int32_t /*y*/) {}
-  // Slot 20. [UI thread; locks] An editor control changed a parameter: sets it, informs the
-  // host with the editor's normalised value and calls HandleParamChange(kChangeFromGUI).
+  // Slot 20. [UI thread] Takes the plug-in lock. An editor control changed a parameter: sets it,
+  // informs the host with the editor's normalised value and calls
+  // HandleParamChange(kChangeFromGUI).
   virtual void SetParameterFromGUI(int32_t paramIdx, double normalizedValue);
   // Slots 21-23. [UI thread] Begin, report and end a host edit of a parameter.
   virtual void BeginInformHostOfParamChange(int32_t paramIdx) = 0;
@@ -112,7 +114,7 @@ public:
   virtual void InformHostOfPresetChange() = 0;
   // Slot 25. [audio thread] Default: false.
   virtual bool IsOfflineRender() { return false; }
-  // Slots 26-29. [audio thread; no lock] The host transport of the current block.
+  // Slots 26-29. [audio thread] Without the lock. The host transport of the current block.
   virtual int32_t GetHostSamplePos() = 0;
   virtual double GetHostTempo() = 0;
   virtual void GetHostTimeSignature(int32_t& numerator, int32_t& denominator) = 0;
@@ -125,10 +127,10 @@ public:
   virtual void RequestGUIResize(int32_t width, int32_t height) = 0;
   // Slot 33. No caller.
   virtual void SpareHookD() {}
-  // Slot 34. [constructor thread; locks] Makes `editor` the plug-in's editor (owned from now
-  // on). Nothing for null.
+  // Slot 34. [set-up, not processing] Takes the plug-in lock. Makes `editor` the plug-in's editor
+  // (owned from now on). Nothing for null.
   virtual void AttachGUI(IGraphics* editor);
-  // Slot 35. [set-up] Sets the latency and resets the delay line to it.
+  // Slot 35. [set-up, not processing] Sets the latency and resets the delay line to it.
   virtual void ChangeLatency(int32_t samples);
   // Slot 36. [audio thread]
   virtual bool SendMidiToHost(const IMidiMessage& message) = 0;
@@ -138,32 +140,32 @@ public:
   virtual bool SerializeParams(IStateChunk& chunk);
   virtual int32_t UnserializeParams(const IStateChunk& chunk, int32_t startPos);
 #endif
-  // Slot 38. [any thread; no lock of its own] Pushes every parameter's value to the editor's
+  // Slot 38. [any thread] No lock of its own. Pushes every parameter's value to the editor's
   // controls. Nothing without an editor.
   virtual void RefreshGUIFromParams();
   // Slot 39. No caller in the base.
   virtual void NoteStateChange() {}
   // Slot 40. Called by SelectPreset after a preset became the current one.
   virtual void CurrentPresetChanged() {}
-  // Slot 41. [set-up, or audio thread under the lock] Resizes and zeroes every scratch buffer
+  // Slot 41. [any thread, under the plug-in lock] Resizes and zeroes every scratch buffer
   // when the block size changes.
   virtual void ChangeBlockSize(int32_t frames);
 
   // --- State and presets ---------------------------------------------------------------------
 
 #if !IFX_BASE_MAC_SLOTS
-  // [any thread; locks] Appends the parameter block of this build's layout to `chunk`; false
-  // when not every value could be written.
+  // [any thread] Takes the plug-in lock. Appends the parameter block of this build's layout to
+  // `chunk`; false when not every value could be written.
   bool SerializeParams(IStateChunk& chunk);
-  // [any thread; locks] Reads a parameter block at startPos into the parameters and reports
-  // every parameter with kChangeFromState. Returns the position behind the values read, or -1
-  // for a block that does not fit this build's layout (then nothing is changed).
+  // [any thread] Takes the plug-in lock. Reads a parameter block at startPos into the parameters
+  // and reports every parameter with kChangeFromState. Returns the position behind the values read,
+  // or -1 for a block that does not fit this build's layout (then nothing is changed).
   int32_t UnserializeParams(const IStateChunk& chunk, int32_t startPos);
 #endif
-  // [constructor] `count` times: the first uninitialised slot receives the name ("Empty" for
-  // null) and the current state.
+  // [set-up, not processing] `count` times: the first uninitialised slot receives the name ("Empty"
+  // for null) and the current state.
   void FillPresetsFromState(const char* name, int32_t count);
-  // [host thread or audio thread under the lock] Restores an initialised slot, or captures the
+  // [any thread, under the plug-in lock] Restores an initialised slot, or captures the
   // current values into an uninitialised one ("user preset N"). False for an index outside the
   // slots or a failed restore.
   bool SelectPreset(int32_t index);
@@ -194,7 +196,7 @@ public:
 
   // --- Host, editor and bus names ------------------------------------------------------------
 
-  // [host thread] Identifies the host from the name it reports.
+  // [UI thread] Identifies the host from the name it reports.
   void SetHost(const char* hostName, int32_t hostVersion);
   // True when a channel-I/O pair matches both counts; a negative count matches any.
   bool LegalIO(int32_t nIn, int32_t nOut) const;

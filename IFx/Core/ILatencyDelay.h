@@ -16,7 +16,7 @@ struct ILatencyDelay
   ILatencyDelay& operator=(const ILatencyDelay&) = delete;
 
   // Sets the length, resizes the block to length x inputs doubles (may shrink), zeroes it and
-  // restarts at position 0. [set-up, under the plug-in lock]
+  // restarts at position 0. [set-up, not processing] Under the plug-in lock.
   void Reset(int32_t length);
 
   // True when the block holds every ring (false after a failed allocation or for length 0).

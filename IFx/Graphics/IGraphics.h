@@ -59,7 +59,7 @@ struct IGraphicsExtraEntry
 class IGraphics
 {
 public:
-  // [plug-in constructor] No bitmap and no window yet; a frame rate of 0 or less takes the
+  // [set-up, not processing] No bitmap and no window yet; a frame rate of 0 or less takes the
   // build's default.
   IGraphics(IFxBase* plug, int32_t width, int32_t height, int32_t frameRate = 0);
 
@@ -159,7 +159,7 @@ public:
   // owned by the caller, or null.
   virtual LICE_IBitmap* LoadBitmapResource(int32_t id, const char* name) = 0;
 
-  // --- Building the control list [plug-in constructor] ---------------------------------------
+  // --- Building the control list [set-up, not processing] ---------------------------------------
 
   // Loads the image as a one-frame strip and inserts a bitmap control over it (no parameter,
   // blend Replace) at the front of the list; every control is renumbered.
@@ -168,7 +168,7 @@ public:
   // the control deleted) when the list cannot grow.
   int32_t AddControl(IControl* control);
 
-  // --- Values from the plug-in [UI thread, or audio thread under the plug-in lock] -----------
+  // --- Values from the plug-in [any thread]: the UI thread, or the audio thread under the lock
 
   // Shows a parameter value on every control bound to it (and on auxiliary bindings). A plain
   // value is first normalised through the parameter's range and shape.
@@ -213,8 +213,8 @@ public:
   int32_t TakeTrackedParam();
 #endif
 
-  // --- Drawing, images and fonts [UI thread; image loading in plug-in constructors] ----------
-  // (defined with the caches, IGraphicsDrawing.cpp)
+  // --- Drawing, images and fonts [UI thread] Also image loading in plug-in constructors.
+  // ---------- (defined with the caches, IGraphicsDrawing.cpp)
 
   // The image with that resource id as a strip of frames. The image is decoded once per
   // process (image cache, by id); a missing or undecodable image gives a strip without bitmap,

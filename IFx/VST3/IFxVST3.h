@@ -41,7 +41,7 @@ public:
   // Size of the pieces setState reads the host stream in.
   static constexpr int32_t kStateReadPiece = 128;
 
-  // [host thread creating the instance] instanceInfo is the factory's creation context (not
+  // [set-up, not processing] instanceInfo is the factory's creation context (not
   // read); the IFxBase arguments follow in its constructor's order; the sidechain input
   // channel count comes last (0: no sidechain bus).
   IFxVST3(void* instanceInfo, int32_t nParams, const char* channelIO, int32_t nPresets,
@@ -73,7 +73,7 @@ public:
   void GetHostTimeInfo(IHostTimeInfo& info) override;
   // [UI thread] Asks the first view's frame to resize it.
   void RequestGUIResize(int32_t width, int32_t height) override;
-  // [set-up] Changes the latency and tells the host to read it again.
+  // [set-up, not processing] Changes the latency and tells the host to read it again.
   void ChangeLatency(int32_t samples) override;
   // VST3 output events are never written.
   bool SendMidiToHost(const IMidiMessage&) override { return false; }
@@ -88,26 +88,31 @@ public:
   Steinberg::tresult PLUGIN_API getRoutingInfo(Steinberg::Vst::RoutingInfo& inInfo,
                                                Steinberg::Vst::RoutingInfo& outInfo) override;
   Steinberg::tresult PLUGIN_API setActive(Steinberg::TBool state) override;
-  // [UI thread; locks] One override serves the component and the controller.
+  // [UI thread] Under the plug-in lock; one override serves the component and the controller.
   Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* state) override;
   Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* state) override;
 
   // --- IAudioProcessor -----------------------------------------------------------------------
-  // [UI thread] Accepted pairs of the channel-I/O list only; a refused request changes nothing.
+  // [set-up, not processing] Accepted pairs of the channel-I/O list only; a refused request changes
+  // nothing.
   Steinberg::tresult PLUGIN_API setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs,
                                                    Steinberg::int32 numIns,
                                                    Steinberg::Vst::SpeakerArrangement* outputs,
                                                    Steinberg::int32 numOuts) override;
+  // [set-up, not processing]
   Steinberg::tresult PLUGIN_API canProcessSampleSize(Steinberg::int32 symbolicSampleSize) override;
+  // [any thread] The plug-in's current latency.
   Steinberg::uint32 PLUGIN_API getLatencySamples() override;
-  // [UI thread] Sample rate and block size to the plug-in, then PrepareForProcessing.
+  // [set-up, not processing] Sample rate and block size to the plug-in, then PrepareForProcessing.
   Steinberg::tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& setup) override;
+  // [audio thread] kNotImplemented: processing starts and stops with the process calls.
   Steinberg::tresult PLUGIN_API setProcessing(Steinberg::TBool state) override;
-  // [audio thread; locks for the whole call] Always kResultOk.
+  // [audio thread, under the plug-in lock] For the whole call. Always kResultOk.
   Steinberg::tresult PLUGIN_API process(Steinberg::Vst::ProcessData& data) override;
+  // [any thread] The plug-in's tail.
   Steinberg::uint32 PLUGIN_API getTailSamples() override;
 
-  // --- IEditController [UI thread; no lock] ----------------------------------------------------
+  // --- IEditController [UI thread] (without the plug-in lock) ---------------------------------
   Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) override;
   Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID tag) override;
   // Only stores the value: host automation reaches the plug-in through process.
@@ -147,14 +152,15 @@ public:
                                                    Steinberg::int32 programIndex,
                                                    Steinberg::IBStream* data) override;
 
-  // --- IMidiMapping ----------------------------------------------------------------------------
+  // --- IMidiMapping [UI thread] ----------------------------------------------------------------
   Steinberg::tresult PLUGIN_API getMidiControllerAssignment(Steinberg::int32 busIndex,
                                                             Steinberg::int16 channel,
                                                             Steinberg::Vst::CtrlNumber midiCC,
                                                             Steinberg::Vst::ParamID& id) override;
 
   // --- IProcessContextRequirements -------------------------------------------------------------
-  // The flags of what the time queries read (tempo, signature, musical positions, transport).
+  // [set-up, not processing] The flags of what the time queries read (tempo, signature, musical
+  // positions, transport).
   Steinberg::uint32 PLUGIN_API getProcessContextRequirements() override;
 
   // --- FObject / FUnknown [any thread] ---------------------------------------------------------

@@ -196,7 +196,7 @@ void IFxVST3::AddParameters()
   }
 }
 
-// --- Values and texts [UI thread; no lock] -------------------------------------------------
+// --- Values and texts [UI thread] Without the plug-in lock.
 
 ParamValue PLUGIN_API IFxVST3::getParamNormalized(ParamID tag)
 {

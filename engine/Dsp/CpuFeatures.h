@@ -10,6 +10,6 @@
 // [any thread] written before any filter runs, read-only afterwards.
 extern bool gCpuHasSse3;
 
-// [module load] CPUID leaf 0, then leaf 1 when available: gCpuHasSse3 = ECX bit 0.
+// [set-up, not processing] CPUID leaf 0, then leaf 1 when available: gCpuHasSse3 = ECX bit 0.
 // Runs from a static initialiser (except on macOS); calling it again is harmless.
 void DetectCpuFeatures();

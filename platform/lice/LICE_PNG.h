@@ -13,7 +13,7 @@
 constexpr int LICE_PNG_MAX_SIDE = 32767;
 constexpr long long LICE_PNG_MAX_PIXELS = 1LL << 26;  // 256 MB of pixels
 
-// [UI thread, or the creating thread] The image in the PNG file at `path`, as a new bitmap that
+// [UI thread] Or the creating thread. The image in the PNG file at `path`, as a new bitmap that
 // the caller owns and deletes through LICE_IBitmap; null when the file is missing, unreadable,
 // not a PNG, truncated, damaged or too large. Never throws.
 //

@@ -22,9 +22,9 @@ public:
   CPluginFactory(const CPluginFactory&) = delete;
   CPluginFactory& operator=(const CPluginFactory&) = delete;
 
-  // [module set-up, not concurrent with host queries] Registers a class described with 8-bit
-  // texts; the UTF-16 description is derived from it (each byte widened to one unit).
-  // False on a null argument or when memory runs out.
+  // [set-up, not processing] Not concurrent with host queries. Registers a class described with
+  // 8-bit texts; the UTF-16 description is derived from it (each byte widened to one unit). False
+  // on a null argument or when memory runs out.
   bool registerClass(const PClassInfo2* info, CreateFunction create, void* context = nullptr);
   // Same for a class described only with UTF-16 texts: getClassInfo and getClassInfo2 then
   // answer kResultFalse with a zeroed struct.
@@ -41,10 +41,10 @@ public:
   tresult PLUGIN_API getClassInfo(int32 index, PClassInfo* info) override;
   tresult PLUGIN_API createInstance(FIDString cid, FIDString iid, void** obj) override;
 
-  //--- IPluginFactory2
+  //--- IPluginFactory2 [any thread]
   tresult PLUGIN_API getClassInfo2(int32 index, PClassInfo2* info) override;
 
-  //--- IPluginFactory3
+  //--- IPluginFactory3 [any thread]
   tresult PLUGIN_API getClassInfoUnicode(int32 index, PClassInfoW* info) override;
   // Linux: keeps the host's run loop (IRunLoop) when the context offers one, kResultTrue.
   // Elsewhere kNotImplemented.

@@ -22,8 +22,8 @@ Steinberg::ModuleLoadCount& loadCount()
 
 #if SMTG_OS_WINDOWS
 
-// [loader thread, under the loader lock] Only stores the handle: nothing here may load other
-// DLLs or wait for another thread.
+// [set-up, not processing] Under the loader lock. Only stores the handle: nothing here may load
+// other DLLs or wait for another thread.
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID /*reserved*/)
 {
   if (reason == DLL_PROCESS_ATTACH) moduleHandle = instance;

@@ -32,7 +32,7 @@ public:
   SingleComponentEffect();
   ~SingleComponentEffect() override;
 
-  //--- Bus set-up helpers [UI thread, usually from initialize]. The new bus is owned by its
+  //--- Bus set-up helpers [UI thread] Usually from initialize.. The new bus is owned by its
   // list; the pointer stays valid until the buses are removed.
   AudioBus* addAudioInput(const TChar* name, SpeakerArrangement arrangement,
                           BusType busType = kMain, int32 flags = BusInfo::kDefaultActive);
@@ -79,27 +79,31 @@ public:
   tresult PLUGIN_API getState(IBStream* state) override;
 
   //--- IAudioProcessor
-  // [UI thread] Sets the arrangements of the first numIns input and numOuts output audio
-  // buses; checked completely before anything changes.
+  // [set-up, not processing] Sets the arrangements of the first numIns input and numOuts output
+  // audio buses; checked completely before anything changes.
   tresult PLUGIN_API setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
                                         SpeakerArrangement* outputs, int32 numOuts) override;
   tresult PLUGIN_API getBusArrangement(BusDirection dir, int32 index,
                                        SpeakerArrangement& arrangement) override;
-  // Only 32-bit by default.
+  // [set-up, not processing] Only 32-bit by default.
   tresult PLUGIN_API canProcessSampleSize(int32 symbolicSampleSize) override;
+  // [any thread]
   uint32 PLUGIN_API getLatencySamples() override;
-  // [UI thread] Kept when canProcessSampleSize accepts its sample size.
+  // [set-up, not processing] Kept when canProcessSampleSize accepts its sample size.
   tresult PLUGIN_API setupProcessing(ProcessSetup& setup) override;
+  // [audio thread]
   tresult PLUGIN_API setProcessing(TBool state) override;
   // [audio thread]
   tresult PLUGIN_API process(ProcessData& data) override;
+  // [any thread]
   uint32 PLUGIN_API getTailSamples() override;
 
   //--- IProcessContextRequirements [UI thread]
   // The flags set with setProcessContextRequirements (none by default).
   uint32 PLUGIN_API getProcessContextRequirements() override;
 
-  //--- IEditController / IUnitInfo, guarded: an index outside the list (negative included)
+  //--- IEditController / IUnitInfo [UI thread]; guarded: an index outside the list (negative
+  // included)
   // fails without touching the struct (the SDK's versions would throw std::out_of_range).
   tresult PLUGIN_API getParameterInfo(int32 paramIndex, ParameterInfo& info) override;
   tresult PLUGIN_API getUnitInfo(int32 unitIndex, UnitInfo& info) override;

@@ -24,12 +24,12 @@ public:
   ComponentHandler& operator=(const ComponentHandler&) = delete;
   virtual ~ComponentHandler() = default;
 
-  // [host thread] The ids the controller reported; edits of other ids are violations.
+  // [UI thread] The ids the controller reported; edits of other ids are violations.
   // An empty set accepts every id.
   void setKnownParameters(std::vector<Steinberg::Vst::ParamID> ids);
-  // [host thread] Records a violation for every edit still open (called at terminate).
+  // [UI thread] Records a violation for every edit still open (called at terminate).
   void checkNoOpenEdits();
-  // [host thread] The last value sent by performEdit for each id.
+  // [UI thread] The last value sent by performEdit for each id.
   std::map<Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue> performedValues() const;
   int outstandingReferences() const { return refs_.outstanding(); }
 
@@ -38,7 +38,7 @@ public:
   Steinberg::uint32 PLUGIN_API addRef() override { return refs_.add(); }
   Steinberg::uint32 PLUGIN_API release() override { return refs_.remove(); }
 
-  // IComponentHandler [UI thread in a DAW; any thread accepted here]
+  // IComponentHandler [UI thread] In a DAW; any thread accepted here.
   Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID id) override;
   Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID id,
                                             Steinberg::Vst::ParamValue valueNormalized) override;

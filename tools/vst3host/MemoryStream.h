@@ -22,7 +22,7 @@ public:
   MemoryStream& operator=(const MemoryStream&) = delete;
   virtual ~MemoryStream() = default;
 
-  // [host thread] Contents and position, for the host itself.
+  // [UI thread] Contents and position, for the host itself.
   const std::vector<std::uint8_t>& bytes() const { return bytes_; }
   std::int64_t position() const { return position_; }
   void rewind() { position_ = 0; }
@@ -33,7 +33,7 @@ public:
   Steinberg::uint32 PLUGIN_API addRef() override { return refs_.add(); }
   Steinberg::uint32 PLUGIN_API release() override { return refs_.remove(); }
 
-  // IBStream [any thread, one at a time]
+  // IBStream [any thread] One at a time.
   Steinberg::tresult PLUGIN_API read(void* buffer, Steinberg::int32 numBytes,
                                      Steinberg::int32* numBytesRead) override;
   Steinberg::tresult PLUGIN_API write(void* buffer, Steinberg::int32 numBytes,

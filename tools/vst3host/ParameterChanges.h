@@ -56,7 +56,7 @@ public:
   ParameterChanges(std::size_t maxQueues, std::size_t maxPointsPerQueue);
   virtual ~ParameterChanges() = default;
 
-  // [host thread, between process calls]
+  // [set-up, not processing]
   void clear() { used_ = 0; }
 
   // FUnknown
