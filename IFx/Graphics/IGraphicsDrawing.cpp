@@ -11,6 +11,7 @@
 #include "IFx/Core/IFxBase.h"
 #include "IFx/Core/IFxParameter.h"  // TruncateToInt32
 #include "IFx/Graphics/IGraphics.h"
+#include "IFx/Graphics/IKitBlend.h"
 #include "platform/lice/LICE_Blit.h"
 #include "platform/lice/LICE_CachedFont.h"
 #include "platform/lice/LICE_MemBitmap.h"
@@ -42,8 +43,6 @@ int32_t KitFontQuality(int32_t quality)
     default: return LICE_FONT_QUALITY_NONANTIALIASED;
   }
 }
-
-LICE_pixel PixelOf(const IColor& c) { return LICE_RGBA(c.R, c.G, c.B, c.A); }
 
 // Deletes the editor's back buffer and scratch bitmap (kit bitmaps are deleted through their
 // interface) and leaves both pointers null.
@@ -158,21 +157,9 @@ bool IGraphics::BlitBitmap(const IBitmapStrip* strip, const IRECT& dest, int32_t
   sx += clipped.left - dest.left;
   sy += clipped.top - dest.top;
 
-  int mode = LICE_BLIT_USE_ALPHA | LICE_BLIT_MODE_COPY;
-  float alpha = 1.0f;
-  if (blend)
-  {
-    alpha = blend->alpha;
-    switch (blend->kind)
-    {
-      case kBlendReplace: mode = LICE_BLIT_MODE_COPY; break;
-      case kBlendAdditive: mode = LICE_BLIT_USE_ALPHA | LICE_BLIT_MODE_ADD; break;
-      case kBlendDodge: mode = LICE_BLIT_USE_ALPHA | LICE_BLIT_MODE_DODGE; break;
-      default: break;  // Normal and unknown kinds: weighted by source alpha
-    }
-  }
+  const IKitBlend kit = KitBlendOf(blend);
   LICE_Blit(mBackBuffer, strip->bitmap, clipped.left, clipped.top, sx, sy, clipped.W(), clipped.H(),
-            alpha, mode);
+            kit.alpha, kit.mode);
   return true;
 }
 
@@ -224,7 +211,7 @@ bool IGraphics::RenderText(IText& text, const char* str, IRECT& rect, bool measu
   LICE_CachedFont* font = text.cachedFont ? text.cachedFont : FindOrCreateFont(text);
   if (!font) return false;
 
-  font->SetTextColor(PixelOf(text.color));
+  font->SetTextColor(KitPixelOf(text.color));
   int flags = LICE_DT_SINGLELINE | LICE_DT_NOCLIP | LICE_DT_VCENTER;
   if (text.align == kAlignCenter)
     flags |= LICE_DT_CENTER;
