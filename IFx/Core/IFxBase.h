@@ -263,14 +263,14 @@ public:
   // integers and choices, a double for every other parameter; stored as given (not limited to
   // the range).
   void MakePresetFromValues(const char* name, ...);
-  // [set-up, not processing] `nPairs` pairs of parameter index (int) and value (typed as above; a double for an index
-  // that names no parameter); pairs outside the parameters are ignored, parameters without a
-  // pair take their current value.
+  // [set-up, not processing] `nPairs` pairs of parameter index (int) and value (typed as
+  // above; a double for an index that names no parameter); pairs outside the parameters are
+  // ignored, parameters without a pair take their current value.
   void MakePresetFromNamedParams(const char* name, int32_t nPairs, ...);
   // [set-up, not processing] The chunk's bytes as they are.
   void MakePresetFromStateChunk(const char* name, const IStateChunk& chunk);
-  // [set-up, not processing] `size` bytes decoded from the base64 text (IBase64.h): a longer text is cut, a shorter one
-  // leaves zeros. Nothing for a negative size.
+  // [set-up, not processing] `size` bytes decoded from the base64 text (IBase64.h): a longer
+  // text is cut, a shorter one leaves zeros. Nothing for a negative size.
   void MakePresetFromBlob(const char* name, const char* base64, int32_t size);
   // [any thread] The name SelectPreset gives an uninitialised slot: "user preset N".
   void MakeDefaultUserPresetName(IGrowString& out) const;
@@ -305,8 +305,8 @@ public:
   // [any thread] The chunk header of chunk programs and banks: "tffp", then version 0x00010000
   // (little-endian).
   static void StartChunkWithVersion(IStateChunk& chunk);
-  // [any thread] When the 4 bytes at *pos are "tffp": returns the int32 behind them and moves *pos past the
-  // header (to -1 when the version is missing). Otherwise 0, *pos unchanged.
+  // [any thread] When the 4 bytes at *pos are "tffp": returns the int32 behind them and moves
+  // *pos past the header (to -1 when the version is missing). Otherwise 0, *pos unchanged.
   static int32_t ReadChunkVersion(const IStateChunk& chunk, int32_t* pos);
   // [UI thread] Write the current preset (program) or every preset (bank) to `path`. False for
   // an empty path, a file that cannot be opened, or a write or close that failed; a file that

@@ -317,12 +317,15 @@ TEST_F(ProgramFiles, ForeignOrDamagedFilesChangeNothing)
 TEST_F(ProgramFiles, OutOfRangeValuesAreLimited)
 {
   constexpr float kInf = std::numeric_limits<float>::infinity();
+  // Parameters whose defaults differ from what the limited values give, so a value that did
+  // not arrive shows.
+  constexpr int32_t kAttack = 4, kRelease = 5, kLfoSync = 8;
   std::vector<float> values = Uniform(0.5f);
-  values[kTestCutoff] = -0.5f;
-  values[kTestResonance] = std::numeric_limits<float>::quiet_NaN();
-  values[kTestFilterType] = 2.0f;
-  values[kTestCutoffLfoFreq] = -kInf;
-  values[kTestAnalogSaturation] = kInf;
+  values[kTestCutoff] = std::numeric_limits<float>::quiet_NaN();  // default 1000 Hz
+  values[kAttack] = -0.5f;                                        // default 50
+  values[kRelease] = -kInf;                                       // default 50
+  values[kTestFilterType] = 2.0f;                                 // default 0
+  values[kLfoSync] = kInf;                                        // default 0
   for (const bool bank : {false, true})
   {
     SCOPED_TRACE(bank ? "bank" : "program");
@@ -331,10 +334,10 @@ TEST_F(ProgramFiles, OutOfRangeValuesAreLimited)
     ASSERT_TRUE(bank ? LoadBank(plug, Concat({BankHeader(1, 0), program}))
                      : LoadProgram(plug, program));
     EXPECT_EQ(plug.GetParam(kTestCutoff)->Value(), 20.0);
-    EXPECT_EQ(plug.GetParam(kTestResonance)->Value(), 0.0);
+    EXPECT_EQ(plug.GetParam(kAttack)->Value(), 0.0);
+    EXPECT_EQ(plug.GetParam(kRelease)->Value(), 0.0);
     EXPECT_EQ(plug.GetParam(kTestFilterType)->Value(), 3.0);
-    EXPECT_EQ(plug.GetParam(kTestCutoffLfoFreq)->Value(), 1.0);
-    EXPECT_EQ(plug.GetParam(kTestAnalogSaturation)->Value(), 1.0);
+    EXPECT_EQ(plug.GetParam(kLfoSync)->Value(), 7.0);
     for (int32_t i = 0; i < kTestParamCount; ++i)
       EXPECT_TRUE(std::isfinite(plug.GetParam(i)->Value())) << i;
   }
@@ -470,6 +473,22 @@ TEST_F(ProgramFiles, ChunkProgramsAndBanksRoundTrip)
   ChunkPlug third;
   ASSERT_TRUE(LoadProgram(third, bare));
   EXPECT_EQ(third.GetParam(kTestCutoff)->Value(), 750.0);
+  // A chunk bank cut anywhere: refused inside its header; otherwise the slots read completely
+  // are taken and every initialised slot still restores.
+  for (size_t length = 0; length < bank.size(); ++length)
+  {
+    SCOPED_TRACE(length);
+    ChunkPlug cutBank(2);
+    EXPECT_EQ(LoadBank(cutBank, Cut(bank, length)), length >= 160);
+    for (int32_t i = 0; i < 2; ++i)
+    {
+      if (cutBank.GetPreset(i)->mInitialized)
+      {
+        EXPECT_TRUE(cutBank.SelectPreset(i)) << i;
+      }
+    }
+    EXPECT_STREQ(cutBank.PresetNameAt(1), "empty");  // its record is the last, never complete
+  }
   // A chunk program cut inside its state is refused and the current preset stays in force.
   ChunkPlug cut;
   cut.GetParam(kTestCutoff)->SetFromState(1234.0);
