@@ -54,12 +54,12 @@ void PaintFaderHandle(cairo_t* cr, const Fonts&, int, int)
   Colour(cr, Hex(0x000000), 0.6);
   cairo_stroke(cr);
 
-  const double mid = h / 2 - 1.0;
-  for (double dy : {-13.0, -10.0, -7.0, 5.0, 8.0, 11.0}) Groove(cr, mid + dy, 3.0, w - 3.0);
+  const double mid = h / 2;  // the index line covers the two middle rows
+  for (double dy : {-13.0, -10.0, -7.0, 6.0, 9.0, 12.0}) Groove(cr, mid + dy, 3.0, w - 3.0);
 
   cairo_set_line_width(cr, 2.0);
-  cairo_move_to(cr, 2.0, mid + 0.5);
-  cairo_line_to(cr, w - 2.0, mid + 0.5);
+  cairo_move_to(cr, 2.0, mid);
+  cairo_line_to(cr, w - 2.0, mid);
   Colour(cr, palette::kPointer);
   cairo_stroke(cr);
 }
