@@ -3,6 +3,7 @@
 // value texts, the two sync captions, the version label) are left plain and light so its grey
 // text reads on them.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -25,6 +26,7 @@ constexpr double kHeadingSize = 8.0;
 constexpr double kLabelSize = 10.0;
 constexpr double kLegendSize = 7.5;
 constexpr double kScaleSize = 8.0;
+constexpr double kOptionSize = 8.5;  // option names around the selectors
 
 // The display bridge: the dark band that holds the nine displays and the headings of the
 // modules below it.
@@ -99,15 +101,15 @@ void Plate(cairo_t* cr)
   // Brushed finish: faint horizontal streaks.
   Lcg noise;
   cairo_set_line_width(cr, 1.0);
-  for (int i = 0; i < 1400; ++i)
+  for (int i = 0; i < 3200; ++i)
   {
     const double y = std::floor(noise.Next() * panel::kHeight) + 0.5;
     const double x = noise.Next() * panel::kWidth;
-    const double length = 20 + noise.Next() * 140;
+    const double length = 30 + noise.Next() * 170;
     const bool light = noise.Next() < 0.5;
     cairo_move_to(cr, x, y);
     cairo_line_to(cr, x + length, y);
-    Colour(cr, light ? Hex(0xFFFFFF) : Hex(0x000000), light ? 0.10 : 0.025);
+    Colour(cr, light ? Hex(0xFFFFFF) : Hex(0x000000), light ? 0.055 : 0.016);
     cairo_stroke(cr);
   }
 
@@ -180,6 +182,48 @@ void KnobScale(cairo_t* cr, const Fonts& fonts, panel::Point knob, const ScaleMa
 // Normalised position of a Cutoff frequency (20..20000 Hz, square-root travel).
 double CutoffPosition(double hz) { return std::sqrt((hz - 20.0) / 19980.0); }
 
+// Under the name: a resonant low-pass response over a faint grid, the product's mark.
+void Emblem(cairo_t* cr, double mid)
+{
+  constexpr double kWidth = 76, kTop = 96, kBottom = 196;
+  const double left = mid - kWidth / 2, right = mid + kWidth / 2;
+  cairo_set_line_width(cr, 1.0);
+  for (int i = 0; i <= 4; ++i)
+  {
+    const double y = std::floor(kTop + (kBottom - kTop) * i / 4.0) + 0.5;
+    cairo_move_to(cr, left, y);
+    cairo_line_to(cr, right, y);
+  }
+  for (int i = 0; i <= 3; ++i)
+  {
+    const double x = std::floor(left + kWidth * i / 3.0) + 0.5;
+    cairo_move_to(cr, x, kTop);
+    cairo_line_to(cr, x, kBottom);
+  }
+  Colour(cr, palette::kFaint, 0.18);
+  cairo_stroke(cr);
+
+  // Second-order low pass, quality 4, cutoff at 60 % of the width (log frequency).
+  constexpr double kQ = 4.0, kTopDb = 14.0, kBottomDb = -34.0, kDecades = 1.5;
+  for (int i = 0; i <= 160; ++i)
+  {
+    const double u = i / 160.0;
+    const double r = std::pow(10.0, (u - 0.6) * kDecades);
+    const double re = 1 - r * r, im = r / kQ;
+    const double db = std::clamp(-10 * std::log10(re * re + im * im), kBottomDb, kTopDb);
+    const double x = left + kWidth * u;
+    const double y = kTop + (kBottom - kTop) * (kTopDb - db) / (kTopDb - kBottomDb);
+    if (i == 0)
+      cairo_move_to(cr, x, y);
+    else
+      cairo_line_to(cr, x, y);
+  }
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_width(cr, 2.0);
+  Colour(cr, palette::kAccent);
+  cairo_stroke(cr);
+}
+
 void UpperHalf(cairo_t* cr, const Fonts& fonts)
 {
   const double cutoffX = panel::kCutoffKnob.x + panel::kBigKnobSize / 2.0;
@@ -202,40 +246,39 @@ void UpperHalf(cairo_t* cr, const Fonts& fonts)
     resonanceMarks[i] = {i / 20.0, i % 5 == 0 ? kFigures[i / 5] : nullptr};
   KnobScale(cr, fonts, panel::kResonanceKnob, resonanceMarks, 21);
 
-  // Amount faders: a slot, a scale either side, the source above, "AMOUNT" below each pair.
+  // Amount faders: a slot for each, one scale between the two of a pair (both travel alike;
+  // its middle mark is the envelope amounts' zero), the source above each and "AMOUNT" below
+  // each pair.
   for (int i = 0; i < 4; ++i)
   {
     const double cx = panel::kFaders[i].x + panel::kFaderHandleWidth / 2.0;
-    draw::RoundedRect(cr, cx - 2.5, kFaderTravelTop - 8, 5,
-                      kFaderTravelBottom - kFaderTravelTop + 16, 2.5);
+    const double slotTop = kFaderTravelTop - 8,
+                 slotHeight = kFaderTravelBottom - kFaderTravelTop + 16;
+    draw::RoundedRect(cr, cx - 2.5, slotTop + 1, 5, slotHeight, 2.5);
+    Colour(cr, Hex(0xFFFFFF), 0.6);
+    cairo_fill(cr);
+    draw::RoundedRect(cr, cx - 2.5, slotTop, 5, slotHeight, 2.5);
     Colour(cr, Hex(0x1E1B18));
     cairo_fill(cr);
-    draw::RoundedRect(cr, cx - 2.5, kFaderTravelTop - 7, 5,
-                      kFaderTravelBottom - kFaderTravelTop + 15, 2.5);
-    Colour(cr, Hex(0xFFFFFF), 0.0);
-    cairo_fill(cr);
-    cairo_set_line_width(cr, 1.0);
-    for (int t = 0; t <= 10; ++t)
-    {
-      const double y =
-          std::floor(kFaderTravelTop + (kFaderTravelBottom - kFaderTravelTop) * t / 10.0) + 0.5;
-      const bool major = t == 0 || t == 10 || (panel::kFaderIsBipolar[i] && t == 5);
-      const double len = major ? 6.0 : 3.5;
-      cairo_move_to(cr, cx - 11.5 - len, y);
-      cairo_line_to(cr, cx - 11.5, y);
-      cairo_move_to(cr, cx + 11.5, y);
-      cairo_line_to(cr, cx + 11.5 + len, y);
-      Colour(cr, palette::kFaint, major ? 1.0 : 0.7);
-      cairo_stroke(cr);
-    }
     draw::Text(cr, fonts, Face::Bold, kHeadingSize, i % 2 == 0 ? "ENV" : "LFO", cx, 51,
                Align::Centre, palette::kLegend, 1.0, 0.8);
   }
   for (int pair = 0; pair < 2; ++pair)
   {
-    const double mid =
-        (panel::kFaders[2 * pair].x + panel::kFaders[2 * pair + 1].x + panel::kFaderHandleWidth) /
-        2.0;
+    const panel::Point env = panel::kFaders[2 * pair], lfo = panel::kFaders[2 * pair + 1];
+    const double mid = (env.x + lfo.x + panel::kFaderHandleWidth) / 2.0;
+    cairo_set_line_width(cr, 1.0);
+    for (int t = 0; t <= 10; ++t)
+    {
+      const double y =
+          std::floor(kFaderTravelTop + (kFaderTravelBottom - kFaderTravelTop) * t / 10.0) + 0.5;
+      const bool major = t == 0 || t == 5 || t == 10;
+      const double half = major ? 5.0 : 2.5;
+      cairo_move_to(cr, mid - half, y);
+      cairo_line_to(cr, mid + half, y);
+      Colour(cr, palette::kFaint, major ? 1.0 : 0.75);
+      cairo_stroke(cr);
+    }
     draw::Text(cr, fonts, Face::Bold, kHeadingSize, "AMOUNT", mid, 222, Align::Centre,
                palette::kLegend, 1.0, 0.8);
   }
@@ -245,8 +288,9 @@ void UpperHalf(cairo_t* cr, const Fonts& fonts)
   draw::Text(cr, fonts, Face::Bold, 8.0, "ZORVIK", mid, 40, Align::Centre, palette::kAccentDark,
              1.0, 3.0);
   draw::Text(cr, fonts, Face::Bold, 16.0, "Tarnavelle", mid, 60, Align::Centre, palette::kHeading);
-  draw::Text(cr, fonts, Face::Regular, 7.0, "STEREO RESONANT FILTER", mid, 73, Align::Centre,
-             palette::kFaint, 1.0, 0.6);
+  draw::Text(cr, fonts, Face::Regular, 7.5, "STEREO RESONANT FILTER", mid, 73, Align::Centre,
+             palette::kFaint);
+  Emblem(cr, mid);
 }
 
 void DisplayBridge(cairo_t* cr, const Fonts& fonts)

@@ -110,7 +110,10 @@ void PaintButton(cairo_t* cr, const Fonts&, int frame, int)
   cairo_pattern_add_color_stop_rgb(lever, 1.0, 0.45, 0.45, 0.48);
   cairo_set_source(cr, lever);
   cairo_fill(cr);
-  cairo_arc(cr, cx, tipY, 3.0, 0, 2 * 3.14159265358979323846);
+  cairo_arc(cr, cx, tipY + 0.8, 3.6, 0, 2 * 3.14159265358979323846);
+  Colour(cr, Hex(0x000000), 0.45);
+  cairo_fill(cr);
+  cairo_arc(cr, cx, tipY, 3.4, 0, 2 * 3.14159265358979323846);
   cairo_set_source(cr, lever);
   cairo_fill(cr);
   cairo_pattern_destroy(lever);
