@@ -464,6 +464,50 @@ TEST(EditorImages, BackgroundLeavesTheRuntimeTextsPlainAndLight)
   }
 }
 
+TEST(EditorImages, BackgroundNamesEveryControlWhereItSits)
+{
+  const Strip bkg("bkg.png", 1);
+  ASSERT_TRUE(bkg.Loaded());
+  // Dark print on the plate (or light print on the display bridge) inside each area.
+  struct Legend
+  {
+    Area area;
+    bool lightOnDark;
+  };
+  std::vector<Legend> legends = {
+      {{"cutoff title", 80, 10, 162, 26}, false},
+      {{"resonance title", 470, 10, 570, 26}, false},
+      {{"bridge headings", 10, 232, 630, 244}, true},
+      {{"slope legends", 322, 378, 352, 408}, false},
+      {{"saturation caption", 330, 488, 430, 503}, false},
+      {{"hiss caption", 484, 488, 548, 503}, false},
+  };
+  const int kFaderX[4] = {209, 245, 380, 416};
+  for (int x : kFaderX) legends.push_back({{"fader source", x - 3, 42, x + 21, 54}, false});
+  // The row of small knobs and selectors: a name under each, option names left of selectors.
+  const int kRowX[9] = {20, 81, 161, 222, 296, 367, 428, 506, 567};
+  const bool kSelector[9] = {false, false, true, false, true, false, false, true, false};
+  for (int i = 0; i < 9; ++i)
+  {
+    legends.push_back({{"row name", kRowX[i], 460, kRowX[i] + 48, 474}, false});
+    if (kSelector[i])
+      legends.push_back({{"option names", kRowX[i] - 26, 410, kRowX[i], 456}, false});
+  }
+  constexpr int kMinInk = 15;  // pixels: a few letters' worth
+  for (const Legend& l : legends)
+  {
+    SCOPED_TRACE(l.area.name + std::string(" at x ") + std::to_string(l.area.left));
+    int ink = 0;
+    for (int y = l.area.top; y < l.area.bottom; ++y)
+      for (int x = l.area.left; x < l.area.right; ++x)
+      {
+        const double luma = Luma(bkg.Pixel(x, y));
+        ink += l.lightOnDark ? luma > 150 : luma < 110;
+      }
+    EXPECT_GE(ink, kMinInk);
+  }
+}
+
 TEST(EditorImages, HiddenSpeedDisplaysLeaveAnEmptyDarkWindow)
 {
   const Strip bkg("bkg.png", 1);
