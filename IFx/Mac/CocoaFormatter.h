@@ -8,8 +8,7 @@
 #include "IFx/Mac/CocoaClassNames.h"
 #include "platform/mac/GNUstepCompat.h"
 
-@interface CocoaFormatter : NSFormatter
-{
+@interface CocoaFormatter : NSFormatter {
   NSCharacterSet* filterCharacterSet;  // retained; nil lets every character through
   int maxLength;                       // 0: no limit
   int maxValue;                        // 0: no limit

@@ -19,13 +19,12 @@ class IPopupMenu;
 struct IColor;
 struct IText;
 
-@interface IGraphicsCocoa : NSView
-{
-  NSTimer* mTimer;               // not retained: the run loop holds it until killTimer
-  NSTextField* mTextFieldView;   // retained; nil while no text entry is open
-  IControl* mEdControl;          // the control whose value is being typed
-  IFxParameter* mEdParam;        // its parameter; null when the control's own text is edited
-  int32_t mPrevX;                // the last mouse position in editor pixels
+@interface IGraphicsCocoa : NSView {
+  NSTimer* mTimer;              // not retained: the run loop holds it until killTimer
+  NSTextField* mTextFieldView;  // retained; nil while no text entry is open
+  IControl* mEdControl;         // the control whose value is being typed
+  IFxParameter* mEdParam;       // its parameter; null when the control's own text is edited
+  int32_t mPrevX;               // the last mouse position in editor pixels
   int32_t mPrevY;
   IColor* mColorPickerColor;
 @public
@@ -53,8 +52,8 @@ struct IText;
 - (void)removeFromSuperview;
 - (void)controlTextDidEndEditing:(NSNotification*)notification;
 - (IPopupMenu*)createIPopupMenu:(IPopupMenu*)menu:(NSRect)rect;
-- (void)createTextEntry:(IControl*)control
-                       :(IFxParameter*)param
+- (void)createTextEntry:(IControl*)
+                control:(IFxParameter*)param
                        :(const IText*)text
                        :(const char*)initial
                        :(NSRect)rect;

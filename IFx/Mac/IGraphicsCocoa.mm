@@ -100,7 +100,8 @@ id gColorPanelView = nil;
 
 - (void)drawRect:(NSRect)rect
 {
-  if (mGraphics) mGraphics->PaintRect(MacEditorRectFromView(FromNSRect(rect), mGraphics->ViewHeight()));
+  if (mGraphics)
+    mGraphics->PaintRect(MacEditorRectFromView(FromNSRect(rect), mGraphics->ViewHeight()));
 }
 
 - (void)onTimer:(NSTimer*)timer
@@ -268,7 +269,8 @@ id gColorPanelView = nil;
   NSWindow* window = [self window];
   NSScreen* screen = [window screen];
   double factor = 1.0;
-  if ([screen respondsToSelector:@selector(backingScaleFactor)]) factor = [screen backingScaleFactor];
+  if ([screen respondsToSelector:@selector(backingScaleFactor)])
+    factor = [screen backingScaleFactor];
   const IMacPoint place = MacScaleForBacking(IMacPoint{inWindow.x, inWindow.y}, factor);
 
   NSEvent* event = [NSEvent otherEventWithType:NSApplicationDefined
@@ -290,8 +292,8 @@ id gColorPanelView = nil;
                        static_cast<int32_t>([owner indexOfItem:chosen]));
 }
 
-- (void)createTextEntry:(IControl*)control
-                       :(IFxParameter*)param
+- (void)createTextEntry:(IControl*)
+                control:(IFxParameter*)param
                        :(const IText*)text
                        :(const char*)initial
                        :(NSRect)rect
@@ -312,9 +314,9 @@ id gColorPanelView = nil;
   if (param)
   {
     CocoaFormatter* formatter = [[[CocoaFormatter alloc] init] autorelease];
-    [formatter setAcceptableCharacterSet:[NSCharacterSet characterSetWithCharactersInString:
-                                                             StringOf(MacAcceptableCharacters(
-                                                                 param->Kind()))]];
+    [formatter setAcceptableCharacterSet:[NSCharacterSet
+                                             characterSetWithCharactersInString:
+                                                 StringOf(MacAcceptableCharacters(param->Kind()))]];
     [formatter setMaximumLength:control->TextEntryLength()];
     [mTextFieldView setFormatter:formatter];
   }

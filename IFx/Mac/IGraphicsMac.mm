@@ -92,8 +92,9 @@ public:
   void ShowTextEntry(IMacView view, IControl* control, IFxParameter* param, const IText& text,
                      const char* initial, const IMacRect& rect) override
   {
-    [ViewOf(view) createTextEntry:control:param:&text:initial:NSMakeRect(rect.x, rect.y, rect.w,
-                                                                         rect.h)];
+    [ViewOf(view) createTextEntry:
+                          control:param:&
+                             text:initial:NSMakeRect(rect.x, rect.y, rect.w, rect.h)];
   }
   bool ShowColorPanel(IMacView view, const IColor& color) override
   {
@@ -274,7 +275,9 @@ public:
     [WindowOf(host) addChildWindow:WindowOf(child) ordered:NSWindowAbove];
     [WindowOf(host) orderFront:nil];
     [WindowOf(host) display];
-    [WindowOf(child) performSelector:@selector(orderFront:) withObject:nil afterDelay:kChildWindowDelay];
+    [WindowOf(child) performSelector:@selector(orderFront:)
+                          withObject:nil
+                          afterDelay:kChildWindowDelay];
   }
   IMacWindow FirstChildWindow(IMacWindow host) override
   {
@@ -310,7 +313,8 @@ void ReadMacOSVersion(void*)
   NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
   NSDictionary* info = [NSDictionary dictionaryWithContentsOfFile:StringOf(kMacSystemVersionFile)];
   NSString* version = [info objectForKey:StringOf("ProductVersion")];
-  if ([version isKindOfClass:[NSString class]]) gMacOSVersion = MacParseOSVersion([version UTF8String]);
+  if ([version isKindOfClass:[NSString class]])
+    gMacOSVersion = MacParseOSVersion([version UTF8String]);
   [pool release];
 }
 }  // namespace

@@ -7,8 +7,7 @@
 #include "IFx/Mac/CocoaClassNames.h"
 #include "platform/mac/GNUstepCompat.h"
 
-@interface IGraphicsMenuRcvr : NSView
-{
+@interface IGraphicsMenuRcvr : NSView {
   NSMenuItem* nsMenuItem;  // retained; nil until a choice
 }
 - (NSMenuItem*)MenuItem;

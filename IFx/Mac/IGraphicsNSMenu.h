@@ -10,8 +10,7 @@
 
 class IPopupMenu;
 
-@interface IGraphicsNSMenu : NSMenu
-{
+@interface IGraphicsNSMenu : NSMenu {
   IPopupMenu* mIPopupMenu;
 }
 // Items send OnMenuSelection: to the receiver.

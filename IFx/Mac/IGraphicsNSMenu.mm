@@ -26,10 +26,12 @@
     {
       case kMacMenuSubmenu:
       {
-        NSMenuItem* item = [self addItemWithTitle:text action:nullptr keyEquivalent:[NSString string]];
+        NSMenuItem* item = [self addItemWithTitle:text
+                                           action:nullptr
+                                    keyEquivalent:[NSString string]];
         IGraphicsNSMenu* submenu =
-            [[[IGraphicsNSMenu alloc] initWithIPopupMenuAndReciever:(entry->submenu):(receiver)]
-                autorelease];
+            [[[IGraphicsNSMenu alloc] initWithIPopupMenuAndReciever:(entry->submenu
+                                                                     ):(receiver)] autorelease];
         [self setSubmenu:submenu forItem:item];
         break;
       }

@@ -104,8 +104,8 @@ inline SInt32 CFUserNotificationDisplayAlert(CFTimeInterval, CFOptionFlags, CFUR
                                              CFStringRef defaultButton, CFStringRef alternateButton,
                                              CFStringRef otherButton, CFOptionFlags* response)
 {
-  const NSInteger pressed = NSRunAlertPanel(header, @"%@", defaultButton, alternateButton,
-                                            otherButton, message);
+  const NSInteger pressed =
+      NSRunAlertPanel(header, @"%@", defaultButton, alternateButton, otherButton, message);
   if (response)
   {
     switch (pressed)
@@ -136,7 +136,10 @@ constexpr CGError kCGErrorNotImplemented = 1006;
 constexpr CGBitmapInfo kCGImageAlphaNoneSkipFirst = 6;
 constexpr CGColorRenderingIntent kCGRenderingIntentDefault = 0;
 
-inline CGRect CGRectMake(CGFloat x, CGFloat y, CGFloat w, CGFloat h) { return NSMakeRect(x, y, w, h); }
+inline CGRect CGRectMake(CGFloat x, CGFloat y, CGFloat w, CGFloat h)
+{
+  return NSMakeRect(x, y, w, h);
+}
 inline CGSize CGSizeMake(CGFloat w, CGFloat h) { return NSMakeSize(w, h); }
 inline CGPoint CGPointMake(CGFloat x, CGFloat y) { return NSMakePoint(x, y); }
 
@@ -207,8 +210,8 @@ inline CGImageRef CGImageCreate(size_t width, size_t height, size_t bitsPerCompo
                samplesPerPixel:4
                       hasAlpha:YES
                       isPlanar:NO
-                colorSpaceName:(space ? space : NSDeviceRGBColorSpace)
-                   bytesPerRow:static_cast<NSInteger>(width * kPixelBytes)
+                colorSpaceName:(space ? space : NSDeviceRGBColorSpace)bytesPerRow
+                              :static_cast<NSInteger>(width * kPixelBytes)
                   bitsPerPixel:32];
   if (!rep) return nullptr;
   // Bytes X, R, G, B in: R, G, B and an opaque alpha out.

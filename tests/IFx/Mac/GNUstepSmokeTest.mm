@@ -52,7 +52,8 @@ public:
     LICE_SysBitmap* bb = graphics->BackBuffer();
     const IRECT clip = mRect.Clip(graphics->GetDrawRect());
     for (int32_t y = clip.top; y < clip.bottom; ++y)
-      for (int32_t x = clip.left; x < clip.right; ++x) bb->getBits()[y * bb->getRowSpan() + x] = mColor;
+      for (int32_t x = clip.left; x < clip.right; ++x)
+        bb->getBits()[y * bb->getRowSpan() + x] = mColor;
     ++paints;
     return true;
   }
@@ -126,8 +127,7 @@ NSEvent* MouseEvent(NSEventType type, NSWindow* window, NSPoint p)
 
 // Dismisses the open popup menu from inside its tracking loop: a press and release far away from
 // it, as a user clicking beside the menu.
-@interface SmokeMenuDismisser : NSObject
-{
+@interface SmokeMenuDismisser : NSObject {
 @public
   NSWindow* window;
   int fired;
@@ -189,8 +189,9 @@ int main()
   Check(knob->paints > 0 && background->paints > 0, "dirty controls painted");
   const auto* bytes = reinterpret_cast<const unsigned char*>(gui->BackBuffer()->getBits());
   const size_t at = (static_cast<size_t>(60) * kWidth + 110) * 4;
-  Check(bytes[at] == 0xFF && bytes[at + 1] == 0xC0 && bytes[at + 2] == 0x80 && bytes[at + 3] == 0x10,
-        "back buffer bytes are A, R, G, B");
+  Check(
+      bytes[at] == 0xFF && bytes[at + 1] == 0xC0 && bytes[at + 2] == 0x80 && bytes[at + 3] == 0x10,
+      "back buffer bytes are A, R, G, B");
   NSBitmapImageRep* shot = [view bitmapImageRepForCachingDisplayInRect:[view bounds]];
   [view cacheDisplayInRect:[view bounds] toBitmapImageRep:shot];
   const auto pixelAt = [&](int x, int y) {
@@ -253,8 +254,9 @@ int main()
   Check(field != nil && [[field stringValue] isEqualToString:[NSString stringWithUTF8String:"50"]],
         "text field opened with the value");
   [field setStringValue:[NSString stringWithUTF8String:"25"]];
-  [view controlTextDidEndEditing:[NSNotification notificationWithName:NSControlTextDidEndEditingNotification
-                                                              object:field]];
+  [view controlTextDidEndEditing:[NSNotification
+                                     notificationWithName:NSControlTextDidEndEditingNotification
+                                                   object:field]];
   Check(knob->committed.size() == 1 && knob->committed[0] == 0.25, "typed 25 committed as 0.25");
   Check([field superview] == nil, "text field closed after the commit");
 
