@@ -39,6 +39,9 @@ using vst3host::testing::noise;
 
 namespace {
 
+// Default normalised values: a square root of a ratio, so within one or two rounding steps.
+constexpr double kDefaultTolerance = 1e-15;
+
 const std::string kBundle = ZT_ZORVIK_BUNDLE;
 
 constexpr Vst::ParamID kPresetId = 0x70727374;  // 'prst'
@@ -132,12 +135,12 @@ TEST_F(ZorvikHost, ReportsTheTwentyTwoHostParameters)
     EXPECT_EQ(p.title, e.title);
     EXPECT_EQ(p.units, e.units);
     EXPECT_EQ(p.stepCount, e.steps);
-    EXPECT_NEAR(p.defaultNormalized, e.defaultValue, 1e-15);
+    EXPECT_NEAR(p.defaultNormalized, e.defaultValue, kDefaultTolerance);
     EXPECT_EQ(p.flags, e.flags);
     EXPECT_EQ(p.unitId, 0);
     if (e.id < 20)
     {
-      EXPECT_NEAR(instance->getParamNormalized(e.id), e.defaultValue, 1e-15);
+      EXPECT_NEAR(instance->getParamNormalized(e.id), e.defaultValue, kDefaultTolerance);
     }
   }
   // Texts as hosts show them.
@@ -249,7 +252,8 @@ TEST_F(ZorvikHost, PresetZeroRestoresTheDefaults)
   for (const ParameterDesc& p : instance->parameters())
   {
     if (p.id == kPresetId || p.id == kBypassId) continue;
-    EXPECT_NEAR(instance->getParamNormalized(p.id), p.defaultNormalized, 1e-15) << p.title;
+    EXPECT_NEAR(instance->getParamNormalized(p.id), p.defaultNormalized, kDefaultTolerance)
+        << p.title;
   }
 }
 
