@@ -5,7 +5,14 @@ Computed independently of the C++ code:
   * RBJ stage set-ups: the Audio EQ Cookbook formulas in their own form (b0, b1, b2, a0, a1, a2,
     then divided by a0 and the feedback terms negated), evaluated in double with numpy; the
     parabolic forms with this project's parabolic sine/cosine (tools/reference/dsp_reference.py)
-    and the bit-pattern square root, re-implemented here.
+    and the bit-pattern square root, re-implemented here;
+  * Chebyshev I prototypes from scipy.signal.cheb1ap, digital Chebyshev I low-passes and the
+    band-stop designs (Butterworth, Chebyshev I and II prototypes) from scipy.signal's digital
+    designs (output='zpk', freqz_zpk), with the band edges the C++ design computes;
+  * shelf magnitudes at DC, the corner and Nyquist from closed forms rather than from poles and
+    zeros: the Butterworth identity |H|^2 = (g + w^2n) / (1/g + w^2n), and for the Chebyshev
+    shelves |D(jw)|^2 = 4^(1-n) (sinh^2(n a) + T_n(w)^2) for the monic polynomial whose roots lie
+    on the Chebyshev ellipse of parameter a (with T_n(1/w) for the reciprocal points);
 
 Run:  /usr/bin/python3 tools/reference/dsp_designs_reference.py > tests/engine/fixtures/dsp_designs_reference.inc
 """
@@ -16,6 +23,7 @@ import sys
 
 import numpy as np
 import scipy
+from scipy import signal
 
 from dsp_reference import fast_sin_cos
 
@@ -169,6 +177,156 @@ def rbj_section(w):
     w("")
 
 
+# --- Analog prototypes and the band-stop transform ----------------------------------------
+
+def band_edges(centre, width):
+    """The band edges the band transforms use (radians per sample), clamped into
+    [1e-8, pi - 1e-8]."""
+    lower = 2 * PI * centre - PI * width
+    upper = lower + 2 * PI * width
+    return min(upper, 3.141592643589793), max(lower, 1e-8)
+
+
+def dc_gain(z, p, k):
+    """|H(0)| of an analog zpk design."""
+    z = np.atleast_1d(z)
+    p = np.atleast_1d(p)
+    return abs(k * np.prod(-z) / np.prod(-p))
+
+
+def complex_list(values, size):
+    values = list(np.atleast_1d(values)) + [0j] * (size - len(np.atleast_1d(values)))
+    return "{" + ", ".join("{%s, %s}" % (fmt(v.real), fmt(v.imag)) for v in values) + "}"
+
+
+def shelf_parameters_cheby1(n, ripple, gain):
+    """sinh(n u) and sinh(n p) of the Chebyshev I shelf's zero and pole ellipses."""
+    r = abs(gain) if abs(gain) <= ripple else ripple
+    s = -r if gain > 0 else r
+    d = 10 ** (-gain / 20)
+    f = 10 ** ((-gain - s) / 20)
+    h = math.sqrt((d * d - f * f) / (f * f - 1))
+    m = math.sqrt(1 / h ** 2 + 1)
+    big_x = f * m + d / h
+    return 1 / h, (big_x - 1 / big_x) / 2
+
+
+def shelf_parameters_cheby2(n, ripple, gain):
+    """sinh(n u) and sinh(n v) of the Chebyshev II shelf's (reciprocal) ellipses."""
+    c = -gain - ripple
+    r = abs(c) if abs(c) <= ripple else ripple
+    s = -r if c < 0 else r
+    d = 10 ** (c / 20)
+    f = 10 ** (s / 20)
+    h = math.sqrt((d * d - f * f) / (f * f - 1))
+    m = math.sqrt(h * h + 1)
+    big_y = (f * m + h) / d
+    return h, (big_y - 1 / big_y) / 2
+
+
+def shelf_gains(kind, n, ripple, gain):
+    """Digital gains (linear) at DC, at the cutoff and at Nyquist after a low-pass transform:
+    the analog ones at 0, 1 rad/s and infinity, times the normal gain (the analog response is
+    1 at infinity)."""
+    t0_squared = 0.0 if n % 2 else 1.0  # T_n(0)^2
+    if kind == "Butter":
+        g = 10 ** (gain / 20)
+        return g, math.sqrt(g), 1.0
+    if kind == "ChebyI":
+        su, sp = shelf_parameters_cheby1(n, ripple, gain)
+
+        def mag(t_squared):
+            return math.sqrt((su ** 2 + t_squared) / (sp ** 2 + t_squared))
+
+        return mag(t0_squared), mag(1.0), 1.0
+    su, sv = shelf_parameters_cheby2(n, ripple, gain)
+    normal = 10 ** (-ripple / 20) if n % 2 else 1.0
+    at_dc = math.sqrt((sv ** 2 + t0_squared) / (su ** 2 + t0_squared))
+    at_corner = at_dc * math.sqrt((su ** 2 + 1) / (sv ** 2 + 1))
+    return at_dc * normal, at_corner * normal, normal
+
+
+PROTOTYPE_GRID = [0.0, 0.02, 0.05, 0.08, 0.1, 0.12, 0.15, 0.2, 0.3, 0.4, 0.5]
+
+
+def prototype_section(w):
+    w("// scipy.signal.cheb1ap(order, ripple): poles (zeros all at infinity) and |H(0)|, the")
+    w("// normal gain; then the digital low-pass scipy.signal.cheby1(order, ripple, 2 cutoff)")
+    w("// as |H| on kPrototypeGrid (cycles per sample) from its poles and zeros.")
+    w("inline constexpr double kPrototypeGrid[] = {%s};" % ", ".join(fmt(f) for f in PROTOTYPE_GRID))
+    w("struct ChebyICase { int order; double rippleDb; double poles[8][2]; double dcGain;")
+    w("                    double cutoff; double gain[%d]; };" % len(PROTOTYPE_GRID))
+    w("inline constexpr ChebyICase kChebyI[] = {")
+    for n, ripple, cutoff in [(1, 1.0, 0.1), (2, 0.5, 0.2), (3, 1.0, 0.1), (4, 1.0, 0.1),
+                              (5, 3.0, 0.3), (8, 0.1, 0.15)]:
+        z, p, k = signal.cheb1ap(n, ripple)
+        zd, pd, kd = signal.cheby1(n, ripple, 2 * cutoff, output="zpk")
+        _, h = signal.freqz_zpk(zd, pd, kd, worN=[2 * PI * f for f in PROTOTYPE_GRID])
+        w("    {%d, %s, %s, %s, %s, %s}," % (n, fmt(ripple), complex_list(p, 8),
+                                            fmt(dc_gain(z, p, k)), fmt(cutoff),
+                                            fmt_list(abs(h))))
+    w("};")
+    w("")
+
+    w("// Shelves: kind 0 Butterworth, 1 Chebyshev I, 2 Chebyshev II; linear gains of the")
+    w("// low-pass transformed shelf at DC, at the cutoff and at Nyquist (closed forms).")
+    w("struct ShelfCase { int kind; int order; double rippleDb; double gainDb;")
+    w("                   double dc; double corner; double nyquist; };")
+    w("inline constexpr ShelfCase kShelves[] = {")
+    cases = [("Butter", 3, 0.0, 6.0), ("Butter", 4, 0.0, -12.0), ("Butter", 1, 0.0, 3.0),
+             ("Butter", 5, 0.0, 0.0),
+             ("ChebyI", 4, 1.0, 6.0), ("ChebyI", 3, 1.0, 6.0), ("ChebyI", 5, 0.5, -12.0),
+             ("ChebyI", 2, 1.0, 10.0), ("ChebyI", 6, 2.0, -8.0),
+             ("ChebyII", 4, 1.0, 6.0), ("ChebyII", 3, 1.0, 6.0), ("ChebyII", 5, 0.5, 12.0),
+             ("ChebyII", 2, 3.0, 2.0), ("ChebyII", 6, 2.0, 5.0)]
+    for kind, n, ripple, gain in cases:
+        dc, corner, nyquist = shelf_gains(kind, n, ripple, gain)
+        w("    {%d, %d, %s, %s, %s, %s, %s}," % (["Butter", "ChebyI", "ChebyII"].index(kind), n,
+                                                fmt(ripple), fmt(gain), fmt(dc), fmt(corner),
+                                                fmt(nyquist)))
+    w("};")
+    w("")
+
+    w("// Band-stop designs: prototype 0 Butterworth, 1 Chebyshev I (parameter = ripple dB),")
+    w("// 2 Chebyshev II (parameter = stop-band dB), of `order`; scipy.signal's digital")
+    w("// 'bandstop' design on [lower, upper] / pi: its 2 order poles and zeros and |H| on")
+    w("// kBandStopGrid. reliable: no edge clamped (otherwise poles sit within 1e-8 of the unit")
+    w("// circle and only the response is compared).")
+    grid = [0.0, 0.01, 0.05, 0.1, 0.13, 0.15, 0.2, 0.25, 0.3, 0.35, 0.4, 0.45, 0.5]
+    w("inline constexpr double kBandStopGrid[] = {%s};" % ", ".join(fmt(f) for f in grid))
+    w("struct BandStopCase { const char* name; int prototype; int order; double parameter;")
+    w("                      double centre; double width; double upper; double lower;")
+    w("                      bool reliable; double poles[8][2]; double zeros[8][2];")
+    w("                      double gain[%d]; };" % len(grid))
+    w("inline constexpr BandStopCase kBandStops[] = {")
+    bands = [("Butterworth 2 at 0.1", 0, 2, 0.0, 0.1, 0.05),
+             ("Butterworth 3 at 0.3", 0, 3, 0.0, 0.3, 0.1),
+             ("Chebyshev I 4 at 0.2", 1, 4, 1.0, 0.2, 0.04),
+             ("Chebyshev I 3 at 0.13", 1, 3, 0.5, 0.13, 0.06),
+             ("Chebyshev II 3 at 0.15", 2, 3, 30.0, 0.15, 0.05),
+             ("Chebyshev II 4 at 0.35", 2, 4, 20.0, 0.35, 0.08),
+             ("Butterworth 2, lower edge clamped", 0, 2, 0.0, 0.005, 0.02),
+             ("Butterworth 2, upper edge clamped", 0, 2, 0.0, 0.495, 0.02)]
+    for name, proto, n, param, centre, width in bands:
+        upper, lower = band_edges(centre, width)
+        raw_lower = 2 * PI * centre - PI * width
+        reliable = raw_lower >= 1e-8 and raw_lower + 2 * PI * width <= 3.141592643589793
+        wn = [lower / PI, upper / PI]
+        if proto == 0:
+            z, p, k = signal.butter(n, wn, btype="bandstop", output="zpk")
+        elif proto == 1:
+            z, p, k = signal.cheby1(n, param, wn, btype="bandstop", output="zpk")
+        else:
+            z, p, k = signal.cheby2(n, param, wn, btype="bandstop", output="zpk")
+        _, h = signal.freqz_zpk(z, p, k, worN=[2 * PI * f for f in grid])
+        w('    {"%s", %d, %d, %s, %s, %s, %s, %s, %s, %s, %s, %s},' % (
+            name, proto, n, fmt(param), fmt(centre), fmt(width), fmt(upper), fmt(lower),
+            "true" if reliable else "false", complex_list(p, 8), complex_list(z, 8),
+            fmt_list(abs(h))))
+    w("};")
+    w("")
+
+
 def main():
     out = []
     w = out.append
@@ -181,6 +339,7 @@ def main():
     w("namespace dsp_designs_reference {")
     w("")
     rbj_section(w)
+    prototype_section(w)
     w("}  // namespace dsp_designs_reference")
     sys.stdout.write("\n".join(out) + "\n")
 
