@@ -13,6 +13,12 @@ Computed independently of the C++ code:
     zeros: the Butterworth identity |H|^2 = (g + w^2n) / (1/g + w^2n), and for the Chebyshev
     shelves |D(jw)|^2 = 4^(1-n) (sinh^2(n a) + T_n(w)^2) for the monic polynomial whose roots lie
     on the Chebyshev ellipse of parameter a (with T_n(1/w) for the reciprocal points);
+  * elliptic prototypes from scipy.signal.ellipap; the design is given by order, ripple and
+    roll-off (stop band from 1 + roll-off rad/s), so the stop-band attenuation that ellipap
+    takes is derived from the degree equation: nome q1 = q^n with q = exp(-pi K'/K) of the
+    modulus k = 1 / (1 + roll-off) (scipy.special.ellipk), k1 = (theta2(q1) / theta3(q1))^2,
+    attenuation = 10 log10(1 + (10^(ripple/10) - 1) / k1^2); K itself from
+    scipy.special.ellipk;
 
 Run:  /usr/bin/python3 tools/reference/dsp_designs_reference.py > tests/engine/fixtures/dsp_designs_reference.inc
 """
@@ -23,7 +29,7 @@ import sys
 
 import numpy as np
 import scipy
-from scipy import signal
+from scipy import signal, special
 
 from dsp_reference import fast_sin_cos
 
@@ -327,6 +333,60 @@ def prototype_section(w):
     w("")
 
 
+# --- Elliptic prototype ------------------------------------------------------------------------
+
+def stop_band_db(order, ripple, roll_off):
+    """The stop-band attenuation of the elliptic design with pass band to 1 rad/s and stop band
+    from 1 + roll_off rad/s (the degree equation through the nome)."""
+    m = (1.0 / (1.0 + roll_off)) ** 2
+    nome = math.exp(-PI * special.ellipk(1.0 - m) / special.ellipk(m))
+    q1 = nome ** order
+    theta2 = 2 * sum(q1 ** ((j + 0.5) ** 2) for j in range(60))
+    theta3 = 1 + 2 * sum(q1 ** (j * j) for j in range(1, 60))
+    k1 = (theta2 / theta3) ** 2
+    return 10 * math.log10(1 + (10 ** (ripple / 10) - 1) / k1 ** 2)
+
+
+ELLIPTIC_CASES = [(1, 1.0, 0.5), (2, 0.5, 0.2), (3, 1.0, 0.5), (4, 1.0, 0.5), (5, 0.1, 0.1),
+                  (6, 3.0, 0.05), (7, 0.5, 1.5), (8, 1.0, 0.05), (10, 0.5, 0.3), (12, 1.0, 1.0),
+                  (16, 0.2, 0.5), (20, 1.0, 0.5)]
+
+
+def elliptic_section(w):
+    w("// Complete elliptic integral of the first kind, scipy.special.ellipk(k^2).")
+    w("struct EllipticKCase { double k; double value; };")
+    w("inline constexpr EllipticKCase kEllipticK[] = {")
+    for k in [1e-15, 1e-6, 0.1, 0.5, 0.6666666666666666, 0.9, 0.99, 0.999999, 1 - 1e-12]:
+        w("    {%s, %s}," % (fmt(k), fmt(special.ellipk(k * k))))
+    w("};")
+    w("")
+    w("// Jacobi elliptic sine sn(u, k) of the modulus k = 1 / (1 + rollOff) at u = fraction K(k),")
+    w("// scipy.special.ellipj.")
+    w("struct JacobiSnCase { double rollOff; double fraction; double sn; };")
+    w("inline constexpr JacobiSnCase kJacobiSn[] = {")
+    for roll_off in [0.05, 0.5, 3.0]:
+        m = (1.0 / (1.0 + roll_off)) ** 2
+        for fraction in [0.1, 1.0 / 3.0, 0.5, 0.9, 1.0]:
+            sn = special.ellipj(fraction * special.ellipk(m), m)[0]
+            w("    {%s, %s, %s}," % (fmt(roll_off), fmt(fraction), fmt(sn)))
+    w("};")
+    w("")
+    w("// Elliptic prototypes of order, ripple (dB) and roll-off: the stop-band attenuation")
+    w("// they reach (dB), scipy.signal.ellipap(order, ripple, stopBandDb): poles, the finite")
+    w("// zeros (order - order % 2 of them) and |H(0)|.")
+    w("struct EllipticCase { int order; double rippleDb; double rollOff; double stopBandDb;")
+    w("                      double poles[20][2]; double zeros[20][2]; double dcGain; };")
+    w("inline constexpr EllipticCase kElliptic[] = {")
+    for n, ripple, roll_off in ELLIPTIC_CASES:
+        rs = stop_band_db(n, ripple, roll_off)
+        z, p, k = signal.ellipap(n, ripple, rs)
+        w("    {%d, %s, %s, %s, %s, %s, %s}," % (n, fmt(ripple), fmt(roll_off), fmt(rs),
+                                                complex_list(p, 20), complex_list(z, 20),
+                                                fmt(dc_gain(z, p, k))))
+    w("};")
+    w("")
+
+
 def main():
     out = []
     w = out.append
@@ -340,6 +400,7 @@ def main():
     w("")
     rbj_section(w)
     prototype_section(w)
+    elliptic_section(w)
     w("}  // namespace dsp_designs_reference")
     sys.stdout.write("\n".join(out) + "\n")
 
