@@ -19,6 +19,10 @@ Computed independently of the C++ code:
     modulus k = 1 / (1 + roll-off) (scipy.special.ellipk), k1 = (theta2(q1) / theta3(q1))^2,
     attenuation = 10 log10(1 + (10^(ripple/10) - 1) / k1^2); K itself from
     scipy.special.ellipk;
+  * Bessel prototypes from scipy.signal.besselap(norm='delay') (the roots of the reverse Bessel
+    polynomial), scaled by 1 / sqrt((2n - 1) ln 2); the polynomial's coefficients as exact
+    integers (Python's arbitrary precision) rounded once to double;
+  * root-finder cases from known roots: coefficients by numpy.poly, values by numpy.polyval.
 
 Run:  /usr/bin/python3 tools/reference/dsp_designs_reference.py > tests/engine/fixtures/dsp_designs_reference.inc
 """
@@ -387,6 +391,58 @@ def elliptic_section(w):
     w("")
 
 
+# --- Bessel prototype and root finder ----------------------------------------------------------
+
+BESSEL_ORDERS = range(1, 21)
+BESSEL_COEFFICIENT_ORDERS = [2, 4, 10, 30, 85, 86, 100]
+
+
+def bessel_section(w):
+    w("// Bessel prototypes: scipy.signal.besselap(order, norm='delay') poles times")
+    w("// 1 / sqrt((2 order - 1) ln 2).")
+    w("struct BesselCase { int order; double poles[20][2]; };")
+    w("inline constexpr BesselCase kBessel[] = {")
+    for n in BESSEL_ORDERS:
+        _, p, _ = signal.besselap(n, norm="delay")
+        p = np.atleast_1d(p) / math.sqrt((2 * n - 1) * math.log(2))
+        w("    {%d, %s}," % (n, complex_list(p, 20)))
+    w("};")
+    w("")
+    w("// Reverse Bessel polynomial coefficients (2n - i)! / (2^(n - i) (n - i)! i!), exact")
+    w("// integers rounded once to double; entry i of x^i.")
+    w("struct BesselCoefficientCase { int order; double coefficients[101]; };")
+    w("inline constexpr BesselCoefficientCase kBesselCoefficients[] = {")
+    for n in BESSEL_COEFFICIENT_ORDERS:
+        exact = [math.factorial(2 * n - i) // (2 ** (n - i) * math.factorial(n - i)
+                                                * math.factorial(i)) for i in range(n + 1)]
+        w("    {%d, %s}," % (n, fmt_list([float(c) for c in exact])))
+    w("};")
+    w("")
+
+    w("// Root finder: polynomials of known roots, coefficients ascending (entry i of x^i) by")
+    w("// numpy.poly, and values at kEvaluatePoints by numpy.polyval.")
+    points = [0.5 + 0.25j, -1.5 + 0.0j, 0.0 + 2.0j, 1.0 - 1.0j]
+    w("inline constexpr double kEvaluatePoints[][2] = {%s};" % ", ".join(
+        "{%s, %s}" % (fmt(z.real), fmt(z.imag)) for z in points))
+    w("struct RootCase { const char* name; int degree; double coefficients[5][2];")
+    w("                  double roots[4][2]; double values[%d][2]; };" % len(points))
+    w("inline constexpr RootCase kRootCases[] = {")
+    cases = [("degree 1", [-2.0]),
+             ("real roots", [1.0, -2.0, 3.5]),
+             ("complex pairs", [1 + 2j, 1 - 2j, -0.5 + 0.25j, -0.5 - 0.25j]),
+             ("complex coefficients", [2j, -1 + 1j, 0.5]),
+             ("mixed magnitudes", [1e-3, -40.0, 7.0 + 3.0j, 7.0 - 3.0j])]
+    for name, roots in cases:
+        leading = 2.0  # not monic
+        coefficients = leading * np.poly(roots)[::-1]
+        values = [leading * np.polyval(np.poly(roots), z) for z in points]
+        w('    {"%s", %d, %s, %s, %s},' % (name, len(roots), complex_list(coefficients, 5),
+                                          complex_list(np.array(roots, dtype=complex), 4),
+                                          complex_list(np.array(values), len(points))))
+    w("};")
+    w("")
+
+
 def main():
     out = []
     w = out.append
@@ -401,6 +457,7 @@ def main():
     rbj_section(w)
     prototype_section(w)
     elliptic_section(w)
+    bessel_section(w)
     w("}  // namespace dsp_designs_reference")
     sys.stdout.write("\n".join(out) + "\n")
 
