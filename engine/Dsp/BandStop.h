@@ -35,9 +35,10 @@ public:
   static std::complex<double> TransformPoint(const BandEdges& edges, int index,
                                              const std::complex<double>& z);
 
-  // [any thread] The zeros of an all-pole prototype of the spec's order n without transforming
-  // them: 2n zeros TransformPoint(i, -1), the notch pair a +- j sqrt(1 - a^2) on the unit circle
-  // repeated n times (fewer pairs when the digital list holds fewer). Uses the edges as they are.
+  // [any thread] The zeros of an all-pole prototype of order n = designSpec.mOrder without
+  // transforming them: 2n zeros TransformPoint(i, -1), the notch pair a +- j sqrt(1 - a^2) on the
+  // unit circle repeated n times (fewer pairs when the digital list holds fewer). Uses the edges
+  // as they are.
   static void DesignZeros(const BandEdges& edges, const DesignSpec& designSpec, Layout& digital);
 };
 
