@@ -90,6 +90,29 @@ TEST(ResizeManagerAttach, HandlesAndGripBecomeTheLastThreeControlsOverTheEditors
   EXPECT_EQ(bench.N(), kControlCount);
 }
 
+// The first layout of the process's first editor is shared by later ones; an editor with
+// another number of controls keeps its own (the shared elements would belong to other controls,
+// and the lists would be read past their end).
+TEST(ResizeManagerAttach, AnEditorWithOtherControlsKeepsItsOwnFirstLayout)
+{
+  {
+    Bench first;
+    first.Attach();  // the shared first layout exists from here on, with seven elements
+  }
+  Bench bench;
+  const IRECT kExtraRect(300, 200, 350, 250);
+  LayoutControl* extra = bench.Add(kExtraRect);
+  bench.Attach();
+  const IResizeLayout* record = bench.manager->GetLayout(0);
+  ASSERT_EQ(record->Count(), kControlCount + 1);
+  EXPECT_EQ(record->controls[4], extra);
+  EXPECT_EQ(record->rects[4].Rounded(), kExtraRect);
+  EXPECT_EQ(record->rects[kControlCount].Rounded(), Bench::kGripRect);
+  bench.manager->Relayout();
+  EXPECT_EQ(extra->GetRECT(), kExtraRect);
+  EXPECT_EQ(bench.manager->GetRECT(), Bench::kGripRect);
+}
+
 TEST(ResizeManagerAttach, ConfiguredHandlesStayHiddenAndCannotBeGrabbed)
 {
   struct Case
