@@ -21,11 +21,12 @@ struct ILayoutRect
   {
   }
 
-  // Each coordinate times `scale`, truncated toward zero: editor pixels at that layout scale.
+  // [any thread] Each coordinate times `scale`, truncated toward zero: editor pixels at that
+  // layout scale.
   IRECT Scaled(double scale) const;
-  // Each coordinate to the nearest integer, halves away from zero.
+  // [any thread] Each coordinate to the nearest integer, halves away from zero.
   IRECT Rounded() const;
-  // Moved so that its left-top is (x, y), keeping its size.
+  // [any thread] Moved so that its left-top is (x, y), keeping its size.
   ILayoutRect MovedTo(double x, double y) const;
 };
 
