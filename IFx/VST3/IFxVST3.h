@@ -181,6 +181,14 @@ protected:
 private:
   // --- Processor helpers (IFxVST3Processor.cpp) ---
   void AddBuses();
+  // The bodies of setBusArrangements, setupProcessing and process, which run them behind the
+  // host boundary.
+  Steinberg::tresult ArrangeBuses(Steinberg::Vst::SpeakerArrangement* inputs,
+                                  Steinberg::int32 numIns,
+                                  Steinberg::Vst::SpeakerArrangement* outputs,
+                                  Steinberg::int32 numOuts);
+  Steinberg::tresult SetUpProcessing(const Steinberg::Vst::ProcessSetup& setup);
+  Steinberg::tresult ProcessCall(Steinberg::Vst::ProcessData& data);
   void ApplyParameterChanges(Steinberg::Vst::IParameterChanges* changes);
   void CopyProcessContext(const Steinberg::Vst::ProcessContext& context);
   // Note on and off events as MIDI messages for HandleMidiMessage (macOS build, MIDI plug-ins).
@@ -195,6 +203,8 @@ private:
   void SizeStandInBuffers(int32_t frames);
 
   // --- Controller helpers (IFxVST3Controller.cpp) ---
+  // The body of initialize, which runs it behind the host boundary.
+  Steinberg::tresult Initialize(Steinberg::FUnknown* context);
   void AddParameters();
   // The unit of a group text (registering it on first use); 0 for an empty group.
   Steinberg::Vst::UnitID UnitForGroup(const char* group);
