@@ -88,7 +88,8 @@ public:
   Steinberg::tresult PLUGIN_API getRoutingInfo(Steinberg::Vst::RoutingInfo& inInfo,
                                                Steinberg::Vst::RoutingInfo& outInfo) override;
   Steinberg::tresult PLUGIN_API setActive(Steinberg::TBool state) override;
-  // [UI thread] Under the plug-in lock; one override serves the component and the controller.
+  // [UI thread] One override serves the component and the controller. The plug-in lock is held
+  // only between reading or writing the host's stream, never while the stream works.
   Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* state) override;
   Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* state) override;
 
