@@ -40,6 +40,10 @@ public:
   static constexpr int32_t kMaxStateBytes = 1 << 20;
   // Size of the pieces setState reads the host stream in.
   static constexpr int32_t kStateReadPiece = 128;
+  // The most frames the plug-in's buffers are sized for, whatever block size the host announces
+  // (hosts announce up to hundreds of millions, which would take gigabytes); longer blocks are
+  // processed in pieces of this many frames.
+  static constexpr int32_t kMaxBlockFrames = 8192;
 
   // [set-up, not processing] instanceInfo is the factory's creation context (not
   // read); the IFxBase arguments follow in its constructor's order; the sidechain input
@@ -104,7 +108,8 @@ public:
   Steinberg::tresult PLUGIN_API canProcessSampleSize(Steinberg::int32 symbolicSampleSize) override;
   // [any thread] The plug-in's current latency.
   Steinberg::uint32 PLUGIN_API getLatencySamples() override;
-  // [set-up, not processing] Sample rate and block size to the plug-in, then PrepareForProcessing.
+  // [set-up, not processing] Sample rate and block size (at most kMaxBlockFrames) to the plug-in,
+  // then PrepareForProcessing.
   Steinberg::tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& setup) override;
   // [audio thread] kNotImplemented: processing starts and stops with the process calls.
   Steinberg::tresult PLUGIN_API setProcessing(Steinberg::TBool state) override;

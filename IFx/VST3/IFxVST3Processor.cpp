@@ -230,7 +230,9 @@ tresult IFxVST3::SetUpProcessing(const ProcessSetup& setup)
   mSampleRate = setup.sampleRate;
   // The bypass stays as the host set it: hosts do not send it again after a new set-up, and
   // would go on showing it while the plug-in processed.
-  ChangeBlockSize(setup.maxSamplesPerBlock);
+  // The plug-in's own buffers hold at most kMaxBlockFrames frames, whatever the host announces
+  // (up to 2^31 - 1); longer blocks are processed in pieces, as blocks larger than announced are.
+  ChangeBlockSize(std::min<int32_t>(setup.maxSamplesPerBlock, kMaxBlockFrames));
   SizeStandInBuffers(GetBlockSize());
   PrepareForProcessing();
   processSetup = setup;
