@@ -27,8 +27,9 @@ public:
   // again.
   void SetSampleRate(int rate) override;
   // [audio thread] Per frame: followers, LFOs, modulated cutoff/resonance, filter.
-  // A non-finite input sample is treated as silence; a frame whose output is not finite is
-  // output as silence and clears every history that has become non-finite. In mode 0 the
+  // A non-finite input sample is treated as silence, and finite input keeps the followers
+  // finite; a frame whose output is not finite is output as silence and clears every history
+  // that has become non-finite or out of range (ResonantFilter::ClearUnusableHistory). In mode 0 the
   // frames go in runs of kRunFrames, each stage of the work over the whole run, with results
   // identical to one frame after the other; when it returns, every stage design is what
   // UpdateCoefficients would have left after the last redesign.
@@ -91,7 +92,8 @@ private:
   // The block road (mode 0): up to kRunFrames frames; returns the frames done, fewer when an
   // envelope follower turned non-finite (a recovery may reset it only in that frame).
   int ProcessRun(double* samples, int frames);
-  // Non-finite output frame: clear what has become non-finite (the followers too, when they
-  // hold this frame's values), output silence for it.
+  // Non-finite output frame: clear the filter histories that have become non-finite or out of
+  // range and the followers that have become non-finite (when they hold this frame's values),
+  // output silence for it.
   void RecoverFromNonFinite(double* frame, bool followers);
 };

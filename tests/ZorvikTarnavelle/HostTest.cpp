@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -347,6 +349,64 @@ TEST_F(ZorvikHost, ThirtyTwoBitOutputIsTheRoundedDoubleOutput)
       ASSERT_EQ(out32.channels[ch][i],
                 static_cast<double>(static_cast<float>(out64.channels[ch][i])))
           << "channel " << ch << " sample " << i << ", seed 33";
+}
+
+// Finite input gives finite output in both sample sizes: a 3e38 sine through 90 % resonance
+// without saturation drives the double engine beyond the float range, which the conversion to
+// 32 bits turned into infinities.
+TEST_F(ZorvikHost, FiniteInputGivesFiniteOutputInBothSampleSizes)
+{
+  AudioData in;
+  in.channels.assign(2, std::vector<double>(8192));
+  for (size_t i = 0; i < in.channels[0].size(); ++i)
+    in.channels[0][i] = in.channels[1][i] =
+        3e38 * std::sin(2 * 3.141592653589793 * 1000.0 * i / 44100);
+  for (const bool use64 : {false, true})
+  {
+    SCOPED_TRACE(use64 ? "64-bit" : "32-bit");
+    RenderSettings s;
+    s.use64 = use64;
+    s.initial = {{kResonance, 0.9}, {kCutoff, std::sqrt(980.0 / 19980.0)}, {18, 0.0}};
+    const AudioData out = Render(s, in);
+    ASSERT_EQ(out.channels.size(), 2u);
+    double peak = 0.0;
+    for (const auto& channel : out.channels)
+      for (double x : channel)
+      {
+        ASSERT_TRUE(std::isfinite(x));
+        peak = std::max(peak, std::fabs(x));
+      }
+    EXPECT_GT(peak, 3e38) << "the resonance does lift the tone";
+  }
+}
+
+// What a user types into the host's parameter field and what a project stores reach the bundle
+// without ending the host: a lone UTF-16 surrogate is refused (the SDK's scanning threw
+// std::range_error), and a Filter Type stored as +inf comes back as its last entry.
+TEST_F(ZorvikHost, TypedTextAndStoredInfinitiesAreHandled)
+{
+  auto instance = Create();
+  ASSERT_NE(instance, nullptr);
+  for (Vst::ParamID id : {kCutoff, kFilterType, kBypassId, kPresetId})
+  {
+    SCOPED_TRACE(id);
+    Vst::String128 text{};
+    text[0] = u'1';
+    text[1] = 0xD800;
+    Vst::ParamValue value = -1.0;
+    EXPECT_EQ(instance->controller()->getParamValueByString(id, text, value), kResultFalse);
+    EXPECT_EQ(value, -1.0);
+  }
+
+  std::vector<std::uint8_t> state;
+  std::string error;
+  ASSERT_TRUE(instance->getState(state, error)) << error;
+  const double inf = std::numeric_limits<double>::infinity();
+  std::memcpy(state.data() + 4 + 8 * kFilterType, &inf, sizeof(inf));
+  ASSERT_TRUE(instance->setState(state, error)) << error;
+  EXPECT_EQ(instance->getParamNormalized(kFilterType), 1.0);
+  EXPECT_EQ(instance->paramText(kFilterType, instance->getParamNormalized(kFilterType)),
+            "Band stop");
 }
 
 TEST_F(ZorvikHost, WholeDawLifeCycleWithAutomationAndState)
