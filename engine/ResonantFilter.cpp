@@ -316,6 +316,26 @@ void ResonantFilter::ProcessButterworth(double* frames, int count)
   }
 }
 
+void ResonantFilter::ClearHistory()
+{
+  for (int pass = 0; pass < 2; ++pass)
+  {
+    mButterHighPass[pass].ClearHistory();
+    mButterLowPass[pass].ClearHistory();
+    mButterBandPass[pass].ClearHistory();
+    mLowPass[pass].ClearHistory();
+    mHighPass[pass].ClearHistory();
+    mBandPass[pass].ClearHistory();
+    mBandStop[pass].ClearHistory();
+  }
+  mDcBlocker.mChannels[0] = OnePoleFilter::Channel{};
+  mDcBlocker.mChannels[1] = OnePoleFilter::Channel{};
+  mFeedback[0] = 0.0;
+  mFeedback[1] = 0.0;
+  mNoiseA = kNoiseSeedA;
+  mNoiseB = kNoiseSeedB;
+}
+
 void ResonantFilter::ClearUnusableHistory()
 {
   for (int pass = 0; pass < 2; ++pass)

@@ -51,6 +51,11 @@ public:
   // The largest magnitude a history keeps through a recovery; far beyond any signal.
   static constexpr double kMaxHistory = 1e300;
 
+  // Back to how a new filter sounds: every history (stage records and the Direct Form II moving
+  // sets, DC blocker, feedback) cleared and the hiss generator at its seeds. Designs, settings
+  // and coefficients stay. [set-up, not processing]
+  void ClearHistory();
+
   int mSampleRate = 44100;  // filter rate: host rate times the oversampling factor
   int mType = 0;            // FilterType; other values: no filter
   bool mSaturation = true;

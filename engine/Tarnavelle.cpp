@@ -118,6 +118,21 @@ void Tarnavelle::SetResonanceLfoFrequency(double hz)
   mResonanceSaw.SetFrequency(hz);
 }
 
+void Tarnavelle::Reset()
+{
+  ClearAntiAliasHistory();
+  ClearHistory();
+  mCutoffFollower.mValue = 0.0;
+  mResonanceFollower.mValue = 0.0;
+  for (Oscillator* oscillator :
+       {static_cast<Oscillator*>(&mCutoffSine), static_cast<Oscillator*>(&mCutoffSquare),
+        static_cast<Oscillator*>(&mCutoffSaw), static_cast<Oscillator*>(&mResonanceSine),
+        static_cast<Oscillator*>(&mResonanceSquare), static_cast<Oscillator*>(&mResonanceSaw)})
+    oscillator->Restart();
+  for (TriangleOscillator* triangle : {&mCutoffTriangle, &mResonanceTriangle}) triangle->Restart();
+  mTempo = kDefaultTempo;
+}
+
 void Tarnavelle::SetTransportStopped(bool stopped)
 {
   mCutoffSine.SetTransportStopped(stopped);

@@ -45,6 +45,13 @@ public:
   // [audio thread] Transport state to all eight oscillators.
   void SetTransportStopped(bool stopped);
 
+  // [set-up, not processing] Everything that processing changes back to how a new engine
+  // starts: every filter history and the hiss generator, the followers' values, the
+  // oscillators' counters, phases, slews, transport state, song position and tempo, and the
+  // owner's tempo. Settings, coefficients and designs stay; the owner applies its settings
+  // again (its preparation), so that the next block sounds as a new engine's first.
+  void Reset();
+
   EnvelopeFollower mCutoffFollower;
   EnvelopeFollower mResonanceFollower;
 
@@ -70,7 +77,8 @@ public:
   double mBaseResonance = 0.0;
   int mCutoffWaveform = 0;  // LfoWaveform; other values give an LFO value of 0
   int mResonanceWaveform = 0;
-  double mTempo = 120.0;  // host tempo of the current block (written by the owner)
+  static constexpr double kDefaultTempo = 120.0;  // until the owner writes the host's
+  double mTempo = kDefaultTempo;  // host tempo of the current block (written by the owner)
 
 private:
   // Frames per run of the block road: the modulation of a run is worked out before the run is

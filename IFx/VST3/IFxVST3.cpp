@@ -90,6 +90,15 @@ IFxVST3::~IFxVST3()
   mViews.DeleteAll(false);
 }
 
+void IFxVST3::ClearRunState()
+{
+  IFxMutexGuard lock(mMutex);
+  mProcessContext = DefaultProcessContext();
+  mSidechainActive = false;
+  ZeroScratchBuffers();
+  if (mLatencyDelay) mLatencyDelay->Reset(GetLatency());
+}
+
 SpeakerArrangement IFxVST3::SpeakerArrangementForChannels(int32_t channels)
 {
   switch (channels)

@@ -191,6 +191,7 @@ tresult PLUGIN_API IFxVST3::getRoutingInfo(RoutingInfo& /*inInfo*/, RoutingInfo&
 tresult PLUGIN_API IFxVST3::setActive(TBool state)
 {
   return CallAtHostBoundary(kInternalError, [&] {
+    if (state) ClearRunState();
     ActivationChanged(state != 0);
     return kResultOk;
   });

@@ -39,6 +39,10 @@ public:
   // input besides the 1e-25. Both offsets keep the recursion off denormals.
   void ProcessDirectForm2(std::uint64_t frames, double* samples, int extraStride);
 
+  // [set-up, not processing] Every history record and every stage's current set back to 0, as
+  // constructed: the next block sounds as the filter's first. The design sets stay.
+  void ClearHistory();
+
   int mNumChannels = 0;          // channels per frame (2 in every filter here)
   StageState* mState = nullptr;  // mNumChannels * mMaxStages records, in the object
 

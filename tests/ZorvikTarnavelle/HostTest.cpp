@@ -409,6 +409,30 @@ TEST_F(ZorvikHost, TypedTextAndStoredInfinitiesAreHandled)
             "Band stop");
 }
 
+// Two offline bounces of the same project through one instance (each a set-up, an activation,
+// the render and a deactivation) are identical, and identical to a new instance's bounce.
+TEST_F(ZorvikHost, SecondBounceEqualsTheFirst)
+{
+  const AudioData in = Noise(20000, 2, 91);
+  RenderSettings s;
+  s.blockSize = 500;
+  s.initial = {{kResonance, 0.7},
+               {kCutoffEnvAmount, 0.9},
+               {kCutoffLfoAmount, 0.5},
+               {kCutoffLfoSync, 3.0 / 7}};
+  s.transport.playing = true;
+  s.transport.tempo = 128;
+  s.transport.songPosition = 2.5;
+  auto instance = Create();
+  ASSERT_NE(instance, nullptr);
+  std::string error;
+  AudioData first, second;
+  ASSERT_TRUE(render(*instance, s, in, first, error)) << error;
+  ASSERT_TRUE(render(*instance, s, in, second, error)) << error;
+  EXPECT_TRUE(second.channels == first.channels);
+  EXPECT_TRUE(Render(s, in).channels == first.channels);
+}
+
 TEST_F(ZorvikHost, WholeDawLifeCycleWithAutomationAndState)
 {
   const AudioData in = Noise(44100, 2, 77);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "IFx/Core/IFxConfig.h"
@@ -638,6 +639,74 @@ TEST_F(ZorvikPlugin, BlocksBeyondTheBufferLimitSoundLikeCallsOfTheLimit)
   }
   ASSERT_EQ(outputs[0].size(), 2u * kFrames);
   EXPECT_TRUE(outputs[0] == outputs[1]);
+}
+
+// Hosts deactivate and activate again on stop and start and around offline renders: the run
+// after it sounds exactly like a new instance's with the same parameters, hiss included. The
+// filter, follower and DC-blocker histories replayed the last run (silence after re-activation
+// still peaked at 0.11).
+TEST_F(ZorvikPlugin, ReactivationSoundsLikeANewInstance)
+{
+  constexpr int32_t kBlock = 256;
+  constexpr int kBlocks = 24;
+  const std::vector<Change> settings = {
+      {kParamResonance, 0.8},          {kParamCutoffEnvAmount, 0.9},
+      {kParamCutoffLfoAmount, 0.6},    {kParamCutoffLfoSync, ChoiceNormalized(3, 8)},
+      {kParamResonanceLfoAmount, 0.4}, {kParamResonanceLfoWaveform, ChoiceNormalized(1, 4)}};
+  Steinberg::Vst::ProcessContext context{};
+  context.state = Steinberg::Vst::ProcessContext::kPlaying |
+                  Steinberg::Vst::ProcessContext::kTempoValid |
+                  Steinberg::Vst::ProcessContext::kProjectTimeMusicValid;
+  context.tempo = 133.0;
+  context.projectTimeMusic = 6.5;
+
+  // `blocks` blocks of noise (then silence), the settings in the first; both channels' output.
+  auto run = [&](ZorvikTarnavelle* p, std::uint32_t seed, bool silent) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> dist(-0.8, 0.8);
+    std::vector<double> out;
+    for (int b = 0; b < kBlocks; ++b)
+    {
+      left.resize(kBlock);
+      right.resize(kBlock);
+      for (int32_t i = 0; i < kBlock; ++i)
+      {
+        left[i] = silent ? 0.0 : dist(rng);
+        right[i] = silent ? 0.0 : dist(rng);
+      }
+      Process(kBlock, b == 0 ? settings : std::vector<Change>{}, &context, p);
+      out.insert(out.end(), outLeft.begin(), outLeft.end());
+      out.insert(out.end(), outRight.begin(), outRight.end());
+    }
+    return out;
+  };
+
+  for (const int32_t sampleSize : {Steinberg::Vst::kSample64, Steinberg::Vst::kSample32})
+  {
+    for (const bool silent : {false, true})
+    {
+      SCOPED_TRACE(testing::Message() << (sampleSize == Steinberg::Vst::kSample64 ? "64" : "32")
+                                      << "-bit, " << (silent ? "silence" : "noise"));
+      ZorvikTarnavelle* used = Create();
+      Setup(44100, kBlock, sampleSize, used);
+      run(used, 5, false);
+      ASSERT_EQ(used->setActive(false), Steinberg::kResultOk);
+      ASSERT_EQ(used->setActive(true), Steinberg::kResultOk);
+      const std::vector<double> again = run(used, 6, silent);
+
+      ZorvikTarnavelle* fresh = Create();
+      Setup(44100, kBlock, sampleSize, fresh);
+      const std::vector<double> first = run(fresh, 6, silent);
+      ASSERT_EQ(again.size(), first.size());
+      EXPECT_TRUE(again == first);
+      if (silent)
+      {
+        double peak = 0.0;
+        for (double x : again) peak = std::max(peak, std::fabs(x));
+        EXPECT_LT(peak, 1e-4) << "only the hiss";
+      }
+    }
+  }
 }
 
 constexpr double kPi = 3.14159265358979323846;

@@ -443,6 +443,52 @@ TEST(TarnavellePreparation, SampleRateSetUpResetsWhatThePlugInReapplies)
   EXPECT_EQ(engine->mCutoffSine.mPhaseIncrement, increment);
 }
 
+// After Reset and the owner's settings applied again, the engine sounds exactly like a new one
+// with the same settings: filter and DC-blocker histories, followers, hiss, LFO phases and slews,
+// tempo and transport all start over.
+TEST(TarnavellePreparation, ResetSoundsLikeANewEngine)
+{
+  Settings s;
+  s.resonance = 0.6;
+  s.saturation = true;
+  s.hiss = true;
+  s.slope = kSlope24dB;
+  auto prepare = [&s](Tarnavelle& engine) {
+    engine.SetSampleRate(s.rate);
+    engine.SetOversampling(1);
+    engine.mBaseCutoff = s.cutoffHz / engine.mSampleRate;
+    engine.mCutoff = std::trunc(s.cutoffHz) / engine.ResonantFilter::mSampleRate;
+    engine.mMode = 0;
+    engine.UpdateCoefficients();
+    engine.mSaturation = s.saturation;
+    ModulateFully(engine, kWaveTriangle, kWaveSine);
+  };
+  auto used = MakeEngine(s);
+  prepare(*used);
+  // A run with another tempo, the transport playing and a song position.
+  used->mTempo = 133.0;
+  for (Oscillator* o : {static_cast<Oscillator*>(&used->mCutoffTriangle),
+                        static_cast<Oscillator*>(&used->mResonanceSine)})
+  {
+    o->SetTempo(used->mTempo);
+    o->mSongPosition = 5.25;
+  }
+  used->SetTransportStopped(false);
+  std::vector<double> run = Noise(81, 4000, 0.5);
+  used->Process(run.data(), 4000);
+
+  used->Reset();
+  prepare(*used);
+  auto fresh = MakeEngine(s);
+  prepare(*fresh);
+  std::vector<double> a = Noise(82, 4000, 0.5);
+  std::vector<double> b = a;
+  ProcessInBlocks(*used, a, 512);
+  ProcessInBlocks(*fresh, b, 512);
+  EXPECT_TRUE(a == b);
+  EXPECT_EQ(used->mTempo, fresh->mTempo);
+}
+
 TEST(TarnavellePreparation, OversamplingFactorZeroMeansOne)
 {
   Tarnavelle engine;

@@ -681,6 +681,15 @@ TEST_F(IFxVST3Processor, TimeQueriesReadTheLastValidContext)
   EXPECT_EQ(info.mDenominator, 8);
   EXPECT_EQ(info.mSamplePos, 100.0);
   EXPECT_FALSE(info.mTransportIsRunning);
+
+  // A new activation keeps nothing of the last run: the defaults until the next context.
+  ASSERT_EQ(plug->setActive(false), kResultOk);
+  ASSERT_EQ(plug->setActive(true), kResultOk);
+  plug->GetHostTimeInfo(info);
+  EXPECT_EQ(info.mTempo, 120.0);
+  EXPECT_EQ(info.mPPQPos, -1.0);
+  EXPECT_EQ(info.mNumerator, 4);
+  EXPECT_EQ(info.mSamplePos, -1.0);
 }
 
 TEST_F(IFxVST3Processor, AsksTheHostForWhatTheTimeQueriesRead)
