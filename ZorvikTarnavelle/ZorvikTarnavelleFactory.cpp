@@ -1,5 +1,6 @@
 #include "ZorvikTarnavelle/ZorvikTarnavelleFactory.h"
 
+#include <atomic>
 #include <mutex>
 #include <new>
 
@@ -15,6 +16,8 @@ using namespace Steinberg;
 void* gModuleInstance = nullptr;
 
 namespace {
+std::atomic<int> gConstructionsInProgress{0};
+
 // The module handle the loader gave the module (Windows: stored by DllMain at process attach,
 // so a host that skips InitDll still has it), kept for the editor's resources.
 void KeepModuleInstance()
@@ -46,11 +49,16 @@ FUnknown* CreatePluginInstance(void* /*context*/)
   KeepModuleInstance();
 
   // A failing allocation inside the construction: no instance, and nothing escapes to the host.
-  return CallAtHostBoundary(nullptr, []() -> FUnknown* {
+  ++gConstructionsInProgress;
+  FUnknown* instance = CallAtHostBoundary(nullptr, []() -> FUnknown* {
     auto* plugin = new (std::nothrow) ZorvikTarnavelle(nullptr);
     return plugin ? static_cast<Vst::IAudioProcessor*>(plugin) : nullptr;
   });
+  --gConstructionsInProgress;
+  return instance;
 }
+
+int ZorvikTarnavelleFactory::ConstructionsInProgress() { return gConstructionsInProgress.load(); }
 
 bool InitModule()
 {
