@@ -341,7 +341,7 @@ TEST_F(ZorvikHost, FiniteInputGivesFiniteOutputInBothSampleSizes)
 // std::range_error), and a Filter Type stored as +inf comes back as its last entry.
 TEST_F(ZorvikHost, TypedTextAndStoredInfinitiesAreHandled)
 {
-  auto instance = Create();
+  auto instance = create();
   ASSERT_NE(instance, nullptr);
   for (Vst::ParamID id : {kCutoff, kFilterType, kBypassId, kPresetId})
   {
@@ -369,7 +369,7 @@ TEST_F(ZorvikHost, TypedTextAndStoredInfinitiesAreHandled)
 // the render and a deactivation) are identical, and identical to a new instance's bounce.
 TEST_F(ZorvikHost, SecondBounceEqualsTheFirst)
 {
-  const AudioData in = Noise(20000, 2, 91);
+  const AudioData in = noise(20000, 2, 91);
   RenderSettings s;
   s.blockSize = 500;
   s.initial = {{kResonance, 0.7},
@@ -379,7 +379,7 @@ TEST_F(ZorvikHost, SecondBounceEqualsTheFirst)
   s.transport.playing = true;
   s.transport.tempo = 128;
   s.transport.songPosition = 2.5;
-  auto instance = Create();
+  auto instance = create();
   ASSERT_NE(instance, nullptr);
   std::string error;
   AudioData first, second;
