@@ -7,7 +7,9 @@
 # UndefinedBehaviorSanitizer and the fuzzer's coverage in every target, ZT_FUZZ); the committed
 # seeds in tools/fuzz/corpus are read, new inputs go to build/fuzz/corpus, and an input that
 # fails is written to build/fuzz/artifacts/ (replay it with
-# `build/fuzz/tools/fuzz/zorvik_fuzzer <file>`). Not part of CI's pass/fail.
+# `build/fuzz/tools/fuzz/zorvik_fuzzer <file>`). libFuzzer options go behind the seconds, for
+# example `-jobs=4 -workers=4` (logs in build/fuzz) or `-max_len=4096`. Not part of CI's
+# pass/fail.
 #
 # Needs clang and its libFuzzer runtime (Debian packages clang and libclang-rt-dev), installed
 # here when missing; scripts/setup.sh does not install them, as no other build uses them.
@@ -39,5 +41,8 @@ cmake --build build/fuzz --target zorvik_fuzzer -j "$jobs"
 mkdir -p build/fuzz/corpus build/fuzz/artifacts
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-exec build/fuzz/tools/fuzz/zorvik_fuzzer build/fuzz/corpus tools/fuzz/corpus \
-  -max_total_time="$seconds" -artifact_prefix=build/fuzz/artifacts/ -print_final_stats=1 "$@"
+seeds=$PWD/tools/fuzz/corpus
+# From the build folder, where libFuzzer also writes its fuzz-<n>.log files for -jobs=<n>.
+cd build/fuzz
+exec tools/fuzz/zorvik_fuzzer corpus "$seeds" -max_total_time="$seconds" \
+  -artifact_prefix=artifacts/ -print_final_stats=1 "$@"
