@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "IFx/Core/IFxTrace.h"
 #include "IFx/VST3/IFxVST3.h"
@@ -30,10 +31,11 @@ ParamValue ClampNormalized(ParamValue v) { return std::min(std::max(v, 0.0), 1.0
 
 // An SDK parameter object whose conversions take only what the host may send: a normalised value
 // outside 0..1 is taken at the nearer end and NaN converts nothing (the current value is the
-// answer), a plain value converts to 0..1, and a text must give a number. The SDK's own
-// conversions would turn 2^31 into an index through a float-to-int overflow, or hand back a
-// normalised value of 5 for the text "5". The binding's own parameters (preset, bypass, MIDI
-// controllers) are of this kind, and so are the plug-in's.
+// answer), a plain value converts to 0..1, and a text must start with a number. The SDK's own
+// conversions would turn 2^31 into an index through a float-to-int overflow, hand back a
+// normalised value of 5 for the text "5", and (on Windows and macOS) take any text for a number.
+// The binding's own parameters (preset, bypass, MIDI controllers) are of this kind, and so are
+// the plug-in's.
 template <class Base>
 class IFxVST3CheckedParameter : public Base
 {
@@ -50,10 +52,25 @@ public:
     const ParamValue normalized = Base::toNormalized(plain);
     return std::isnan(normalized) ? 0.0 : ClampNormalized(normalized);
   }
+  // A list matches its entries exactly (the SDK's rule). Other parameters take the number the
+  // text starts with, read the same on every platform: as the normalised value for a plain
+  // parameter (the preset), as the plain value, limited to the range, for a range parameter.
   bool fromString(const TChar* string, ParamValue& normalized) const override
   {
     ParamValue parsed = 0.0;
-    if (!Base::fromString(string, parsed) || std::isnan(parsed)) return false;
+    if constexpr (std::is_base_of_v<StringListParameter, Base>)
+    {
+      if (!Base::fromString(string, parsed)) return false;
+    }
+    else
+    {
+      double number = 0.0;
+      if (!IFxVST3ParseNumber(string, &number)) return false;
+      parsed = number;
+      if constexpr (std::is_base_of_v<RangeParameter, Base>)
+        parsed = this->toNormalized(std::min(std::max(number, this->getMin()), this->getMax()));
+    }
+    if (std::isnan(parsed)) return false;
     normalized = ClampNormalized(parsed);
     return true;
   }

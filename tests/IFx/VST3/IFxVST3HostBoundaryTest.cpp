@@ -55,11 +55,36 @@ TEST_F(IFxVST3HostBoundary, TextThatCannotBeConvertedIsRefused)
       EXPECT_EQ(value, -1.0);
     }
   }
-  // Text that scans to no number at all is refused as well.
-  std::basic_string<char16> nan = Wide("nan");
-  ParamValue value = -1.0;
-  EXPECT_EQ(Controller()->getParamValueByString(IFxVST3::kPresetParamId, nan.data(), value),
-            kResultFalse);
+  // Text that does not start with a number is refused on every platform (the SDK's scanning
+  // reports success for any text on Windows and macOS); a number followed by a unit is read.
+  struct Typed
+  {
+    ParamID id;
+    const char* text;
+    tresult result;
+    double normalized;
+  };
+  const Typed kTyped[] = {
+      {kCutoff, "abc", kResultFalse, -1.0},
+      {kCutoff, "", kResultFalse, -1.0},
+      {kCutoff, "inf", kResultFalse, -1.0},
+      {kGain, "nan", kResultFalse, -1.0},
+      {kGain, "-", kResultFalse, -1.0},
+      {IFxVST3::kPresetParamId, "nan", kResultFalse, -1.0},
+      {IFxVST3::kPresetParamId, "x1", kResultFalse, -1.0},
+      {kCutoff, "20000 Hz", kResultOk, 1.0},
+      {kGain, " -12.0dB", kResultOk, 0.0},
+      {kGain, "1e9", kResultOk, 1.0},
+      {IFxVST3::kPresetParamId, ".5", kResultOk, 0.5},
+  };
+  for (const Typed& t : kTyped)
+  {
+    SCOPED_TRACE(testing::Message() << '"' << t.text << "\", parameter " << t.id);
+    std::basic_string<char16> text = Wide(t.text);
+    ParamValue value = -1.0;
+    EXPECT_EQ(Controller()->getParamValueByString(t.id, text.data(), value), t.result);
+    EXPECT_EQ(value, t.normalized);
+  }
 }
 
 // The binding's own parameters (bypass, preset) convert like the plug-in's: normalised values
