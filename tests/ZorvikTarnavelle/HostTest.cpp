@@ -347,8 +347,8 @@ TEST_F(ZorvikHost, TypedTextAndStoredInfinitiesAreHandled)
   {
     SCOPED_TRACE(id);
     Vst::String128 text{};
-    text[0] = u'1';
-    text[1] = 0xD800;
+    text[0] = 0xD800;  // a high surrogate without its low half, then a digit
+    text[1] = u'1';
     Vst::ParamValue value = -1.0;
     EXPECT_EQ(instance->controller()->getParamValueByString(id, text, value), kResultFalse);
     EXPECT_EQ(value, -1.0);

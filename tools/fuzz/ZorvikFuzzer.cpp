@@ -13,7 +13,8 @@
 //   - non-finite output for finite input, in either sample size,
 //   - a host conversion outside its contract (a plain value that is not finite, a normalised
 //     value outside 0..1),
-//   - a saved state that does not restore to itself.
+//   - a saved state that does not restore to itself,
+//   - a value's text that, typed back, shows another text.
 //
 // The input is read front to back as a sequence of operations (see Op); running out of bytes
 // ends the sequence. tools/fuzz/make_seeds.py writes the committed seed corpus in this layout.
@@ -546,7 +547,18 @@ void ValueCalls(Plugin& p, Input& in)
     case 2:
     {
       String128 text{};
-      RequireNoException(p.controller->getParamStringByValue(id, v, text), "getParamStringByValue");
+      // A value's text, typed back into the host's field, shows the same text again.
+      const tresult shown = p.controller->getParamStringByValue(id, v, text);
+      RequireNoException(shown, "getParamStringByValue");
+      ParamValue typed = 0.0;
+      if (shown == kResultOk && p.controller->getParamValueByString(id, text, typed) == kResultOk)
+      {
+        String128 again{};
+        Require(p.controller->getParamStringByValue(id, typed, again) == kResultOk,
+                "no text for a typed value", id);
+        Require(std::memcmp(text, again, sizeof(text)) == 0, "a typed value shows another text",
+                id);
+      }
       break;
     }
     case 3:

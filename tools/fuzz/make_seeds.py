@@ -132,11 +132,14 @@ SEEDS = {
     "states": restore(DEFAULTS[:2] + [math.inf] + DEFAULTS[3:]) +
     restore([math.nan, -math.inf] + DEFAULTS[2:], flag_bytes=2) +
     restore(DEFAULTS[:10], count=20) + restore(DEFAULTS + [1.0, 2.0], count=22, component=False),
-    # Typed text: a lone surrogate, a pair, a number; conversions at and beyond the edges.
-    "controller": text_call(0, [ord("1"), 0xD800]) + text_call(PRESET, [ord("5")]) +
-    text_call(2, [0xD83D, 0xDE00]) + text_call(BYPASS, [ord("o"), ord("n")]) +
-    value_call(BYPASS, 2147483648.0, 0) + value_call(PRESET, -3.0, 1) +
-    value_call(2, math.nan, 0) + value_call(0, math.inf, 3) + value_call(0, 0.5, 2),
+    # Typed text: a lone surrogate inside the text, a pair, a number, a number with its unit.
+    "typed-text": text_call(0, [0xD800, ord("1")]) + text_call(2, [0xD83D, 0xDE00]) +
+    text_call(BYPASS, [ord("o"), ord("n")]) + text_call(0, [ord(c) for c in "1000 Hz"]) +
+    text_call(PRESET, [ord("5")]),
+    # Conversions at and beyond the edges, and a value's text typed back.
+    "conversions": value_call(BYPASS, 2147483648.0, 0) + value_call(PRESET, -3.0, 1) +
+    value_call(2, math.nan, 0) + value_call(0, math.inf, 3) + value_call(0, 0.5, 2) +
+    value_call(16, 0.7, 2),
 }
 
 
