@@ -328,6 +328,14 @@ void ZorvikTarnavelle::ReserveScratch(int32_t frames)
   }
 }
 
+void ZorvikTarnavelle::ActivationChanged(bool active)
+{
+  IFxMutexGuard lock(mMutex);
+  if (!active) return;
+  mEngine.Reset();
+  PrepareForProcessing();
+}
+
 // --- Parameter changes -------------------------------------------------------------------------
 
 void ZorvikTarnavelle::HandleParamChange(int32_t paramIdx, IParamChangeSource /*source*/)

@@ -36,6 +36,11 @@ public:
   // [audio thread, under the plug-in lock] Smoothing, tempo, transport, then the engine over the
   // block: inputs 0 and 1 to outputs 0 and 1.
   void ProcessSampleBlock(double** inputs, double** outputs, int32_t nFrames) override;
+  // [set-up, not processing] Takes the plug-in lock. An activation starts from a clean state, as a
+  // new instance's first: the engine reset and prepared again from the parameters. Hosts stop
+  // and start with it and bracket offline renders with it; without it the filters, followers
+  // and DC blocker replayed the tail of the last run, and two bounces of a project differed.
+  void ActivationChanged(bool active) override;
 
   // Sixteenth notes per LFO cycle for a sync choice (LfoSync); 0 (free-running) for "No Sync"
   // and any value outside the table.

@@ -177,13 +177,17 @@ int32_t IFxBase::UnserializePluginState(const IStateChunk& chunk, int32_t startP
 
 void IFxBase::SetParameterFromGUI(int32_t paramIdx, double normalizedValue)
 {
-  IFxMutexGuard lock(mMutex);
-  IFxParameter* param = GetParam(paramIdx);
-  // A NaN from a control is refused by the parameter and reported nowhere.
-  if (!param || !param->SetFromNormalized(normalizedValue)) return;
-  // The host gets the editor's value, not the snapped one (controls keep it within [0, 1]).
+  {
+    IFxMutexGuard lock(mMutex);
+    IFxParameter* param = GetParam(paramIdx);
+    // A NaN from a control is refused by the parameter and reported nowhere.
+    if (!param || !param->SetFromNormalized(normalizedValue)) return;
+    HandleParamChange(paramIdx, kChangeFromGUI);
+  }
+  // The host hears of the edit only once the lock is released: its performEdit (automation
+  // recording, undo, a project save) may take as long as it likes without holding up a block.
+  // It gets the editor's value, not the snapped one (controls keep it within [0, 1]).
   InformHostOfParamChange(paramIdx, std::min(std::max(normalizedValue, 0.0), 1.0));
-  HandleParamChange(paramIdx, kChangeFromGUI);
 }
 
 void IFxBase::AttachGUI(IGraphics* editor)

@@ -104,9 +104,9 @@ public:
   virtual void HostIdentified() {}
   // Slot 19. [UI thread] Open the host's context menu for a parameter at (x, y).
   virtual void ShowHostParamMenu(int32_t /*paramIdx*/, int32_t /*x*/, int32_t /*y*/) {}
-  // Slot 20. [UI thread] Takes the plug-in lock. An editor control changed a parameter: sets it,
-  // informs the host with the editor's normalised value and calls
-  // HandleParamChange(kChangeFromGUI).
+  // Slot 20. [UI thread] An editor control changed a parameter: under the plug-in lock, sets it
+  // and calls HandleParamChange(kChangeFromGUI); then, with the lock released, informs the host
+  // with the editor's normalised value (the host's handler never runs under the lock).
   virtual void SetParameterFromGUI(int32_t paramIdx, double normalizedValue);
   // Slots 21-23. [UI thread] Begin, report and end a host edit of a parameter.
   virtual void BeginInformHostOfParamChange(int32_t paramIdx) = 0;

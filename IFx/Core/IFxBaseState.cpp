@@ -125,7 +125,7 @@ int32_t IFxBase::UnserializeParams(const IStateChunk& chunk, int32_t startPos)
   {
     double v = 0.0;
     pos = chunk.Get(&v, pos);
-    // Range-limited, no snapping; NaN and infinities become the minimum.
+    // Range-limited, no snapping; -inf and NaN give the minimum, +inf the maximum.
     GetParam(i)->SetFromState(v);
     TraceCall(__FUNCTION__, __LINE__, "%d %s %f", i, GetParam(i)->Name(), GetParam(i)->Value());
   }

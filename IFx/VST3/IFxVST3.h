@@ -40,6 +40,10 @@ public:
   static constexpr int32_t kMaxStateBytes = 1 << 20;
   // Size of the pieces setState reads the host stream in.
   static constexpr int32_t kStateReadPiece = 128;
+  // The most frames the plug-in's buffers are sized for, whatever block size the host announces
+  // (hosts announce up to hundreds of millions, which would take gigabytes); longer blocks are
+  // processed in pieces of this many frames.
+  static constexpr int32_t kMaxBlockFrames = 8192;
 
   // [set-up, not processing] instanceInfo is the factory's creation context (not
   // read); the IFxBase arguments follow in its constructor's order; the sidechain input
@@ -88,7 +92,8 @@ public:
   Steinberg::tresult PLUGIN_API getRoutingInfo(Steinberg::Vst::RoutingInfo& inInfo,
                                                Steinberg::Vst::RoutingInfo& outInfo) override;
   Steinberg::tresult PLUGIN_API setActive(Steinberg::TBool state) override;
-  // [UI thread] Under the plug-in lock; one override serves the component and the controller.
+  // [UI thread] One override serves the component and the controller. The plug-in lock is held
+  // only between reading or writing the host's stream, never while the stream works.
   Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* state) override;
   Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* state) override;
 
@@ -103,7 +108,8 @@ public:
   Steinberg::tresult PLUGIN_API canProcessSampleSize(Steinberg::int32 symbolicSampleSize) override;
   // [any thread] The plug-in's current latency.
   Steinberg::uint32 PLUGIN_API getLatencySamples() override;
-  // [set-up, not processing] Sample rate and block size to the plug-in, then PrepareForProcessing.
+  // [set-up, not processing] Sample rate and block size (at most kMaxBlockFrames) to the plug-in,
+  // then PrepareForProcessing.
   Steinberg::tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& setup) override;
   // [audio thread] kNotImplemented: processing starts and stops with the process calls.
   Steinberg::tresult PLUGIN_API setProcessing(Steinberg::TBool state) override;
@@ -181,6 +187,18 @@ protected:
 private:
   // --- Processor helpers (IFxVST3Processor.cpp) ---
   void AddBuses();
+  // An activation starts from a clean state: no process context kept from the last run (the
+  // time queries answer the defaults until the next one), scratch buffers and the latency delay
+  // line silent, no sidechain activity remembered.
+  void ClearRunState();
+  // The bodies of setBusArrangements, setupProcessing and process, which run them behind the
+  // host boundary.
+  Steinberg::tresult ArrangeBuses(Steinberg::Vst::SpeakerArrangement* inputs,
+                                  Steinberg::int32 numIns,
+                                  Steinberg::Vst::SpeakerArrangement* outputs,
+                                  Steinberg::int32 numOuts);
+  Steinberg::tresult SetUpProcessing(const Steinberg::Vst::ProcessSetup& setup);
+  Steinberg::tresult ProcessCall(Steinberg::Vst::ProcessData& data);
   void ApplyParameterChanges(Steinberg::Vst::IParameterChanges* changes);
   void CopyProcessContext(const Steinberg::Vst::ProcessContext& context);
   // Note on and off events as MIDI messages for HandleMidiMessage (macOS build, MIDI plug-ins).
@@ -195,6 +213,8 @@ private:
   void SizeStandInBuffers(int32_t frames);
 
   // --- Controller helpers (IFxVST3Controller.cpp) ---
+  // The body of initialize, which runs it behind the host boundary.
+  Steinberg::tresult Initialize(Steinberg::FUnknown* context);
   void AddParameters();
   // The unit of a group text (registering it on first use); 0 for an empty group.
   Steinberg::Vst::UnitID UnitForGroup(const char* group);
