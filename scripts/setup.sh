@@ -10,6 +10,7 @@ packages=(
   juce-modules-source-data              # the VST3 SDK (its VST3_SDK folder only)
   libsndfile1-dev                       # the VST3 test host reads and writes WAV files
   libpng-dev libfreetype-dev fonts-liberation  # the drawing kit: PNG images, text (Arial's substitute)
+  libcairo2-dev                         # the editor's cairo overlay (native build and tests)
   # The Windows build: mingw-w64 (posix thread model), Wine and Xvfb to run its tests, static
   # zlib for it, and what scripts/windows/build-deps.sh needs to cross-build the others from
   # Debian source packages.

@@ -54,7 +54,8 @@ public:
 
   // --- Virtual operations, in slot order -----------------------------------------------------
 
-  // Slot 0. Frees the editor, parameters, presets, channel records, bus names, delay line.
+  // Slot 0. Frees the cairo overlay, the editor, parameters, presets, channel records, bus names,
+  // delay line.
   virtual ~IFxBase();
 
   // Slot 1. [set-up, not processing] Default: takes and releases the lock.
@@ -128,7 +129,8 @@ public:
   // Slot 33. No caller.
   virtual void SpareHookD() {}
   // Slot 34. [set-up, not processing] Takes the plug-in lock. Makes `editor` the plug-in's editor
-  // (owned from now on). Nothing for null.
+  // (owned from now on) and attaches the cairo overlay to its back buffer (Windows builds).
+  // Nothing for null.
   virtual void AttachGUI(IGraphics* editor);
   // Slot 35. [set-up, not processing] Sets the latency and resets the delay line to it.
   virtual void ChangeLatency(int32_t samples);
@@ -236,6 +238,8 @@ public:
   bool DoesMidi() const { return mDoesMidi; }
   bool IsBypassed() const { return mBypassed; }
   IGraphics* GetGUI() const { return mEditor; }
+  // The cairo overlay over the editor's back buffer (Windows builds); null when none.
+  ICairoOverlay* GetCairoOverlay() const { return mCairoOverlay; }
   IFxMutex& GetMutex() { return mMutex; }
 
 #if IFX_MAC_EXTRAS
