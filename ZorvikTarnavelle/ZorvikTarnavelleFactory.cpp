@@ -3,7 +3,11 @@
 #include <mutex>
 #include <new>
 
+#include "IFx/Core/IFxConfig.h"
 #include "ZorvikTarnavelle/ZorvikTarnavelle.h"
+#if IFX_CAIRO_OVERLAY
+#include "IFx/Graphics/ICairoOverlay.h"
+#endif
 #include "platform/vst3/CPluginFactory.h"
 #include "platform/vst3/ModuleEntry.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
@@ -60,11 +64,17 @@ FUnknown* CreatePluginInstance(void* /*context*/)
 bool InitModule()
 {
   KeepModuleInstance();
+#if IFX_CAIRO_OVERLAY
+  ICairoOverlay::ModuleLoaded();
+#endif
   return true;
 }
 
 bool DeinitModule()
 {
+#if IFX_CAIRO_OVERLAY
+  ICairoOverlay::ModuleUnloading();
+#endif
   gModuleInstance = nullptr;
   return true;
 }
