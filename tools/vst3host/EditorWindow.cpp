@@ -90,7 +90,7 @@ int screenDpi()
 }
 
 std::unique_ptr<EditorWindow> EditorWindow::open(Vst::IEditController* controller,
-                                                 std::string& error, int x, int y)
+                                                 std::string& error, int x, int y, HWND parent)
 {
   if (!controller)
   {
@@ -116,9 +116,10 @@ std::unique_ptr<EditorWindow> EditorWindow::open(Vst::IEditController* controlle
     return nullptr;
   }
   registerHostClass();
-  w->host_ = CreateWindowExA(0, kHostClassName, kHostTitle, WS_POPUP | WS_VISIBLE, x, y,
-                             w->size_.getWidth(), w->size_.getHeight(), nullptr, nullptr,
-                             GetModuleHandleA(nullptr), nullptr);
+  const DWORD style = (parent ? WS_CHILD : WS_POPUP) | WS_VISIBLE;
+  w->host_ =
+      CreateWindowExA(0, kHostClassName, kHostTitle, style, x, y, w->size_.getWidth(),
+                      w->size_.getHeight(), parent, nullptr, GetModuleHandleA(nullptr), nullptr);
   if (!w->host_)
   {
     error = "cannot create the host window";
@@ -152,8 +153,11 @@ HWND EditorWindow::editorWindow() const { return host_ ? GetWindow(host_, GW_CHI
 
 void EditorWindow::pump()
 {
+  // Bounded: a plug-in window that keeps posting (or keeps asking to be painted) cannot hold the
+  // host here for ever.
+  constexpr int kMostMessages = 10000;
   MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+  for (int n = 0; n < kMostMessages && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++n)
   {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);

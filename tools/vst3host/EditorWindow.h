@@ -36,10 +36,12 @@ public:
   // The redraw timer of the framework's editor windows.
   static constexpr UINT_PTR kEditorTimerId = 2;
 
-  // The controller's editor view attached to a new host window at (x, y) on the screen. Null
-  // with error when the controller has no view for HWND, or a step fails.
+  // The controller's editor view attached to a new host window at (x, y): a top-level window
+  // on the screen, or with `parent` a child window inside it (as a DAW's rack or mixer holds
+  // plug-in windows). Null with error when the controller has no view for HWND, or a step fails.
   static std::unique_ptr<EditorWindow> open(Steinberg::Vst::IEditController* controller,
-                                            std::string& error, int x = 0, int y = 0);
+                                            std::string& error, int x = 0, int y = 0,
+                                            HWND parent = nullptr);
   ~EditorWindow();
   EditorWindow(const EditorWindow&) = delete;
   EditorWindow& operator=(const EditorWindow&) = delete;
@@ -51,7 +53,7 @@ public:
   // The size the view reported (window pixels).
   const Steinberg::ViewRect& size() const { return size_; }
 
-  // Dispatches every message waiting in the thread's queue (no waiting).
+  // Dispatches the messages waiting in the thread's queue (no waiting; at most 10000).
   static void pump();
   // One tick of the editor's redraw timer, sent directly (the window repaints at once).
   void tick();
