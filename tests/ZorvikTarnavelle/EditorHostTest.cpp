@@ -294,6 +294,32 @@ TEST_F(EditorHost, AttachAndRemoveTwiceAndWithTwoInstancesOpen)
             kEnoughPixels);
 }
 
+TEST_F(EditorHost, TheModuleUnloadsAndLoadsAgainAfterItsEditorWasShown)
+{
+  // Each unload resets the module's own cairo (linked into it) and each load starts it again:
+  // editors keep opening and drawing over several load cycles in one process.
+  instance.reset();
+  module.reset();
+  for (int cycle = 0; cycle < 3; ++cycle)
+  {
+    SCOPED_TRACE(cycle);
+    std::string error;
+    module = Module::load(ZT_ZORVIK_BUNDLE, log, error);
+    ASSERT_NE(module, nullptr) << error;
+    instance = create();
+    ASSERT_NE(instance, nullptr);
+    openEditor();
+    window->tick();
+    const Picture p = shot();
+    EXPECT_GE(expectFrame(p, bigKnob, frameFor(101, cutoffValue()), 101, kCutoffKnobX,
+                          kCutoffKnobY),
+              kEnoughPixels);
+    window.reset();
+    instance.reset();
+    module.reset();
+  }
+}
+
 TEST_F(EditorHost, DragOnTheCutoffKnobIsOneBalancedEditWithTheGearingsValues)
 {
   openEditor();
