@@ -311,9 +311,9 @@ TEST_F(EditorHost, TheModuleUnloadsAndLoadsAgainAfterItsEditorWasShown)
     openEditor();
     window->tick();
     const Picture p = shot();
-    EXPECT_GE(expectFrame(p, bigKnob, frameFor(101, cutoffValue()), 101, kCutoffKnobX,
-                          kCutoffKnobY),
-              kEnoughPixels);
+    EXPECT_GE(
+        expectFrame(p, bigKnob, frameFor(101, cutoffValue()), 101, kCutoffKnobX, kCutoffKnobY),
+        kEnoughPixels);
     window.reset();
     instance.reset();
     module.reset();
@@ -349,6 +349,54 @@ TEST_F(EditorHost, DragOnTheCutoffKnobIsOneBalancedEditWithTheGearingsValues)
   }
   // The parameter keeps whole hertz.
   EXPECT_NEAR(cutoffValue(), v2, kOneHertzNormalized);
+}
+
+TEST_F(EditorHost, EveryKnobFaderAndSwitchDrivesItsParameter)
+{
+  openEditor();
+  struct Case
+  {
+    const char* name;
+    Vst::ParamID param;
+    int32_t x, y;  // editor pixels: the control's middle (a fader's handle at its default)
+    bool click;    // a click (switches) instead of a drag upwards
+  };
+  const Case cases[] = {
+      {"Cutoff", 0, 121, 124, false},
+      {"Resonance", 1, 520, 124, false},
+      {"Cutoff Env Amount", 6, 218, 134, false},
+      {"Cutoff LFO Amount", 10, 254, 191, false},
+      {"Resonance Env Amount", 13, 389, 134, false},
+      {"Resonance LFO Amount", 17, 425, 191, false},
+      {"Cutoff Attack", 4, 44, 433, false},
+      {"Cutoff Release", 5, 105, 433, false},
+      {"Cutoff LFO waveform", 9, 185, 433, false},
+      {"Cutoff LFO Freq", 7, 246, 433, false},
+      {"Resonance Attack", 11, 391, 433, false},
+      {"Resonance Release", 12, 452, 433, false},
+      {"Resonanace LFO waveform", 16, 530, 433, false},
+      {"Resonance LFO Freq", 14, 591, 433, false},
+      {"Filter Type", 2, 320, 433, false},
+      {"Filter Slope", 3, 308, 392, true},
+      {"Analog saturation", 18, 446, 497, true},
+      {"Analog hiss", 19, 564, 497, true},
+  };
+  constexpr int32_t kDragPixels = 40;
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    const double before = instance->getParamNormalized(c.param);
+    instance->handler().clearEdits();
+    window->press(toWindow(c.x), toWindow(c.y));
+    if (!c.click) window->drag(toWindow(c.x), toWindow(c.y - kDragPixels));
+    window->release(toWindow(c.x), toWindow(c.y - (c.click ? 0 : kDragPixels)));
+    const auto edits = instance->handler().edits();
+    ASSERT_GE(edits.size(), 3u);
+    EXPECT_EQ(edits.front().kind, 'b');
+    EXPECT_EQ(edits.back().kind, 'e');
+    for (const auto& e : edits) EXPECT_EQ(e.id, c.param);
+    EXPECT_NE(instance->getParamNormalized(c.param), before);
+  }
 }
 
 TEST_F(EditorHost, AWheelNotchTurnsTheKnobByAHundredthAndADoubleClickRestoresItsDefault)
