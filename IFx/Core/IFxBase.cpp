@@ -13,6 +13,9 @@
 #if IFX_CAIRO_OVERLAY
 #include "IFx/Graphics/ICairoOverlay.h"
 #endif
+#if IFX_RESIZE_MANAGER
+#include "IFx/Win/IResizeManager.h"
+#endif
 
 namespace {
 
@@ -136,6 +139,7 @@ IFxBase::~IFxBase()
   // Then the editor, with its controls.
   delete mEditor;
   mEditor = nullptr;
+  mResizeManager = nullptr;  // an attached manager went with the editor's controls
   DeleteOwned(mParams);
   DeleteOwned(mPresets);
   DeleteOwned(mInputChannels);
@@ -194,6 +198,17 @@ void IFxBase::AttachGUI(IGraphics* editor)
   if (!editor) return;
   IFxMutexGuard lock(mMutex);
   editor->CreateBackBuffer();
+#if IFX_RESIZE_MANAGER
+  // The manager's two handles and then the manager itself become the editor's last three
+  // controls; from now on the editor owns them. Once per editor: a manager made for another
+  // editor, or already attached, is left as it is.
+  if (mResizeManager && mResizeManager->GetGraphics() == editor &&
+      !mResizeManager->HandlesAttached())
+  {
+    if (editor->AddControl(mResizeManager->AttachHandles()) < 0)
+      mResizeManager = nullptr;  // the editor could not take it and deleted it
+  }
+#endif
   // Every parameter's normalised value reaches the controls bound to it (their first value is
   // also their default) before the editor becomes the plug-in's.
   for (int32_t i = 0; i < NParams(); ++i)

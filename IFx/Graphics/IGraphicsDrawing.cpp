@@ -14,6 +14,7 @@
 #include "IFx/Core/IFxBase.h"
 #include "IFx/Core/IFxParameter.h"  // TruncateToInt32
 #include "IFx/Graphics/IGraphics.h"
+#include "IFx/Graphics/IKitBlend.h"
 #include "platform/lice/LICE_Blit.h"
 #include "platform/lice/LICE_CachedFont.h"
 #include "platform/lice/LICE_MemBitmap.h"
@@ -46,7 +47,6 @@ int32_t KitFontQuality(int32_t quality)
   }
 }
 
-LICE_pixel PixelOf(const IColor& c) { return LICE_RGBA(c.R, c.G, c.B, c.A); }
 }  // namespace
 
 // --- Lifetime and back buffer --------------------------------------------------------------------
@@ -55,9 +55,28 @@ IGraphics::~IGraphics()
 {
   delete mKeyCatcher;
   mKeyCatcher = nullptr;
+#if IFX_GFX_WIN_EDITOR
+  mEditorPainter = nullptr;
+#endif
   mControls.DeleteAll(true);
 #if IFX_GFX_WIN_EDITOR
   mExtraEntries.DeleteAll(true);
+#endif
+#if IFX_GFX_STRIP_CACHE
+  // The strip records stay in the process-wide cache: the ones this editor rescaled get the
+  // shared image back before the editor's own images go.
+  for (int32_t i = mLoadedStrips.Count() - 1; i >= 0; --i)
+  {
+    IGraphicsLoadedStrip* loaded = mLoadedStrips.Get(i);
+    if (loaded->ownBitmap)
+    {
+      loaded->strip->bitmap = loaded->sharedBitmap;
+      loaded->strip->width = loaded->sharedWidth;
+      loaded->strip->height = loaded->sharedHeight;
+      delete loaded->ownBitmap;
+    }
+  }
+  mLoadedStrips.DeleteAll(true);
 #endif
   ReleaseBackBuffer();
   // Images and fonts stay: they belong to the process-wide caches.
@@ -113,7 +132,11 @@ void IGraphics::ResizeEditor(int32_t width, int32_t height)
   mControls.DeleteAll(true);
 #endif
   CreateBackBuffer();
-  if (mPlug) mPlug->RequestGUIResize(width, height);
+  // The editor's size is in editor pixels; the host's view holds the window, scaled by the
+  // display.
+  const double scale = DisplayScale();
+  if (mPlug)
+    mPlug->RequestGUIResize(TruncateToInt32(width * scale), TruncateToInt32(height * scale));
 }
 
 // --- Images --------------------------------------------------------------------------------------
@@ -158,7 +181,21 @@ IBitmapStripRef IGraphics::LoadBitmapStrip(int32_t id, const char* name, int32_t
   if (!strip.bitmap) strip.width = strip.height = 0;
 
 #if IFX_GFX_STRIP_CACHE
-  return IBitmapStripCache::Instance().Add(id, name, new IBitmapStrip(strip));
+  IBitmapStrip* record = IBitmapStripCache::Instance().Add(id, name, new IBitmapStrip(strip));
+  if (record)
+  {
+    // Remembered for this editor's own rescaling; without the note the strip is only never
+    // rescaled.
+    auto* loaded = new IGraphicsLoadedStrip();
+    loaded->strip = record;
+    loaded->id = id;
+    loaded->name.Set(name ? name : "");
+    loaded->sharedBitmap = record->bitmap;
+    loaded->sharedWidth = record->width;
+    loaded->sharedHeight = record->height;
+    if (!mLoadedStrips.Add(loaded)) delete loaded;
+  }
+  return record;
 #else
   return strip;
 #endif
@@ -178,21 +215,9 @@ bool IGraphics::BlitBitmap(const IBitmapStrip* strip, const IRECT& dest, int32_t
   sx += clipped.left - dest.left;
   sy += clipped.top - dest.top;
 
-  int mode = LICE_BLIT_USE_ALPHA | LICE_BLIT_MODE_COPY;
-  float alpha = 1.0f;
-  if (blend)
-  {
-    alpha = blend->alpha;
-    switch (blend->kind)
-    {
-      case kBlendReplace: mode = LICE_BLIT_MODE_COPY; break;
-      case kBlendAdditive: mode = LICE_BLIT_USE_ALPHA | LICE_BLIT_MODE_ADD; break;
-      case kBlendDodge: mode = LICE_BLIT_USE_ALPHA | LICE_BLIT_MODE_DODGE; break;
-      default: break;  // Normal and unknown kinds: weighted by source alpha
-    }
-  }
+  const IKitBlend kit = KitBlendOf(blend);
   LICE_Blit(mBackBuffer, strip->bitmap, clipped.left, clipped.top, sx, sy, clipped.W(), clipped.H(),
-            alpha, mode);
+            kit.alpha, kit.mode);
   return true;
 }
 
@@ -260,7 +285,7 @@ bool IGraphics::RenderText(IText& text, const char* str, IRECT& rect, bool measu
   LICE_CachedFont* font = text.cachedFont ? text.cachedFont : FindOrCreateFont(text);
   if (!font) return false;
 
-  font->SetTextColor(PixelOf(text.color));
+  font->SetTextColor(KitPixelOf(text.color));
   const int flags = RenderTextFlags(text, measure);
   if (!measure)
   {
@@ -387,10 +412,16 @@ void ResampleBitmapFrames(LICE_IBitmap* src, LICE_IBitmap* dst, int32_t n, bool 
 
 void IGraphics::RescaleCachedBitmaps(double scale)
 {
-  IBitmapStripCache::Instance().ForEach([&](int32_t id, const char* name, IBitmapStrip* strip) {
-    if (!strip || !strip->bitmap) return;  // an image that never loaded stays empty
-    LICE_IBitmap* src = LoadBitmapResource(id, name);
-    if (!src) return;
+  // Only this editor's strips, into images of its own: the image cache is shared by every
+  // editor of the process, and rescaling it for one layout would resize the images under all
+  // the others.
+  for (int32_t i = 0; i < mLoadedStrips.Count(); ++i)
+  {
+    IGraphicsLoadedStrip* loaded = mLoadedStrips.Get(i);
+    IBitmapStrip* strip = loaded->strip;
+    if (!loaded->sharedBitmap) continue;  // an image that never loaded stays empty
+    LICE_IBitmap* src = LoadBitmapResource(loaded->id, loaded->name.Get());
+    if (!src) continue;
     const int32_t divisor = std::max(mBitmapScale, 1);
     const int32_t w = TruncateToInt32((src->getWidth() / divisor) * scale);
     const int32_t h = TruncateToInt32((src->getHeight() / divisor) * scale);
@@ -398,12 +429,14 @@ void IGraphics::RescaleCachedBitmaps(double scale)
     int32_t tw = w, th = h;
     if (n > 1 && strip->framesAreHorizontal) tw = w + n;
     if (n > 1 && !strip->framesAreHorizontal) th = h + n;
-    LICE_MemBitmap temporary(std::max(tw, 0), std::max(th, 0), kRowAlignment);
-    ResampleBitmapFrames(src, &temporary, n, strip->framesAreHorizontal);
-    LICE_Copy(strip->bitmap, &temporary);
-    strip->width = temporary.getWidth();
-    strip->height = temporary.getHeight();
+    auto* resampled = new LICE_MemBitmap(std::max(tw, 0), std::max(th, 0), kRowAlignment);
+    ResampleBitmapFrames(src, resampled, n, strip->framesAreHorizontal);
     delete src;
-  });
+    delete loaded->ownBitmap;
+    loaded->ownBitmap = resampled;
+    strip->bitmap = resampled;
+    strip->width = resampled->getWidth();
+    strip->height = resampled->getHeight();
+  }
 }
 #endif

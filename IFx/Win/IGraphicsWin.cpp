@@ -222,14 +222,16 @@ void IGraphicsWin::ShowCursor()
 
 void IGraphicsWin::ResizeEditor(int32_t width, int32_t height)
 {
+  // The new size is in editor pixels, like every size the editor keeps; the window and the
+  // host's view change by the difference in window pixels.
+  if (width == mWidth && height == mHeight) return;
   const double scale = DisplayScale();
-  const int32_t currentW = ScaledSize(mWidth, scale), currentH = ScaledSize(mHeight, scale);
-  if (width == currentW && height == currentH) return;
-  const int32_t dw = width - currentW, dh = height - currentH;
+  const int32_t dw = ScaledSize(width, scale) - ScaledSize(mWidth, scale);
+  const int32_t dh = ScaledSize(height, scale) - ScaledSize(mHeight, scale);
   mWidth = width;
   mHeight = height;
   CreateBackBuffer();
-  if (mPlug) mPlug->RequestGUIResize(width, height);
+  if (mPlug) mPlug->RequestGUIResize(ScaledSize(width, scale), ScaledSize(height, scale));
   if (!IsWindowOpen()) return;
 
   const SIZE window = OuterSize(mWindow);

@@ -52,8 +52,9 @@ public:
   // Copies the editor-pixel area to the window inside the paint cycle, stretched by the scale.
   bool BlitBackBuffer(const IRECT& rect) override;
   void EndTextEntry() override {}
-  // Changes the editor size: new back buffer, the plug-in asks the host, and the window (and,
-  // for hosts other than VST3 and RTAS, its parents) grow or shrink by the difference.
+  // Changes the editor size (editor pixels): new back buffer, the plug-in asks the host for the
+  // window's size, and the window (and, for hosts other than VST3 and RTAS, its parents) grow or
+  // shrink by the difference in window pixels. In AAX the host sizes the editor window itself.
   void ResizeEditor(int32_t width, int32_t height) override;
   bool IsWindowOpen() override { return mWindow != nullptr; }
   const char* GuiApiName() override { return "Windows GDI"; }

@@ -475,16 +475,20 @@ TEST_F(IGraphicsWinTest, ResizingGrowsTheWindowOrItsParentsByTheFormat)
     GetWindowRect(host, &hostBefore);
 
     // To the current size: nothing at all.
-    editor->ResizeEditor(ScaledSize(640, s), ScaledSize(524, s));
+    editor->ResizeEditor(640, 524);
     EXPECT_EQ(plug->Count("resize"), 0);
 
-    editor->ResizeEditor(ScaledSize(640, s) + 20, ScaledSize(524, s) + 10);
-    EXPECT_EQ(plug->Count("resize"), 1);
+    // 20 editor pixels wider: the host is asked for the window's size.
+    editor->ResizeEditor(660, 534);
+    ASSERT_EQ(plug->Count("resize"), 1);
+    EXPECT_EQ(plug->calls.back().index, ScaledSize(660, s));
+    EXPECT_EQ(plug->calls.back().value, ScaledSize(534, s));
     RECT after = {}, containerAfter = {}, hostAfter = {};
     GetWindowRect(window, &after);
     GetWindowRect(container, &containerAfter);
     GetWindowRect(host, &hostAfter);
-    const int grow = c.windowGrows ? 20 : 0, parentGrow = c.parentsGrow ? 20 : 0;
+    const int dw = ScaledSize(660, s) - ScaledSize(640, s);
+    const int grow = c.windowGrows ? dw : 0, parentGrow = c.parentsGrow ? dw : 0;
     EXPECT_EQ(after.right - after.left, before.right - before.left + grow);
     EXPECT_EQ(containerAfter.right - containerAfter.left,
               containerBefore.right - containerBefore.left + parentGrow);
