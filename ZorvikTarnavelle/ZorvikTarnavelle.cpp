@@ -125,6 +125,7 @@ ZorvikTarnavelle::ZorvikTarnavelle(void* instanceInfo)
             false /*instrument*/, 0 /*sidechain channels*/)
 {
   DefineParameters();
+  BuildEditor();
   FillPresetsFromState(kDefaultPresetName, kPresetCount);
   PrimeEngine();
   ReserveScratch(kInitialScratchFrames);
@@ -342,6 +343,7 @@ void ZorvikTarnavelle::HandleParamChange(int32_t paramIdx, IParamChangeSource /*
 {
   IFxMutexGuard lock(mMutex);
   for (int32_t i = 0; i < kParamCount; ++i) mSmoothers[i].target = GetParam(i)->Value();
+  RefreshEditorDisplays();
 
   ResonantFilter& filter = mEngine;
   switch (paramIdx)
@@ -354,8 +356,14 @@ void ZorvikTarnavelle::HandleParamChange(int32_t paramIdx, IParamChangeSource /*
       break;
     case kParamAnalogSaturation: filter.mSaturation = GetParam(paramIdx)->Value() != 0.0; break;
     case kParamAnalogHiss: filter.mHiss = GetParam(paramIdx)->Value() != 0.0; break;
-    case kParamCutoffLfoSync: LfoRateStep(kParamCutoffLfoSync); break;
-    case kParamResonanceLfoSync: LfoRateStep(kParamResonanceLfoSync); break;
+    case kParamCutoffLfoSync:
+      LfoRateStep(kParamCutoffLfoSync);
+      ShowLfoSync(kParamCutoffLfoSync);
+      break;
+    case kParamResonanceLfoSync:
+      LfoRateStep(kParamResonanceLfoSync);
+      ShowLfoSync(kParamResonanceLfoSync);
+      break;
     default: break;  // continuous values reach the engine through their smoothers
   }
 }

@@ -4,8 +4,12 @@
 #include <mutex>
 #include <new>
 
+#include "IFx/Core/IFxConfig.h"
 #include "ZorvikTarnavelle/ZorvikTarnavelle.h"
 #include "platform/HostBoundary.h"
+#if IFX_CAIRO_OVERLAY
+#include "IFx/Graphics/ICairoOverlay.h"
+#endif
 #include "platform/vst3/CPluginFactory.h"
 #include "platform/vst3/ModuleEntry.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
@@ -63,11 +67,17 @@ int ZorvikTarnavelleFactory::ConstructionsInProgress() { return gConstructionsIn
 bool InitModule()
 {
   KeepModuleInstance();
+#if IFX_CAIRO_OVERLAY
+  ICairoOverlay::ModuleLoaded();
+#endif
   return true;
 }
 
 bool DeinitModule()
 {
+#if IFX_CAIRO_OVERLAY
+  ICairoOverlay::ModuleUnloading();
+#endif
   gModuleInstance = nullptr;
   return true;
 }

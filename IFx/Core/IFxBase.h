@@ -55,7 +55,8 @@ public:
 
   // --- Virtual operations, in slot order -----------------------------------------------------
 
-  // Slot 0. Frees the editor, parameters, presets, channel records, bus names, delay line.
+  // Slot 0. Frees the cairo overlay, the editor, parameters, presets, channel records, bus names,
+  // delay line.
   virtual ~IFxBase();
 
   // Slot 1. [set-up, not processing] Default: takes and releases the lock.
@@ -130,7 +131,8 @@ public:
   // Slot 33. No caller.
   virtual void SpareHookD() {}
   // Slot 34. [set-up, not processing] Takes the plug-in lock. Makes `editor` the plug-in's editor
-  // (owned from now on). Nothing for null.
+  // (owned from now on) and attaches the cairo overlay to its back buffer (Windows builds).
+  // Nothing for null.
   virtual void AttachGUI(IGraphics* editor);
   // Slot 35. [set-up, not processing] Sets the latency and resets the delay line to it.
   virtual void ChangeLatency(int32_t samples);
@@ -238,6 +240,8 @@ public:
   bool DoesMidi() const { return mDoesMidi; }
   bool IsBypassed() const { return mBypassed; }
   IGraphics* GetGUI() const { return mEditor; }
+  // The cairo overlay over the editor's back buffer (Windows builds); null when none.
+  ICairoOverlay* GetCairoOverlay() const { return mCairoOverlay; }
 #if IFX_RESIZE_MANAGER
   // The editor's resize manager, null when the plug-in installs none.
   IResizeManager* GetResizeManager() const { return mResizeManager; }

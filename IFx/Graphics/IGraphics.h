@@ -16,6 +16,7 @@
 #include "IFx/Graphics/IRECT.h"
 #include "IFx/Graphics/IText.h"
 
+class ICairoOverlay;
 class IControl;
 class IFxBase;
 class IFxParameter;
@@ -239,8 +240,9 @@ public:
   // 0 x 0 pixels, that draws nothing.
   IBitmapStripRef LoadBitmapStrip(int32_t id, const char* name, int32_t frames,
                                   bool framesAreHorizontal);
-  // Makes the back buffer (DisplayScale() x the editor size) and the scratch bitmap; the old
-  // ones must have been deleted.
+  // Makes the back buffer (DisplayScale() x the editor size) and the scratch bitmap, deleting
+  // old ones first. The plug-in's cairo overlay, when it drew into the old back buffer, is
+  // attached to the new one (Windows builds).
   void CreateBackBuffer();
   // Pixel words of the back buffer, null before CreateBackBuffer.
   uint32_t* BackBufferBits();
@@ -419,6 +421,12 @@ protected:
   void ReleaseMouseCapture();
   // The idle hooks' work: the plug-in's GUIIdle, then HandleIdle on every control.
   void IdleHooks();
+  // Deletes the back buffer and the scratch bitmap; the overlay on them is detached first.
+  void ReleaseBackBuffer();
+#if IFX_CAIRO_OVERLAY
+  // The plug-in's overlay when it draws into this back buffer, else null.
+  ICairoOverlay* OverlayOnBackBuffer();
+#endif
 
   IFxMutex mLock;  // made and destroyed with the object; no operation takes it
   IColor mPickedColor = IColor(255, 0, 0, 0);

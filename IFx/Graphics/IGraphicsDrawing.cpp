@@ -6,6 +6,9 @@
 
 #include "IFx/Graphics/IBitmapCache.h"
 #include "IFx/Graphics/IBitmapStripCache.h"
+#if IFX_CAIRO_OVERLAY
+#include "IFx/Graphics/ICairoOverlay.h"
+#endif
 #include "IFx/Controls/IControl.h"
 #include "IFx/Graphics/IFontCache.h"
 #include "IFx/Core/IFxBase.h"
@@ -44,15 +47,6 @@ int32_t KitFontQuality(int32_t quality)
   }
 }
 
-// Deletes the editor's back buffer and scratch bitmap (kit bitmaps are deleted through their
-// interface) and leaves both pointers null.
-void DeleteBitmaps(LICE_SysBitmap*& backBuffer, LICE_MemBitmap*& scratch)
-{
-  delete static_cast<LICE_IBitmap*>(backBuffer);
-  delete static_cast<LICE_IBitmap*>(scratch);
-  backBuffer = nullptr;
-  scratch = nullptr;
-}
 }  // namespace
 
 // --- Lifetime and back buffer --------------------------------------------------------------------
@@ -84,18 +78,46 @@ IGraphics::~IGraphics()
   }
   mLoadedStrips.DeleteAll(true);
 #endif
-  DeleteBitmaps(mBackBuffer, mScratchBitmap);
+  ReleaseBackBuffer();
   // Images and fonts stay: they belong to the process-wide caches.
+}
+
+#if IFX_CAIRO_OVERLAY
+ICairoOverlay* IGraphics::OverlayOnBackBuffer()
+{
+  ICairoOverlay* overlay = mPlug ? mPlug->GetCairoOverlay() : nullptr;
+  return overlay && overlay->IsAttachedTo(BackBufferBits()) ? overlay : nullptr;
+}
+#endif
+
+void IGraphics::ReleaseBackBuffer()
+{
+#if IFX_CAIRO_OVERLAY
+  // The overlay's surface must never outlive the pixels it draws into.
+  if (ICairoOverlay* overlay = OverlayOnBackBuffer()) overlay->Detach();
+#endif
+  // Kit bitmaps are deleted through their interface.
+  delete static_cast<LICE_IBitmap*>(mBackBuffer);
+  delete static_cast<LICE_IBitmap*>(mScratchBitmap);
+  mBackBuffer = nullptr;
+  mScratchBitmap = nullptr;
 }
 
 void IGraphics::CreateBackBuffer()
 {
-  // Callers delete the old bitmaps first; a second call without that must not leak them.
-  DeleteBitmaps(mBackBuffer, mScratchBitmap);
+#if IFX_CAIRO_OVERLAY
+  // An overlay on the old back buffer moves to the new one.
+  ICairoOverlay* overlay = OverlayOnBackBuffer();
+#endif
+  // Callers may have deleted the old bitmaps first; otherwise they go here, never leaked.
+  ReleaseBackBuffer();
   const double scale = DisplayScale();
   mBackBuffer =
       new LICE_SysBitmap(TruncateToInt32(scale * mWidth), TruncateToInt32(scale * mHeight));
   mScratchBitmap = new LICE_MemBitmap(0, 0, kRowAlignment);
+#if IFX_CAIRO_OVERLAY
+  if (overlay) overlay->Attach(this);
+#endif
 }
 
 uint32_t* IGraphics::BackBufferBits() { return mBackBuffer ? mBackBuffer->getBits() : nullptr; }
@@ -109,7 +131,6 @@ void IGraphics::ResizeEditor(int32_t width, int32_t height)
   ReleaseMouseCapture();
   mControls.DeleteAll(true);
 #endif
-  DeleteBitmaps(mBackBuffer, mScratchBitmap);
   CreateBackBuffer();
   // The editor's size is in editor pixels; the host's view holds the window, scaled by the
   // display.

@@ -1,6 +1,7 @@
 // IFxVST3: construction, destruction, interface queries, the host time queries and latency.
 
 #include "IFx/VST3/IFxVST3.h"
+#include "IFx/VST3/IFxVST3View.h"
 
 #include <cstdio>
 #include <new>

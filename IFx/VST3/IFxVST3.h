@@ -9,6 +9,7 @@
 //   IFxVST3Controller.cpp  initialize, parameter objects, values, units, programs, host edits
 //   IFxVST3State.cpp       the saved state with its bypass flag
 //   IFxVST3Text.cpp        8-bit / UTF-16 text conversions
+//   IFxVST3View.cpp        the editor view (its own class, IFxVST3View)
 //
 // Host input is checked at this boundary: non-finite values, missing buses, channels and
 // pointers, blocks beyond the announced size and short or endless state streams get a result
@@ -25,6 +26,8 @@
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"
 #include "public.sdk/source/common/pluginview.h"
+
+class IFxVST3View;
 
 class IFxVST3 : public IFxBase,
                 public Steinberg::Vst::SingleComponentEffect,
@@ -75,7 +78,8 @@ public:
   double GetHostTempo() override;
   void GetHostTimeSignature(int32_t& numerator, int32_t& denominator) override;
   void GetHostTimeInfo(IHostTimeInfo& info) override;
-  // [UI thread] Asks the first view's frame to resize it.
+  // [UI thread] Asks the first view's frame to resize it (nothing without an editor, a view or
+  // a frame).
   void RequestGUIResize(int32_t width, int32_t height) override;
   // [set-up, not processing] Changes the latency and tells the host to read it again.
   void ChangeLatency(int32_t samples) override;
@@ -127,6 +131,8 @@ public:
   Steinberg::tresult PLUGIN_API getParamStringByValue(Steinberg::Vst::ParamID tag,
                                                       Steinberg::Vst::ParamValue valueNormalized,
                                                       Steinberg::Vst::String128 string) override;
+  // A new editor view for the name "editor" (listed in mViews; it holds a reference to the
+  // plug-in), else null. The view exists even without an editor object; its calls then fail.
   Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
   Steinberg::tresult PLUGIN_API openHelp(Steinberg::TBool onlyCheck) override;
   Steinberg::tresult PLUGIN_API openAboutBox(Steinberg::TBool onlyCheck) override;
@@ -170,6 +176,11 @@ public:
   Steinberg::uint32 PLUGIN_API getProcessContextRequirements() override;
 
   // --- FObject / FUnknown [any thread] ---------------------------------------------------------
+  // [UI thread] A view being destroyed leaves the list of open views.
+  void RemoveView(IFxVST3View* view);
+  int32_t NViews() const { return mViews.Count(); }
+  IFxVST3View* GetView(int32_t index) const { return mViews.Get(index); }
+
   OBJ_METHODS(IFxVST3, SingleComponentEffect)
   Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
   REFCOUNT_METHODS(SingleComponentEffect)
@@ -182,7 +193,7 @@ protected:
   Steinberg::Vst::ProcessContext mProcessContext{};
   // The open editor views, in creation order; the first receives resize requests and context
   // menus. Not owned: each view removes itself when it is destroyed.
-  IPointerList<Steinberg::CPluginView> mViews;
+  IPointerList<IFxVST3View> mViews;
 
 private:
   // --- Processor helpers (IFxVST3Processor.cpp) ---

@@ -11,6 +11,7 @@
 #include "IFx/VST3/IFxVST3.h"
 #include "IFx/VST3/IFxVST3Text.h"
 #include "platform/HostBoundary.h"
+#include "IFx/VST3/IFxVST3View.h"
 #include "pluginterfaces/base/funknown.h"
 #include "pluginterfaces/vst/ivstcontextmenu.h"
 #include "pluginterfaces/vst/ivsthostapplication.h"
@@ -298,10 +299,31 @@ tresult PLUGIN_API IFxVST3::getParamStringByValue(ParamID tag, ParamValue valueN
   });
 }
 
-IPlugView* PLUGIN_API IFxVST3::createView(FIDString /*name*/)
+IPlugView* PLUGIN_API IFxVST3::createView(FIDString name)
 {
-  // No editor view in this build yet.
-  return nullptr;
+  return CallAtHostBoundary(nullptr, [&]() -> IPlugView* {
+    if (!name || std::strcmp(name, ViewType::kEditor) != 0) return nullptr;
+    auto* view = new (std::nothrow) IFxVST3View(this);
+    if (!view) return nullptr;
+    if (!mViews.Add(view))
+    {
+      view->release();  // its destructor finds itself in no list
+      return nullptr;
+    }
+    return view;  // the host owns the reference the view starts with
+  });
+}
+
+void IFxVST3::RemoveView(IFxVST3View* view)
+{
+  for (int32_t i = 0; i < mViews.Count(); ++i)
+  {
+    if (mViews.Get(i) == view)
+    {
+      mViews.DeleteAt(i, false);
+      return;
+    }
+  }
 }
 
 tresult PLUGIN_API IFxVST3::openHelp(TBool /*onlyCheck*/) { return kResultFalse; }
@@ -393,7 +415,7 @@ void IFxVST3::EndInformHostOfParamChange(int32_t paramIdx)
 void IFxVST3::ShowHostParamMenu(int32_t paramIdx, int32_t x, int32_t y)
 {
   IComponentHandler* handler = getComponentHandler();
-  CPluginView* view = mViews.Get(0);
+  IFxVST3View* view = mViews.Get(0);
   if (!handler || !view || paramIdx < 0) return;
   FUnknownPtr<IComponentHandler3> handler3(handler);
   if (!handler3) return;
@@ -405,8 +427,14 @@ void IFxVST3::ShowHostParamMenu(int32_t paramIdx, int32_t x, int32_t y)
   }
 }
 
-void IFxVST3::RequestGUIResize(int32_t /*width*/, int32_t /*height*/)
+void IFxVST3::RequestGUIResize(int32_t width, int32_t height)
 {
-  // The first open view asks its frame to resize it; only the view reaches its frame, and no
-  // editor or view exists in this build yet, so nothing happens.
+  IFxVST3View* view = mViews.Get(0);
+  if (!GetGUI() || !view) return;
+  view->SetResizePending();
+  if (IPlugFrame* frame = view->Frame())
+  {
+    ViewRect rect(0, 0, width, height);
+    frame->resizeView(view, &rect);
+  }
 }
