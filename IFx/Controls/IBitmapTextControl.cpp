@@ -15,8 +15,9 @@ IBitmapTextControl::IBitmapTextControl(IFxBase* plug, const IRECT& rect,
 
 bool IBitmapTextControl::Paint(IGraphics* graphics)
 {
+  const IBlend blend = mBlend;  // one whole copy of the shared blend
   if (graphics && mStr.Length() > 0)
-    graphics->DrawTextFromBitmapFont(StripOf(mBitmapFont), mRect, mText, &mBlend, mStr.Get(),
+    graphics->DrawTextFromBitmapFont(StripOf(mBitmapFont), mRect, mText, &blend, mStr.Get(),
                                      mVCentre, mMultiLine, mCharWidth, mCharHeight, mCharOffset);
   return true;
 }

@@ -18,6 +18,7 @@ IKnobLineControl::IKnobLineControl(IFxBase* plug, const IRECT& rect, int32_t par
 
 bool IKnobLineControl::Paint(IGraphics* graphics)
 {
+  const IBlend blend = mBlend;  // one whole copy of the shared blend
   if (!graphics) return true;
   // Single precision throughout, as the line's ends are pixels anyway.
   const float angle = mMinAngle + (mMaxAngle - mMinAngle) * static_cast<float>(mValue.Get());
@@ -25,6 +26,6 @@ bool IKnobLineControl::Paint(IGraphics* graphics)
   const float cy = static_cast<float>(mRect.top + mRect.bottom) * 0.5f;
   const float s = std::sin(angle), c = std::cos(angle);
   graphics->StrokeLine(mColor, cx + mInnerRadius * s, cy - mInnerRadius * c, cx + mOuterRadius * s,
-                       cy - mOuterRadius * c, &mBlend, true);
+                       cy - mOuterRadius * c, &blend, true);
   return true;
 }

@@ -14,9 +14,10 @@ IKnobRotaterControl::IKnobRotaterControl(IFxBase* plug, int32_t x, int32_t y, in
 
 bool IKnobRotaterControl::Paint(IGraphics* graphics)
 {
+  const IBlend blend = mBlend;  // one whole copy of the shared blend
   if (!graphics) return true;
   const double angle = mMinAngle + (mMaxAngle - mMinAngle) * mValue;
   graphics->BlitRotated(StripOf(mBitmap), (mRect.left + mRect.right) / 2,
-                        (mRect.top + mRect.bottom) / 2, angle, mYOffset, &mBlend);
+                        (mRect.top + mRect.bottom) / 2, angle, mYOffset, &blend);
   return true;
 }

@@ -16,9 +16,10 @@ IKnobRotatingMaskControl::IKnobRotatingMaskControl(IFxBase* plug, int32_t x, int
 
 bool IKnobRotatingMaskControl::Paint(IGraphics* graphics)
 {
+  const IBlend blend = mBlend;  // one whole copy of the shared blend
   if (!graphics) return true;
   const double angle = mMinAngle + (mMaxAngle - mMinAngle) * mValue;
   graphics->BlitRotatedMasked(StripOf(mBase), StripOf(mMask), StripOf(mTop), mRect.left, mRect.top,
-                              angle, &mBlend);
+                              angle, &blend);
   return true;
 }

@@ -9,6 +9,7 @@ IPanelControl::IPanelControl(IFxBase* plug, const IRECT& rect, const IColor& col
 
 bool IPanelControl::Paint(IGraphics* graphics)
 {
-  if (graphics) graphics->FillRectArea(mColor, mRect, &mBlend);
+  const IBlend blend = mBlend;  // one whole copy of the shared blend
+  if (graphics) graphics->FillRectArea(mColor, mRect, &blend);
   return true;
 }

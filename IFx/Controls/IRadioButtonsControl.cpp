@@ -82,11 +82,12 @@ void IRadioButtonsControl::HandleMouseDown(int32_t x, int32_t y, const IMouseMod
 
 bool IRadioButtonsControl::Paint(IGraphics* graphics)
 {
+  const IBlend blend = mBlend;  // one whole copy of the shared blend
   const int32_t n = NButtons();
   if (n == 0 || !graphics) return true;
   const int32_t active = std::min(std::max(TruncateToInt32((n - 1) * mValue + 0.5), 0), n - 1);
   for (int32_t i = 0; i < n; ++i)
     graphics->DrawBitmap(StripOf(mBitmap), ButtonRect(i), i == active ? kOnFrame : kOffFrame,
-                         &mBlend);
+                         &blend);
   return true;
 }
