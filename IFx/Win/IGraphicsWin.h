@@ -12,8 +12,9 @@
 // times the display scale. Areas are converted rounding outward (IDisplayScale.h), so a partial
 // repaint at a fractional scale never leaves a seam.
 //
-// Text entry, popup menus, dialogs, the clipboard and the folder paths are not offered by this
-// window yet: those slots answer "nothing chosen" / empty.
+// The message box, the file and colour dialogs (IGraphicsWinDialogs.cpp), opening a link, the
+// clipboard and the folder paths (IGraphicsWinServices.cpp) reach the shell, the Internet state
+// and the message box through IWinSystemCalls, which tests replace.
 //
 // Threads: everything runs on the thread that created the window, the host's UI thread.
 
@@ -26,7 +27,9 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 
+#include "IFx/Core/IGrowString.h"
 #include "IFx/Graphics/IGraphics.h"
 
 class IGraphicsWin : public IGraphics
@@ -104,6 +107,15 @@ public:
   // Editor windows of this module open right now.
   static int32_t OpenWindowCount();
 
+  // --- Dialogs and services [UI thread] --------------------------------------------------------
+
+  // The folder of a module's file with its trailing backslash (null: the host executable);
+  // empty when the name has no backslash before its last character, or does not fit the
+  // 256-character name buffer.
+  static void GetModuleFolder(HMODULE module, IGrowString& folder);
+  // The host's top-level window that alerts are owned by, once ShowAlert has looked for it.
+  HWND HostTopWindow() const { return mHostTopWindow; }
+
 private:
   // The message handling of an open window (exceptions are caught by WindowProc).
   LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -133,4 +145,22 @@ private:
   HWND mParentWindow = nullptr;
   // Set by BlitBackBuffer: the paint message's cycle (BeginPaint, EndPaint) has run.
   bool mPaintCycleEnded = false;
+
+  // Alerts and the colour dialog (IGraphicsWinDialogs.cpp).
+  // The class name of a window (GetClassName, 128 characters).
+  static void GetHostTopWindowClass(HWND window, IGrowString& className);
+  // EnumWindows callback: takes the first top-level window of this process whose class is the
+  // stored host class; lParam is the editor.
+  static BOOL CALLBACK FindHostTopWindowProc(HWND window, LPARAM lParam);
+  // Finds the host's top-level window when it is not known or no longer a window.
+  void FindHostTopWindow();
+  // The colour dialog's hook: the prompt becomes its title.
+  static UINT_PTR CALLBACK ColorDialogHookProc(HWND dialog, UINT message, WPARAM wParam,
+                                               LPARAM lParam);
+
+  static constexpr int32_t kCustomColorCount = 16;
+  std::unique_ptr<COLORREF[]> mCustomColors;  // made by the first PromptForColor
+  DWORD mProcessId = 0;
+  HWND mHostTopWindow = nullptr;
+  IGrowString mHostTopWindowClass;
 };
