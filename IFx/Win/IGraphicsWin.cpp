@@ -195,8 +195,9 @@ double IGraphicsWin::DisplayScale()
 
 void IGraphicsWin::SetCursorKind(ICursorKind kind)
 {
-  const LPCTSTR id = kind >= 0 && kind <= kCursorHelp ? kCursors[kind] : IDC_ARROW;
-  SetCursor(LoadCursor(nullptr, id));
+  const bool known = kind >= 0 && kind <= kCursorHelp;
+  mCursorKind = known ? kind : kCursorArrow;
+  SetCursor(LoadCursor(nullptr, kCursors[mCursorKind]));
 }
 
 void IGraphicsWin::HideCursor()

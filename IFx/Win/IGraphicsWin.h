@@ -145,6 +145,10 @@ private:
   HWND mParentWindow = nullptr;
   // Set by BlitBackBuffer: the paint message's cycle (BeginPaint, EndPaint) has run.
   bool mPaintCycleEnded = false;
+  // The cursor last set by SetCursorKind. With hover tracking on (resize handles), the window
+  // keeps showing it when the system asks for the cursor before every mouse move, instead of
+  // the class's arrow flickering in between.
+  ICursorKind mCursorKind = kCursorArrow;
 
   // Alerts and the colour dialog (IGraphicsWinDialogs.cpp).
   // The class name of a window (GetClassName, 128 characters).

@@ -113,6 +113,16 @@ LRESULT IGraphicsWin::HandleMessage(HWND window, UINT message, WPARAM wParam, LP
       return 0;
     case WM_MOUSEWHEEL: OnWheel(wParam, lParam); return 0;
     case WM_MOUSEHOVER: OnMouseHover(); return 0;
+    case WM_SETCURSOR:
+      // Over the editor's own client area, with the controls choosing cursors (hover tracking
+      // on), their cursor stays; child windows and the rest go to the default procedure.
+      if (mHandleMouseOver && reinterpret_cast<HWND>(wParam) == window &&
+          LOWORD(lParam) == HTCLIENT)
+      {
+        SetCursorKind(mCursorKind);
+        return TRUE;
+      }
+      return DefWindowProcA(window, message, wParam, lParam);
     case WM_MOUSELEAVE:
       HideTooltip();
       HandleMouseOut();

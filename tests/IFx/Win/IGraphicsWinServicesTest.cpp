@@ -782,6 +782,10 @@ TEST_F(WinServicesTest, ResizeHandlesAreHitAndDraggedInWindowPixelsAtTheDisplayS
   }
   PostMouse(window, WM_MOUSEMOVE, 0, at(kWidth - 4), at(100));
   EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_SIZEWE));
+  // The system asks for the cursor before each move: the handle's stays (no arrow in between).
+  SendMessageA(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window),
+               MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_SIZEWE));
   PostMouse(window, WM_MOUSELEAVE, 0, 0, 0);
   EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
 
