@@ -575,6 +575,52 @@ TEST_F(WinServicesTest, ModuleFolderEndsWithItsBackslash)
   EXPECT_STREQ(folder.Get(), "");
 }
 
+// A copy of the probe module at a name of `length` characters under the temporary folder, the
+// last 9 of them "probe.dll"; its folders are made as needed. The name, or "" when it could not
+// be made.
+std::string CopyProbeTo(size_t length)
+{
+  constexpr const char* kFile = "probe.dll";
+  char temp[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, temp);
+  std::string folder = std::string(temp) + "zt-module-folder";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  const size_t folderLength = length - 1 - std::strlen(kFile);
+  if (folder.size() + 2 > folderLength) return "";
+  folder += "\\" + std::string(folderLength - folder.size() - 1, 'm');
+  CreateDirectoryA(folder.c_str(), nullptr);
+  const std::string name = folder + "\\" + kFile;
+  // The build's path in the Linux file system, as Wine names it.
+  std::string source = "Z:" ZT_MODULE_PROBE;
+  std::replace(source.begin(), source.end(), '/', '\\');
+  return CopyFileA(source.c_str(), name.c_str(), FALSE) ? name : "";
+}
+
+TEST_F(WinServicesTest, ModuleFolderOfANameTooLongForItsBufferIsEmpty)
+{
+  // 255 characters fit the 256-character name buffer with its zero; 256 and more are cut by
+  // the system, and a cut name's folder is not known.
+  struct Case
+  {
+    size_t length;
+    bool known;
+  };
+  for (const Case c : {Case{120, true}, Case{255, true}, Case{256, false}, Case{259, false}})
+  {
+    SCOPED_TRACE(c.length);
+    const std::string name = CopyProbeTo(c.length);
+    ASSERT_EQ(name.size(), c.length);
+    HMODULE module = LoadLibraryA(name.c_str());
+    ASSERT_NE(module, nullptr);
+    IGrowString folder;
+    folder.Set("stale");
+    IGraphicsWin::GetModuleFolder(module, folder);
+    EXPECT_EQ(folder.Get(), c.known ? name.substr(0, name.rfind('\\') + 1) : "");
+    FreeLibrary(module);
+    DeleteFileA(name.c_str());
+  }
+}
+
 // --- File dialog -------------------------------------------------------------------------------
 
 TEST_F(WinServicesTest, AskForFileWithoutAWindowShowsNothing)
