@@ -1,6 +1,7 @@
 // The Windows editor window's services: the editor's images from the module's resources, and the
-// prompts, dialogs, clipboard and folder paths, which this window does not offer yet (each
-// answers "nothing chosen" or an empty text, and shows nothing).
+// alert, dialogs, clipboard and folder paths, which this window does not offer yet (each answers
+// "nothing chosen" or an empty text, and shows nothing). Value boxes and popup menus are
+// IGraphicsWinText.cpp and IGraphicsWinMenu.cpp.
 
 #include <cctype>
 #include <cstring>
@@ -33,13 +34,6 @@ LICE_IBitmap* IGraphicsWin::LoadBitmapResource(int32_t id, const char* name)
 }
 
 int32_t IGraphicsWin::ShowAlert(const char*, const char*, int32_t) { return 0; }
-
-IPopupMenu* IGraphicsWin::CreatePopupMenu(IPopupMenu&, const IRECT&) { return nullptr; }
-
-void IGraphicsWin::CreateTextEntry(IControl*, const IText&, const IRECT&, const char*,
-                                   IFxParameter*)
-{
-}
 
 void IGraphicsWin::ExecutablePath(IGrowString& path) { path.Set(""); }
 
