@@ -626,8 +626,10 @@ TEST_F(EditorHost, PartialRepaintsLeaveNoSeams)
 
 // --- Value box and division menu ---------------------------------------------------------------
 
-// The Cutoff value text below its knob, and the Cutoff LFO sync caption (5 pixels high).
-constexpr int32_t kCutoffTextX = 121, kCutoffTextY = 218;
+// The middle of the Cutoff and Resonance value texts below their knobs, and of the Cutoff LFO
+// sync caption (5 pixels high).
+constexpr int32_t kCutoffTextX = 121, kResonanceTextX = 520, kValueTextY = 218;
+constexpr Vst::ParamID kResonance = 1;
 constexpr int32_t kSyncCaptionX = 236, kSyncCaptionY = 357;
 constexpr int kValueBoxId = 99;
 constexpr LRESULT kValueBoxLimit = 7;
@@ -649,11 +651,11 @@ protected:
     window->release(toWindow(x), toWindow(y));
   }
   HWND valueBox() const { return GetDlgItem(window->editorWindow(), kValueBoxId); }
-  // Opens the Cutoff value box (the first tick draws the text, which shrinks to its width).
-  HWND openValueBox()
+  // Opens a big knob's value box (the first tick draws the text, which shrinks to its width).
+  HWND openValueBox(int32_t x = kCutoffTextX)
   {
     window->tick();
-    click(kCutoffTextX, kCutoffTextY);
+    click(x, kValueTextY);
     return valueBox();
   }
   void type(HWND box, const std::string& text)
@@ -685,44 +687,61 @@ protected:
   }
 };
 
-TEST_F(EditorPrompt, ATypedCutoffIsAppliedOnTheNextTickAsOneEditAndEscapeDropsIt)
+TEST_F(EditorPrompt, ATypedValueIsAppliedOnTheNextTickAsOneEditAndEscapeDropsIt)
 {
   openPromptEditor();
-  const double v0 = cutoffValue();
-  instance->handler().clearEdits();
-  HWND box = openValueBox();
-  ASSERT_NE(box, nullptr) << "a press in the value text opens the box";
-  EXPECT_EQ(text(box), "1000");
-  EXPECT_EQ(SendMessageA(box, EM_GETLIMITTEXT, 0, 0), kValueBoxLimit);
-  EXPECT_EQ(GetFocus(), box);
-  EXPECT_EQ(editKinds(kCutoff), "be") << "the press's own edit ends when the box opens";
+  struct Case
+  {
+    const char* name;
+    int32_t x;  // the value text's middle
+    Vst::ParamID param;
+    const char* shown;  // the box's first text
+    const char* typed;  // letters included
+    const char* kept;
+    double applied;  // normalised
+  };
+  const Case cases[] = {
+      {"Cutoff", kCutoffTextX, kCutoff, "1000", "2k0Hz00", "2000",
+       std::sqrt((2000.0 - 20.0) / (20000.0 - 20.0))},
+      {"Resonance", kResonanceTextX, kResonance, "0", "4x5%", "45", 0.45},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    const double before = instance->getParamNormalized(c.param);
+    instance->handler().clearEdits();
+    HWND box = openValueBox(c.x);
+    ASSERT_NE(box, nullptr) << "a press in the value text opens the box";
+    EXPECT_EQ(text(box), c.shown);
+    EXPECT_EQ(SendMessageA(box, EM_GETLIMITTEXT, 0, 0), kValueBoxLimit);
+    EXPECT_EQ(GetFocus(), box);
+    EXPECT_EQ(editKinds(c.param), "be") << "the press's own edit ends when the box opens";
 
-  // The whole text is selected: typing replaces it; letters are dropped.
-  type(box, "2k0Hz00");
-  EXPECT_EQ(text(box), "2000");
-  key(box, VK_RETURN);
-  EXPECT_EQ(editKinds(kCutoff), "be") << "nothing before the tick";
-  window->tick();
-  EXPECT_EQ(valueBox(), nullptr);
-  EXPECT_FALSE(IsWindow(box));
-  const double v2000 = std::sqrt((2000.0 - 20.0) / (20000.0 - 20.0));
-  const auto edits = instance->handler().edits();
-  ASSERT_EQ(editKinds(kCutoff), "bebpe");
-  EXPECT_NEAR(edits[3].value, v2000, 1e-12);
-  EXPECT_NEAR(cutoffValue(), v2000, kOneHertzNormalized);
-  EXPECT_NE(v2000, v0);
+    // The whole text is selected: typing replaces it; letters are dropped.
+    type(box, c.typed);
+    EXPECT_EQ(text(box), c.kept);
+    key(box, VK_RETURN);
+    EXPECT_EQ(editKinds(c.param), "be") << "nothing before the tick";
+    window->tick();
+    EXPECT_EQ(valueBox(), nullptr);
+    EXPECT_FALSE(IsWindow(box));
+    ASSERT_EQ(editKinds(c.param), "bebpe");
+    EXPECT_NEAR(instance->handler().edits()[3].value, c.applied, 1e-12);
+    EXPECT_NEAR(instance->getParamNormalized(c.param), c.applied, kOneHertzNormalized);
+    EXPECT_NE(c.applied, before);
 
-  // Escape: the box goes on the next tick and nothing is applied.
-  instance->handler().clearEdits();
-  box = openValueBox();
-  ASSERT_NE(box, nullptr);
-  EXPECT_EQ(text(box), "2000");
-  type(box, "5000");
-  key(box, VK_ESCAPE);
-  window->tick();
-  EXPECT_EQ(valueBox(), nullptr);
-  EXPECT_EQ(editKinds(kCutoff), "be");
-  EXPECT_NEAR(cutoffValue(), v2000, kOneHertzNormalized);
+    // Escape: the box goes on the next tick and nothing is applied.
+    instance->handler().clearEdits();
+    box = openValueBox(c.x);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(text(box), c.kept);
+    type(box, "7");
+    key(box, VK_ESCAPE);
+    window->tick();
+    EXPECT_EQ(valueBox(), nullptr);
+    EXPECT_EQ(editKinds(c.param), "be");
+    EXPECT_NEAR(instance->getParamNormalized(c.param), c.applied, kOneHertzNormalized);
+  }
 }
 
 TEST_F(EditorPrompt, ClosingTheEditorWithABoxOpenAppliesNothingAndTheNextEditorTakesBoxes)
