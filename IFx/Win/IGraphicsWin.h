@@ -12,11 +12,8 @@
 // times the display scale. Areas are converted rounding outward (IDisplayScale.h), so a partial
 // repaint at a fractional scale never leaves a seam.
 //
-// Value boxes (IGraphicsWinText.cpp): a Win32 EDIT child (id 99) over the prompting control; its
-// keys and focus move ITextEntryState, and the next timer tick completes it (applies or drops the
-// typed text). Popup menus (IGraphicsWinMenu.cpp): a native menu built from the IPopupMenu model,
-// shown modally, the chosen entry written back into the model. Dialogs, the clipboard and the
-// folder paths are not offered by this window yet: those slots answer "nothing chosen" / empty.
+// Text entry, popup menus, dialogs, the clipboard and the folder paths are not offered by this
+// window yet: those slots answer "nothing chosen" / empty.
 //
 // Threads: everything runs on the thread that created the window, the host's UI thread.
 
@@ -124,6 +121,10 @@ public:
   static LRESULT CALLBACK TextEntryProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
   // --- Value box and menus [UI thread] ---------------------------------------------------------
+  // Value boxes (IGraphicsWinText.cpp): a Win32 EDIT child (id 99) over the prompting control;
+  // its keys and focus move ITextEntryState, and the next timer tick completes it (applies or
+  // drops the typed text). Popup menus (IGraphicsWinMenu.cpp): a native menu built from the
+  // IPopupMenu model, shown modally, the chosen entry written back into the model.
 
   // The open value box, null when none.
   HWND TextEntryWindow() const { return mEntryWindow; }
@@ -172,8 +173,6 @@ private:
   bool mTooltipShown = false;
   int32_t mTooltipIndex = -1;
   HWND mParentWindow = nullptr;
-  // Set by BlitBackBuffer: the paint message's cycle (BeginPaint, EndPaint) has run.
-  bool mPaintCycleEnded = false;
   // The open value box: the EDIT window, the control that opened it, the parameter typed (null
   // for the control's own text), the EDIT class's procedure, its state and its font (owned).
   HWND mEntryWindow = nullptr;
@@ -182,4 +181,6 @@ private:
   WNDPROC mEntryPrevProc = nullptr;
   ITextEntryState mEntryState = ITextEntryState::Idle;
   HFONT mEntryFont = nullptr;
+  // Set by BlitBackBuffer: the paint message's cycle (BeginPaint, EndPaint) has run.
+  bool mPaintCycleEnded = false;
 };

@@ -1,7 +1,6 @@
 // The Windows editor window's services: the editor's images from the module's resources, and the
-// alert, dialogs, clipboard and folder paths, which this window does not offer yet (each answers
-// "nothing chosen" or an empty text, and shows nothing). Value boxes and popup menus are
-// IGraphicsWinText.cpp and IGraphicsWinMenu.cpp.
+// prompts, dialogs, clipboard and folder paths, which this window does not offer yet (each
+// answers "nothing chosen" or an empty text, and shows nothing).
 
 #include <cctype>
 #include <cstring>
