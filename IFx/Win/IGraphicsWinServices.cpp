@@ -111,13 +111,6 @@ LICE_IBitmap* IGraphicsWin::LoadBitmapResource(int32_t id, const char* name)
   return LICE_LoadPNGFromResource(mHInstance, id);
 }
 
-IPopupMenu* IGraphicsWin::CreatePopupMenu(IPopupMenu&, const IRECT&) { return nullptr; }
-
-void IGraphicsWin::CreateTextEntry(IControl*, const IText&, const IRECT&, const char*,
-                                   IFxParameter*)
-{
-}
-
 // --- Folder paths ----------------------------------------------------------------------------
 
 void IGraphicsWin::GetModuleFolder(HMODULE module, IGrowString& folder)
