@@ -4,8 +4,12 @@
 #include <vector>
 
 #include "IFx/Core/IFxConfig.h"
-#include "IFx/VST3/IFxVST3.h"
 #include "IFx/Core/IHostTimeInfo.h"
+#if IFX_FORMAT_AAX
+#include "IFx/AAX/IFxAAX.h"
+#else
+#include "IFx/VST3/IFxVST3.h"
+#endif
 #include "ZorvikTarnavelle/ParamIndex.h"
 #include "ZorvikTarnavelle/ParamSmoother.h"
 #include "engine/Tarnavelle.h"
@@ -20,7 +24,14 @@
 //
 // This build has no editor: the editor layout joins with the editor toolkit, and every editor
 // step of parameter handling waits for it.
-class ZorvikTarnavelle final : public IFxVST3
+// The format binding the plug-in class derives from in this build.
+#if IFX_FORMAT_AAX
+using ZorvikTarnavelleBinding = IFxAAX;
+#else
+using ZorvikTarnavelleBinding = IFxVST3;
+#endif
+
+class ZorvikTarnavelle final : public ZorvikTarnavelleBinding
 {
 public:
   // [set-up, not processing] Inside the creation lock. `instanceInfo` is handed to the
