@@ -1,0 +1,31 @@
+#pragma once
+// A real top-level window of the test host (Windows only), the parent a view container hands to
+// the editor: made visible at a given client size, destroyed with the object.
+
+#include <cstdint>
+
+namespace aaxhost {
+
+class HostWindow
+{
+public:
+  // [UI thread] Null handle() when the window could not be made.
+  HostWindow(int32_t width, int32_t height);
+  ~HostWindow();
+  HostWindow(const HostWindow&) = delete;
+  HostWindow& operator=(const HostWindow&) = delete;
+
+  // The HWND.
+  void* handle() const { return handle_; }
+  // The first child window (the editor's), null when there is none.
+  void* firstChild() const;
+  // Client size of a window in pixels; false when it cannot be read.
+  static bool clientSize(void* window, int32_t* width, int32_t* height);
+  // Handles the thread's pending messages.
+  static void pumpMessages();
+
+private:
+  void* handle_ = nullptr;
+};
+
+}  // namespace aaxhost
