@@ -1,11 +1,13 @@
 // The built AAX bundle through the AAX test host, which reaches it only through the module's
 // exported ACF entry points, as an AAX host does (natively the Linux test module, in the Windows
 // build the deliverable DLL under Wine): the description, the host parameters, updates, the
-// state chunk byte for byte, renders equal to the VST3 bundle's, and the command line.
+// state chunk byte for byte, renders equal to the VST3 bundle's, and the command lines of both
+// hosts.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -24,10 +26,13 @@
 #include "tools/vst3host/Module.h"
 #include "tools/vst3host/PluginInstance.h"
 #include "tools/vst3host/Renderer.h"
-#if defined(ZT_AAXHOST_EXE)
-#include <unistd.h>
-
 #include "tools/vst3host/AudioFile.h"
+
+#if defined(_WIN32)
+#include <process.h>
+#else
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -312,47 +317,132 @@ TEST_F(ZorvikAaxHost, TheMasterBypassPassesTheInputExactly)
   EXPECT_EQ(out.channels, in.channels);
 }
 
-#if defined(ZT_AAXHOST_EXE)
 std::vector<char> FileBytes(const std::filesystem::path& p)
 {
   std::ifstream f(p, std::ios::binary);
   return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
-int RunCli(const std::string& exe, const std::string& args)
+long ProcessId()
 {
-  const std::string command = "'" + exe + "' " + args + " > /dev/null 2>&1";
-  return std::system(command.c_str());
+#if defined(_WIN32)
+  return static_cast<long>(_getpid());
+#else
+  return static_cast<long>(getpid());
+#endif
 }
 
-// The two command lines with the same settings write the same file.
-TEST(ZorvikAaxCli, ProcessGivesTheSameFileAsVst3host)
+#if defined(_WIN32)
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+#else
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+#endif
+
+// Runs a command line; its exit code, and its standard output and error in `output`.
+int RunCli(const std::string& exe, const std::string& args, std::string* output = nullptr)
 {
-  if (!std::filesystem::exists(kAaxBundle) || !std::filesystem::exists(kVst3Bundle))
-    GTEST_SKIP() << "bundles not built";
-  const auto dir = std::filesystem::path(::testing::TempDir()) /
-                   ("zorvik-aax-cli-" + std::to_string(static_cast<long>(getpid())));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  const auto input = dir / "in.wav";
+  std::string command = Quoted(exe) + " " + args + " 2>&1";
+#if defined(_WIN32)
+  command = "\"" + command + "\"";  // cmd.exe strips one pair of outer quotes
+  FILE* pipe = _popen(command.c_str(), "rb");
+#else
+  FILE* pipe = popen(command.c_str(), "r");
+#endif
+  if (!pipe) return -1;
+  char buf[4096];
+  size_t n = 0;
+  std::string text;
+  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) text.append(buf, n);
+  if (output) *output = text;
+#if defined(_WIN32)
+  return _pclose(pipe);
+#else
+  const int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+}
+
+class ZorvikAaxCli : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    if (!std::filesystem::exists(kAaxBundle) || !std::filesystem::exists(kVst3Bundle))
+      GTEST_SKIP() << "bundles not built";
+    // Unique per process: several build trees may run these suites at once.
+    dir = std::filesystem::path(::testing::TempDir()) /
+          ("zorvik-aax-cli-" + std::to_string(ProcessId()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override
+  {
+    if (!dir.empty()) std::filesystem::remove_all(dir);
+  }
+  std::string Path(const char* name) const { return Quoted((dir / name).string()); }
+
+  std::filesystem::path dir;
+};
+
+// The two command lines with the same settings write the same file.
+TEST_F(ZorvikAaxCli, ProcessGivesTheSameFileAsVst3host)
+{
   std::string error;
-  ASSERT_TRUE(
-      vst3host::writeWavFile(input.string(), Noise(5 * 44100 + 17, 2, 4321, 44100.0), false, error))
+  ASSERT_TRUE(vst3host::writeWavFile((dir / "in.wav").string(),
+                                     Noise(5 * 44100 + 17, 2, 4321, 44100.0), false, error))
       << error;
   const std::string common = " --tempo 128 --playing --song-pos 3.5 --block 512";
   const std::string vst3 =
-      "process '" + kVst3Bundle + "' '" + input.string() + "' '" + (dir / "vst3.wav").string() +
-      "'" + " --param 1=0.5 --param 6=0.8 --param 10=0.6 --param 8=0.5714285714" + common;
+      "process " + Quoted(kVst3Bundle) + " " + Path("in.wav") + " " + Path("vst3.wav") +
+      " --param 1=0.5 --param 6=0.8 --param 10=0.6 --param 8=0.5714285714" + common;
   const std::string aax =
-      "process '" + kAaxBundle + "' '" + input.string() + "' '" + (dir / "aax.wav").string() + "'" +
+      "process " + Quoted(kAaxBundle) + " " + Path("in.wav") + " " + Path("aax.wav") +
       " --param 2=0.5 --param 7=0.8 --param 11=0.6 --param 9=0.5714285714" + common;
-  ASSERT_EQ(RunCli(ZT_VST3HOST_EXE, vst3), 0) << vst3;
-  ASSERT_EQ(RunCli(ZT_AAXHOST_EXE, aax), 0) << aax;
+  std::string output;
+  ASSERT_EQ(RunCli(ZT_VST3HOST_EXE, vst3, &output), 0) << vst3 << "\n" << output;
+  ASSERT_EQ(RunCli(ZT_AAXHOST_EXE, aax, &output), 0) << aax << "\n" << output;
+  EXPECT_NE(output.find("processed 220517 frames, 2 channel(s), 44100 Hz, 32-bit, blocks of 512"),
+            std::string::npos);
   const auto a = FileBytes(dir / "aax.wav");
   EXPECT_GT(a.size(), 5u * 44100 * 2 * 4);
   EXPECT_TRUE(a == FileBytes(dir / "vst3.wav"));
-  std::filesystem::remove_all(dir);
 }
-#endif
+
+TEST_F(ZorvikAaxCli, SavedStateRestoresAndBadInputFails)
+{
+  std::string output;
+  ASSERT_EQ(
+      RunCli(ZT_AAXHOST_EXE,
+             "save-state " + Quoted(kAaxBundle) + " " + Path("s.bin") + " --param 3=1", &output),
+      0)
+      << output;
+  EXPECT_NE(output.find("saved 164 bytes"), std::string::npos) << output;
+  ASSERT_EQ(
+      RunCli(ZT_AAXHOST_EXE, "restore-state " + Quoted(kAaxBundle) + " " + Path("s.bin"), &output),
+      0)
+      << output;
+  EXPECT_NE(output.find("\"3\" \"Filter Type\" 1 \"Band stop\""), std::string::npos) << output;
+
+  struct Case
+  {
+    const char* name;
+    std::string args;
+    int exitCode;
+  };
+  const Case kCases[] = {
+      {"unknown identifier",
+       "save-state " + Quoted(kAaxBundle) + " " + Path("t.bin") + " --param 21=0.5", 1},
+      {"value outside 0..1",
+       "save-state " + Quoted(kAaxBundle) + " " + Path("t.bin") + " --param 1=1.5", 1},
+      {"missing state file", "restore-state " + Quoted(kAaxBundle) + " " + Path("none.bin"), 1},
+      {"bad option", "describe " + Quoted(kAaxBundle) + " --block 4", 2},
+  };
+  for (const Case& c : kCases)
+  {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RunCli(ZT_AAXHOST_EXE, c.args, &output), c.exitCode) << output;
+  }
+}
 
 }  // namespace
