@@ -1,5 +1,6 @@
 #include "ZorvikTarnavelle/ZorvikTarnavelleFactory.h"
 
+#include <atomic>
 #include <mutex>
 #include <new>
 
@@ -14,6 +15,8 @@ using namespace Steinberg;
 void* gModuleInstance = nullptr;
 
 namespace {
+std::atomic<int> gConstructionsInProgress{0};
+
 // The module handle the loader gave the module (Windows: stored by DllMain at process attach,
 // so a host that skips InitDll still has it), kept for the editor's resources.
 void KeepModuleInstance()
@@ -45,6 +48,7 @@ FUnknown* CreatePluginInstance(void* /*context*/)
   KeepModuleInstance();
 
   ZorvikTarnavelle* plugin = nullptr;
+  ++gConstructionsInProgress;
   try
   {
     plugin = new (std::nothrow) ZorvikTarnavelle(nullptr);
@@ -54,8 +58,11 @@ FUnknown* CreatePluginInstance(void* /*context*/)
     // A failing allocation inside the construction: no instance, and nothing escapes to the host.
     plugin = nullptr;
   }
+  --gConstructionsInProgress;
   return plugin ? static_cast<Vst::IAudioProcessor*>(plugin) : nullptr;
 }
+
+int ZorvikTarnavelleFactory::ConstructionsInProgress() { return gConstructionsInProgress.load(); }
 
 bool InitModule()
 {

@@ -37,6 +37,12 @@ constexpr const char* kSdkVersion = "VST 3.7.12";
 // serialised by a lock of this function.
 Steinberg::FUnknown* CreatePluginInstance(void* context);
 
+namespace ZorvikTarnavelleFactory {
+// [any thread] How many instances CreatePluginInstance is constructing at this moment: 0 or 1,
+// as constructions are serialised. Lets the serialisation be observed.
+int ConstructionsInProgress();
+}  // namespace ZorvikTarnavelleFactory
+
 // The module's instance handle for code that reads the module's own resources (the editor's
 // images). Set by the first module entry and, for hosts that never call it, at the first instance
 // creation from the handle the loader handed to the module.

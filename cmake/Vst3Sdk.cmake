@@ -50,10 +50,10 @@ target_include_directories(zt_vst3sdk SYSTEM PUBLIC ${ZT_VST3_SDK_DIR})
 target_compile_definitions(zt_vst3sdk PUBLIC RELEASE=1)
 target_compile_options(zt_vst3sdk PRIVATE -w)
 set_target_properties(zt_vst3sdk PROPERTIES POSITION_INDEPENDENT_CODE ON)
-if(ZT_SANITIZE)
-  # Instrumented like the code that uses its containers (avoids false container-overflow reports).
-  target_compile_options(zt_vst3sdk PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
-  target_link_options(zt_vst3sdk PUBLIC -fsanitize=address,undefined)
+if(ZT_SANITIZER_FLAGS)
+  # Instrumented like the code that uses it (avoids false container-overflow and race reports).
+  target_compile_options(zt_vst3sdk PRIVATE ${ZT_SANITIZER_FLAGS} -fno-omit-frame-pointer)
+  target_link_options(zt_vst3sdk PUBLIC ${ZT_SANITIZER_FLAGS})
 endif()
 if(WIN32)
   # fobject/flock/fstring call into ole32 (CoCreateGuid) and user32/kernel32.

@@ -1,13 +1,22 @@
 # Per-target build settings shared by every library, test and tool of the project.
 
+# The sanitizer flags of this build (none, ASan with UBSan, or TSan), for our targets and the
+# third-party code built with them.
+set(ZT_SANITIZER_FLAGS "")
+if(ZT_SANITIZE)
+  set(ZT_SANITIZER_FLAGS -fsanitize=address,undefined)
+elseif(ZT_TSAN)
+  set(ZT_SANITIZER_FLAGS -fsanitize=thread)
+endif()
+
 # Warnings (and, on request, sanitizers) for one target.
 function(zt_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
                          $<$<BOOL:${ZT_WERROR}>:-Werror>)
-  if(ZT_SANITIZE)
-    target_compile_options(${target} PRIVATE -fsanitize=address,undefined
-                           -fno-sanitize-recover=all -fno-omit-frame-pointer)
-    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  if(ZT_SANITIZER_FLAGS)
+    target_compile_options(${target} PRIVATE ${ZT_SANITIZER_FLAGS} -fno-sanitize-recover=all
+                           -fno-omit-frame-pointer)
+    target_link_options(${target} PUBLIC ${ZT_SANITIZER_FLAGS})
   endif()
 endfunction()
 
@@ -18,13 +27,23 @@ function(zt_exact_float target)
 endfunction()
 
 # A GoogleTest executable registered with ctest, one ctest entry per test case.
+# LABELS: ctest labels of every case; a suite labelled "threads" (threads meet in it: values
+# written by the audio thread and read by the UI thread, the plug-in lock, the caches) also joins
+# the target zt_threaded_suites, which the ThreadSanitizer preset builds and runs.
 function(zt_add_gtest name)
-  cmake_parse_arguments(ARG "" "PREFIX" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   zt_target_defaults(${name})
+  set(properties "")
+  if(ARG_LABELS)
+    set(properties PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       TEST_PREFIX "${ARG_PREFIX}")
+                       TEST_PREFIX "${ARG_PREFIX}" ${properties})
+  if("threads" IN_LIST ARG_LABELS)
+    set_property(GLOBAL APPEND PROPERTY ZT_THREADED_SUITES ${name})
+  endif()
   zt_add_import_check(${name})
 endfunction()
 
@@ -59,17 +78,20 @@ endfunction()
 # The framework's build flavours: the Windows VST3, Windows AAX and macOS VST3 behaviour. The
 # native build compiles all three so that every build's behaviour is tested here; a Windows build
 # has no macOS drawing kit and compiles the Windows flavours only.
-set(ZT_IFX_FLAVOURS winvst3 winaax macvst3)
+# A build that tests one concern only (the ThreadSanitizer preset) may name fewer flavours.
 if(WIN32)
-  set(ZT_IFX_FLAVOURS winvst3 winaax)
+  set(ZT_IFX_FLAVOURS winvst3 winaax CACHE STRING "Framework flavours to build")
+else()
+  set(ZT_IFX_FLAVOURS winvst3 winaax macvst3 CACHE STRING "Framework flavours to build")
+endif()
+if(NOT "winvst3" IN_LIST ZT_IFX_FLAVOURS)
+  message(FATAL_ERROR "ZT_IFX_FLAVOURS must include winvst3: the plug-in bundle is built on it")
 endif()
 set(ZT_IFX_DEFS_winvst3 IFX_TARGET_WINDOWS=1 IFX_FORMAT_VST3=1)
 set(ZT_IFX_DEFS_winaax  IFX_TARGET_WINDOWS=1 IFX_FORMAT_AAX=1)
 set(ZT_IFX_DEFS_macvst3 IFX_TARGET_MACOS=1   IFX_FORMAT_VST3=1)
-set(ZT_IFX_VST3_FLAVOURS winvst3 macvst3)
-if(WIN32)
-  set(ZT_IFX_VST3_FLAVOURS winvst3)
-endif()
+set(ZT_IFX_VST3_FLAVOURS ${ZT_IFX_FLAVOURS})
+list(REMOVE_ITEM ZT_IFX_VST3_FLAVOURS winaax)
 
 # The drawing kit a flavour draws with: its platform's pixel layout and text conventions.
 function(zt_ifx_lice_of flavour out)

@@ -38,5 +38,13 @@ enum LfoWaveform : int
   kWaveSaw = 3
 };
 
+// The resonant filter's two ways of filtering (not a plug-in parameter: the plug-in always runs
+// the RBJ stages).
+enum FilterMode : int
+{
+  kModeRbj = 0,          // RBJ stages whose Q follows the resonance
+  kModeButterworth = 1,  // Butterworth stages with output feedback
+};
+
 static_assert(kFilterBandStop == 3 && kSlope24dB == 1 && kSyncBar == 7 && kWaveSaw == 3,
               "choice values are stored in host projects");

@@ -11,7 +11,11 @@ constexpr double kTwoPi = 2.0 * 3.141592653589793;
 constexpr double kEuler = 2.718281828459045;
 constexpr float kDcBlockerHz = 10.0f;  // below audible
 constexpr double kHissLevel = 1e-5;    // -100 dBFS peak
+// Mode 1's band-pass is as wide as the cutoff times 0.707 (about 1/sqrt 2, the Q of a
+// Butterworth pair), so its width follows the cutoff.
 constexpr double kBandWidthPerCutoff = 0.707;
+// Mode 1 feeds the band-pass output back scaled by the resonance and by this gain, kept below 1
+// so that full resonance rings without running away.
 constexpr double kFeedbackGain = 0.95;
 constexpr int kButterOrder = 2;
 
@@ -32,19 +36,19 @@ inline Dsp::Cascade::Coefficients RbjSet(double frequency, double q)
   Dsp::Cascade::Coefficients set;
   set.a1 = (2.0 * c) / d;
   set.a2 = (alpha - 1.0) / d;
-  if constexpr (Type == 0)
+  if constexpr (Type == kFilterLowPass)
   {
     set.b0 = (1.0 - c) / (2.0 * d);
     set.b1 = (1.0 - c) / d;
     set.b2 = (1.0 - c) / (2.0 * d);
   }
-  else if constexpr (Type == 1)
+  else if constexpr (Type == kFilterHighPass)
   {
     set.b0 = -(1.0 + c) / (2.0 * d);
     set.b1 = (1.0 + c) / d;
     set.b2 = -(1.0 + c) / (2.0 * d);
   }
-  else if constexpr (Type == 2)
+  else if constexpr (Type == kFilterBandPass)
   {
     set.b0 = alpha / d;
     set.b1 = 0.0;
@@ -175,13 +179,13 @@ void ResonantFilter::SetupFixedFilters()
 
 void ResonantFilter::UpdateCoefficients()
 {
-  if (mMode == 0)
+  if (mMode == kModeRbj)
   {
     // Every kind of both passes, so a change of type or slope takes effect at once.
     RequestCoefficients();
     CommitCoefficients();
   }
-  else if (mMode == 1)
+  else if (mMode == kModeButterworth)
   {
     const double frequency = DesignFrequency();
     Dsp::DesignSpec params;
@@ -207,10 +211,10 @@ void ResonantFilter::DesignKind(int type)
   const bool firstStale = (mStaleStages & first) != 0;
   switch (type)
   {
-    case 0: DesignPasses(mLowPass, firstStale, mPendingFrequency, mPendingQ); break;
-    case 1: DesignPasses(mHighPass, firstStale, mPendingFrequency, mPendingQ); break;
-    case 2: DesignPasses(mBandPass, firstStale, mPendingFrequency, mPendingQ); break;
-    case 3: DesignPasses(mBandStop, firstStale, mPendingFrequency, mPendingQ); break;
+    case kFilterLowPass: DesignPasses(mLowPass, firstStale, mPendingFrequency, mPendingQ); break;
+    case kFilterHighPass: DesignPasses(mHighPass, firstStale, mPendingFrequency, mPendingQ); break;
+    case kFilterBandPass: DesignPasses(mBandPass, firstStale, mPendingFrequency, mPendingQ); break;
+    case kFilterBandStop: DesignPasses(mBandStop, firstStale, mPendingFrequency, mPendingQ); break;
     default: return;
   }
   mStaleStages &= ~both;
@@ -219,7 +223,7 @@ void ResonantFilter::DesignKind(int type)
 void ResonantFilter::CommitCoefficients()
 {
   if (mStaleStages == 0) return;
-  for (int type = 0; type < 4; ++type) DesignKind(type);
+  for (int type = kFilterLowPass; type <= kFilterBandStop; ++type) DesignKind(type);
 }
 
 void ResonantFilter::ProcessRbjFrame(double* frame)
@@ -231,15 +235,15 @@ void ResonantFilter::ProcessRbjFrame(double* frame)
 
 void ResonantFilter::RunStages(double* frames, int count)
 {
-  const int passes = mSlope == 0 ? 1 : 2;
+  const int passes = mSlope == kSlope12dB ? 1 : 2;
   for (int pass = 0; pass < passes; ++pass)
   {
     switch (mType)
     {
-      case 0: RunDirectForm1(mLowPass[pass], frames, count); break;
-      case 1: RunDirectForm1(mHighPass[pass], frames, count); break;
-      case 2: RunDirectForm1(mBandPass[pass], frames, count); break;
-      case 3: RunDirectForm1(mBandStop[pass], frames, count); break;
+      case kFilterLowPass: RunDirectForm1(mLowPass[pass], frames, count); break;
+      case kFilterHighPass: RunDirectForm1(mHighPass[pass], frames, count); break;
+      case kFilterBandPass: RunDirectForm1(mBandPass[pass], frames, count); break;
+      case kFilterBandStop: RunDirectForm1(mBandStop[pass], frames, count); break;
       default: break;
     }
   }
@@ -275,7 +279,7 @@ void ResonantFilter::ProcessRbj(double* frames, int count)
 
 void ResonantFilter::ProcessButterworth(double* frames, int count)
 {
-  const int passes = mSlope == 0 ? 1 : 2;
+  const int passes = mSlope == kSlope12dB ? 1 : 2;
   for (int i = 0; i < count; ++i)
   {
     double* frame = frames + 2 * i;
@@ -294,10 +298,12 @@ void ResonantFilter::ProcessButterworth(double* frames, int count)
     double* chosen = nullptr;
     switch (mType)
     {
-      case 0: chosen = lowPass; break;
-      case 1: chosen = highPass; break;
-      case 2: chosen = bandPass; break;  // saturating it also changes the fed-back copy
-      default: break;                    // no band-stop here: the frame stays as it came in
+      case kFilterLowPass: chosen = lowPass; break;
+      case kFilterHighPass: chosen = highPass; break;
+      case kFilterBandPass:
+        chosen = bandPass;
+        break;         // saturating it also changes the fed-back copy
+      default: break;  // no band-stop here: the frame stays as it came in
     }
     if (chosen != nullptr)
     {
@@ -344,25 +350,25 @@ bool ResonantFilter::CanFilterRbjRun() const
   if (mMode != 0) return false;
   switch (mType)
   {
-    case 0: return IsPlain(mLowPass[0]) && IsPlain(mLowPass[1]);
-    case 1: return IsPlain(mHighPass[0]) && IsPlain(mHighPass[1]);
-    case 2: return IsPlain(mBandPass[0]) && IsPlain(mBandPass[1]);
-    case 3: return IsPlain(mBandStop[0]) && IsPlain(mBandStop[1]);
+    case kFilterLowPass: return IsPlain(mLowPass[0]) && IsPlain(mLowPass[1]);
+    case kFilterHighPass: return IsPlain(mHighPass[0]) && IsPlain(mHighPass[1]);
+    case kFilterBandPass: return IsPlain(mBandPass[0]) && IsPlain(mBandPass[1]);
+    case kFilterBandStop: return IsPlain(mBandStop[0]) && IsPlain(mBandStop[1]);
     default: return true;  // no stage runs
   }
 }
 
 void ResonantFilter::ActiveDesigns(Dsp::Cascade::Coefficients sets[2])
 {
-  if (mType < 0 || mType > 3) return;
+  if (mType < kFilterLowPass || mType > kFilterBandStop) return;
   DesignKind(mType);  // a design still owed to these stages is theirs already
   for (int pass = 0; pass < 2; ++pass)
   {
     switch (mType)
     {
-      case 0: sets[pass] = mLowPass[pass].mStageArray[0].design; break;
-      case 1: sets[pass] = mHighPass[pass].mStageArray[0].design; break;
-      case 2: sets[pass] = mBandPass[pass].mStageArray[0].design; break;
+      case kFilterLowPass: sets[pass] = mLowPass[pass].mStageArray[0].design; break;
+      case kFilterHighPass: sets[pass] = mHighPass[pass].mStageArray[0].design; break;
+      case kFilterBandPass: sets[pass] = mBandPass[pass].mStageArray[0].design; break;
       default: sets[pass] = mBandStop[pass].mStageArray[0].design; break;
     }
   }
@@ -377,36 +383,37 @@ void ResonantFilter::DesignRun(int count, const bool* redesign, const double* fr
   };
   switch (mType)
   {
-    case 0: run(RbjSet<0>); break;
-    case 1: run(RbjSet<1>); break;
-    case 2: run(RbjSet<2>); break;
-    case 3: run(RbjSet<3>); break;
+    case kFilterLowPass: run(RbjSet<kFilterLowPass>); break;
+    case kFilterHighPass: run(RbjSet<kFilterHighPass>); break;
+    case kFilterBandPass: run(RbjSet<kFilterBandPass>); break;
+    case kFilterBandStop: run(RbjSet<kFilterBandStop>); break;
     default: break;
   }
 }
 
 void ResonantFilter::SettlePendingStage()
 {
-  if (mType >= 0 && mType <= 3) DesignKind(mType);  // through the stage's own set-up, once per run
+  if (mType >= kFilterLowPass && mType <= kFilterBandStop)
+    DesignKind(mType);  // through the stage's own set-up, once per run
 }
 
 bool ResonantFilter::ActiveHistories(Dsp::CascadeFilter::StageState* histories[2])
 {
   switch (mType)
   {
-    case 0:
+    case kFilterLowPass:
       histories[0] = mLowPass[0].mStateArray;
       histories[1] = mLowPass[1].mStateArray;
       break;
-    case 1:
+    case kFilterHighPass:
       histories[0] = mHighPass[0].mStateArray;
       histories[1] = mHighPass[1].mStateArray;
       break;
-    case 2:
+    case kFilterBandPass:
       histories[0] = mBandPass[0].mStateArray;
       histories[1] = mBandPass[1].mStateArray;
       break;
-    case 3:
+    case kFilterBandStop:
       histories[0] = mBandStop[0].mStateArray;
       histories[1] = mBandStop[1].mStateArray;
       break;
@@ -421,7 +428,7 @@ int ResonantFilter::FilterRbjFrames(double* frames, int count, const bool* redes
 {
   Dsp::CascadeFilter::StageState* histories[2] = {nullptr, nullptr};
   const bool filtering = ActiveHistories(histories);
-  const bool secondPass = mSlope != 0;
+  const bool secondPass = mSlope != kSlope12dB;
   for (int i = 0; i < count; ++i)
   {
     double* frame = frames + 2 * i;
@@ -465,7 +472,7 @@ int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign
   // touches is kept and, if any output is not finite, restored for the frame loop.
   Dsp::CascadeFilter::StageState* histories[2] = {nullptr, nullptr};
   const bool filtering = ActiveHistories(histories);
-  const bool secondPass = mSlope != 0;
+  const bool secondPass = mSlope != kSlope12dB;
   Dsp::CascadeFilter::StageState savedHistories[2][2] = {};
   if (filtering)
   {

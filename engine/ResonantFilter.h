@@ -4,6 +4,7 @@
 
 #include "engine/Dsp/Biquad.h"
 #include "engine/Dsp/Design.h"
+#include "engine/EngineChoices.h"
 #include "engine/OnePoleFilter.h"
 
 // The engine's filter core: one stereo frame at a time through one of four filter types and
@@ -46,12 +47,12 @@ public:
   // holding a non-finite value is cleared; finite histories are left alone.
   void ClearNonFiniteHistory();
 
-  int mSampleRate = 44100;  // filter rate: host rate times the oversampling factor
-  int mType = 0;            // FilterType; other values: no filter
+  int mSampleRate = 44100;     // filter rate: host rate times the oversampling factor
+  int mType = kFilterLowPass;  // FilterType; other values: no filter
   bool mSaturation = true;
-  int mSlope = 0;                    // FilterSlope: 0 one pass, otherwise two
+  int mSlope = kSlope12dB;           // FilterSlope: 12 dB one pass, otherwise two
   double mFeedback[2] = {0.0, 0.0};  // mode 1, left and right
-  int mMode = 0;
+  int mMode = kModeRbj;              // FilterMode
   OnePoleFilter mDcBlocker;
   double mDrive = 1.0;
   double mDriveCompensation = 1.0;
@@ -148,7 +149,7 @@ private:
 
 inline void ResonantFilter::RequestCoefficients()
 {
-  if (mMode != 0)
+  if (mMode != kModeRbj)
   {
     UpdateCoefficients();
     return;

@@ -127,10 +127,10 @@ double Tarnavelle::NextLfoValue(int waveform, SineOscillator& sine, TriangleOsci
   SineOscillator* oscillator = nullptr;
   switch (waveform)
   {
-    case 0: oscillator = &sine; break;
-    case 1: oscillator = &triangle; break;
-    case 2: oscillator = &square; break;
-    case 3: oscillator = &saw; break;
+    case kWaveSine: oscillator = &sine; break;
+    case kWaveTriangle: oscillator = &triangle; break;
+    case kWaveSquare: oscillator = &square; break;
+    case kWaveSaw: oscillator = &saw; break;
     default: return 0.0;  // nothing advances
   }
   return oscillator->NextSample(AdvanceCounter(*oscillator));
@@ -156,19 +156,19 @@ void Tarnavelle::NextLfoValues(int waveform, SineOscillator& sine, TriangleOscil
   // up per frame (the members are of exactly these classes).
   switch (waveform)
   {
-    case 0:
+    case kWaveSine:
       for (int i = 0; i < count; ++i)
         values[i] = sine.SineOscillator::NextSample(AdvanceCounter(sine));
       break;
-    case 1:
+    case kWaveTriangle:
       for (int i = 0; i < count; ++i)
         values[i] = triangle.TriangleOscillator::NextSample(AdvanceCounter(triangle));
       break;
-    case 2:
+    case kWaveSquare:
       for (int i = 0; i < count; ++i)
         values[i] = square.SquareOscillator::NextSample(AdvanceCounter(square));
       break;
-    case 3:
+    case kWaveSaw:
       for (int i = 0; i < count; ++i)
         values[i] = saw.SawOscillator::NextSample(AdvanceCounter(saw));
       break;
@@ -300,9 +300,9 @@ void Tarnavelle::ProcessFrameByFrame(double* samples, int frames)
     mResonance = resonance;
     if (resonance != mBaseResonance) RequestCoefficients();
 
-    if (mMode == 0)
+    if (mMode == kModeRbj)
       ProcessRbjFrame(frame);
-    else if (mMode == 1)
+    else if (mMode == kModeButterworth)
       ProcessButterworth(frame, 1);
 
     if (!(std::isfinite(frame[0]) && std::isfinite(frame[1]))) RecoverFromNonFinite(frame, true);

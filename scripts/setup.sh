@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
+  clang-format                          # scripts/test.sh checks the format of the tree
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-numpy python3-scipy   # tools/reference: regenerates the reference fixtures
   juce-modules-source-data              # the VST3 SDK (its VST3_SDK folder only)

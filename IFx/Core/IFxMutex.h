@@ -26,7 +26,7 @@ public:
   void Enter();
   // [any thread] Takes the lock only when no other thread holds it; true when taken.
   bool TryEnter();
-  // [the holding thread] Gives back one Enter/TryEnter.
+  // [any thread] The holding thread gives back one Enter/TryEnter.
   void Leave();
 
 private:

@@ -236,6 +236,10 @@ public:
   // Draws `str` in `rect`, or with `measure` draws nothing and moves the rectangle's edges to
   // the text's extent by the style's alignment. False only when no font can be made.
   bool RenderText(IText& text, const char* str, IRECT& rect, bool measure = false);
+  // [any thread] The drawing kit's text flags RenderText draws (or, with `measure`, measures)
+  // `text` with: one line, unclipped, centred vertically, the style's alignment, the colour's
+  // alpha when not opaque.
+  static int RenderTextFlags(const IText& text, bool measure);
   // The cached font for the style, made on first use and stored in text.cachedFont; null when
   // no font can be made.
   LICE_CachedFont* FindOrCreateFont(IText& text);

@@ -218,13 +218,8 @@ LICE_CachedFont* IGraphics::FindOrCreateFont(IText& text)
   return font;
 }
 
-bool IGraphics::RenderText(IText& text, const char* str, IRECT& rect, bool measure)
+int IGraphics::RenderTextFlags(const IText& text, bool measure)
 {
-  if (!str || !*str) return true;
-  LICE_CachedFont* font = text.cachedFont ? text.cachedFont : FindOrCreateFont(text);
-  if (!font) return false;
-
-  font->SetTextColor(PixelOf(text.color));
   int flags = LICE_DT_SINGLELINE | LICE_DT_NOCLIP | LICE_DT_VCENTER;
   if (text.align == kAlignCenter)
     flags |= LICE_DT_CENTER;
@@ -235,7 +230,18 @@ bool IGraphics::RenderText(IText& text, const char* str, IRECT& rect, bool measu
 #endif
   constexpr int32_t kOpaque = 255;
   if (text.color.A != kOpaque) flags |= LICE_DT_USEFGALPHA;
+  if (measure) flags |= LICE_DT_CALCRECT;
+  return flags;
+}
 
+bool IGraphics::RenderText(IText& text, const char* str, IRECT& rect, bool measure)
+{
+  if (!str || !*str) return true;
+  LICE_CachedFont* font = text.cachedFont ? text.cachedFont : FindOrCreateFont(text);
+  if (!font) return false;
+
+  font->SetTextColor(PixelOf(text.color));
+  const int flags = RenderTextFlags(text, measure);
   if (!measure)
   {
     IRECT r = rect;  // the kit works on a copy; the caller's rectangle stays
@@ -244,7 +250,7 @@ bool IGraphics::RenderText(IText& text, const char* str, IRECT& rect, bool measu
   }
 
   IRECT extent;  // all zero: the kit sets right and bottom to the text's width and height
-  font->DrawText(mBackBuffer, str, -1, &extent, flags | LICE_DT_CALCRECT);
+  font->DrawText(mBackBuffer, str, -1, &extent, flags);
   const int32_t w = extent.right;
   const int32_t h = extent.bottom;
   if (text.align == kAlignNear)

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <new>
 #include <set>
 #include <string>
 #include <thread>
@@ -19,6 +23,36 @@
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
 using namespace Steinberg;
+
+namespace {
+// The most instances seen under construction at once, sampled whenever a construction starts.
+std::atomic<int> gMostConstructionsAtOnce{0};
+}  // namespace
+
+// The factory allocates the instance with the nothrow form; this replacement samples how many
+// constructions are running when one starts, and holds each start a moment so that constructions
+// that are not serialised would overlap. Allocates through the ordinary form, which the matching
+// delete releases.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+  if (size == sizeof(ZorvikTarnavelle))
+  {
+    const int now = ZorvikTarnavelleFactory::ConstructionsInProgress();
+    int most = gMostConstructionsAtOnce.load();
+    while (now > most && !gMostConstructionsAtOnce.compare_exchange_weak(most, now))
+    {
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  try
+  {
+    return ::operator new(size);
+  }
+  catch (...)
+  {
+    return nullptr;
+  }
+}
 
 namespace {
 
@@ -170,6 +204,7 @@ TEST(ZorvikCreation, InstancesStartAtDefaultsAndStayIndependent)
 TEST(ZorvikCreation, ConcurrentCreationGivesDistinctWorkingInstances)
 {
   constexpr int kThreads = 8, kPerThread = 4;
+  gMostConstructionsAtOnce = 0;
   std::vector<FUnknown*> created(kThreads * kPerThread, nullptr);
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t)
@@ -179,6 +214,8 @@ TEST(ZorvikCreation, ConcurrentCreationGivesDistinctWorkingInstances)
     });
   for (std::thread& t : threads) t.join();
 
+  // One construction at a time, although eight threads asked at once.
+  EXPECT_EQ(gMostConstructionsAtOnce.load(), 1);
   std::set<FUnknown*> distinct(created.begin(), created.end());
   EXPECT_EQ(distinct.size(), created.size());
   for (FUnknown* object : created)

@@ -24,6 +24,7 @@
 #include "tools/vst3host/PluginInstance.h"
 #include "tools/vst3host/Renderer.h"
 #include "tools/vst3host/Text.h"
+#include "tests/tools/HostTestSupport.h"
 #if defined(ZT_VST3HOST_EXE)
 #include <unistd.h>
 
@@ -32,8 +33,14 @@
 
 using namespace Steinberg;
 using namespace vst3host;
+using vst3host::testing::BundleHostTest;
+using vst3host::testing::joined;
+using vst3host::testing::noise;
 
 namespace {
+
+// Default normalised values: a square root of a ratio, so within one or two rounding steps.
+constexpr double kDefaultTolerance = 1e-15;
 
 const std::string kBundle = ZT_ZORVIK_BUNDLE;
 
@@ -48,69 +55,17 @@ constexpr const char* kClassIdBytes = "0DE7AEF2DE004E4F5A76716B5A76746C";
 constexpr const char* kClassIdBytes = "F2AEE70D00DE4F4E5A76716B5A76746C";
 #endif
 
-// Stereo noise in -1..1, exact in float, from a fixed seed.
-AudioData Noise(std::int64_t frames, int channels, std::uint32_t seed, double rate = 44100.0)
-{
-  AudioData a;
-  a.sampleRate = rate;
-  std::mt19937 rng(seed);
-  std::uniform_real_distribution<double> dist(-1.0, 1.0);
-  a.channels.assign(static_cast<size_t>(channels),
-                    std::vector<double>(static_cast<size_t>(frames)));
-  for (auto& ch : a.channels)
-    for (auto& x : ch) x = static_cast<double>(static_cast<float>(dist(rng)));
-  return a;
-}
-
-std::string Joined(const std::vector<std::string>& lines)
-{
-  std::string out;
-  for (const auto& l : lines) out += "  " + l + "\n";
-  return out;
-}
-
-class ZorvikHost : public ::testing::Test
+class ZorvikHost : public BundleHostTest
 {
 protected:
-  void SetUp() override
-  {
-    if (!std::filesystem::exists(kBundle)) GTEST_SKIP() << "bundle not built: " << kBundle;
-    std::string error;
-    module = Module::load(kBundle, log, error);
-    ASSERT_NE(module, nullptr) << error;
-    const auto classes = module->classes();
-    ASSERT_EQ(classes.size(), 1u);
-    cid = classes[0].cid;
-  }
-
-  // The host's own protocol checks fail every test.
-  void TearDown() override
-  {
-    module.reset();
-    EXPECT_TRUE(log.clean()) << "protocol violations:\n" << Joined(log.violations());
-  }
-
-  std::unique_ptr<PluginInstance> Create()
-  {
-    std::string error;
-    auto instance = PluginInstance::create(module, cid, error);
-    EXPECT_NE(instance, nullptr) << error;
-    return instance;
-  }
+  ZorvikHost() : BundleHostTest(kBundle) {}
 
   AudioData Render(const RenderSettings& s, const AudioData& in)
   {
-    auto instance = Create();
-    AudioData out;
-    if (!instance) return out;
-    std::string error;
-    EXPECT_TRUE(render(*instance, s, in, out, error)) << error;
-    return out;
+    auto instance = create();
+    if (!instance) return AudioData{};
+    return renderOrFail(*instance, s, in);
   }
-
-  CallLog log;
-  std::shared_ptr<Module> module;
-  ClassId cid{};
 };
 
 TEST_F(ZorvikHost, FactoryDescribesVendorAndClass)
@@ -132,7 +87,7 @@ TEST_F(ZorvikHost, FactoryDescribesVendorAndClass)
 
 TEST_F(ZorvikHost, ReportsTheTwentyTwoHostParameters)
 {
-  auto instance = Create();
+  auto instance = create();
   ASSERT_NE(instance, nullptr);
   EXPECT_TRUE(instance->singleComponent());
   constexpr int32 kAuto = Vst::ParameterInfo::kCanAutomate;
@@ -180,12 +135,12 @@ TEST_F(ZorvikHost, ReportsTheTwentyTwoHostParameters)
     EXPECT_EQ(p.title, e.title);
     EXPECT_EQ(p.units, e.units);
     EXPECT_EQ(p.stepCount, e.steps);
-    EXPECT_NEAR(p.defaultNormalized, e.defaultValue, 1e-15);
+    EXPECT_NEAR(p.defaultNormalized, e.defaultValue, kDefaultTolerance);
     EXPECT_EQ(p.flags, e.flags);
     EXPECT_EQ(p.unitId, 0);
     if (e.id < 20)
     {
-      EXPECT_NEAR(instance->getParamNormalized(e.id), e.defaultValue, 1e-15);
+      EXPECT_NEAR(instance->getParamNormalized(e.id), e.defaultValue, kDefaultTolerance);
     }
   }
   // Texts as hosts show them.
@@ -208,7 +163,7 @@ TEST_F(ZorvikHost, AcceptsMonoAndStereoPairsOnly)
       {"mono to stereo", Vst::SpeakerArr::kMono, Vst::SpeakerArr::kStereo, kResultFalse},
       {"stereo to mono", Vst::SpeakerArr::kStereo, Vst::SpeakerArr::kMono, kResultFalse},
   };
-  auto instance = Create();
+  auto instance = create();
   ASSERT_NE(instance, nullptr);
   for (const Case& c : kCases)
   {
@@ -221,7 +176,7 @@ TEST_F(ZorvikHost, AcceptsMonoAndStereoPairsOnly)
   for (const int channels : {1, 2})
   {
     SCOPED_TRACE(channels);
-    const AudioData in = Noise(2048, channels, 11);
+    const AudioData in = noise(2048, channels, 11);
     const AudioData out = Render(RenderSettings{}, in);
     ASSERT_EQ(out.channels.size(), in.channels.size());
     for (size_t ch = 0; ch < in.channels.size(); ++ch)
@@ -235,7 +190,7 @@ TEST_F(ZorvikHost, AcceptsMonoAndStereoPairsOnly)
 
 TEST_F(ZorvikHost, LastPointOfAQueueAppliesToTheWholeBlock)
 {
-  const AudioData in = Noise(4096, 2, 5);
+  const AudioData in = noise(4096, 2, 5);
   RenderSettings several;
   several.blockSize = 512;
   several.automation = {{kCutoff, 10, 0.1},
@@ -255,7 +210,7 @@ TEST_F(ZorvikHost, LastPointOfAQueueAppliesToTheWholeBlock)
 
 TEST_F(ZorvikHost, BypassAboveHalfPassesInputThroughExactly)
 {
-  const AudioData in = Noise(3000, 2, 9);
+  const AudioData in = noise(3000, 2, 9);
   struct Case
   {
     double bypass;
@@ -266,7 +221,7 @@ TEST_F(ZorvikHost, BypassAboveHalfPassesInputThroughExactly)
       {0.5, true, false}, {0.51, true, true}, {1.0, false, true}, {0.0, false, false}};
   for (const Case& c : kCases)
   {
-    SCOPED_TRACE(testing::Message()
+    SCOPED_TRACE(::testing::Message()
                  << "bypass " << c.bypass << (c.use64 ? ", 64-bit" : ", 32-bit"));
     RenderSettings s;
     s.use64 = c.use64;
@@ -278,7 +233,7 @@ TEST_F(ZorvikHost, BypassAboveHalfPassesInputThroughExactly)
 
 TEST_F(ZorvikHost, PresetZeroRestoresTheDefaults)
 {
-  auto instance = Create();
+  auto instance = create();
   ASSERT_NE(instance, nullptr);
   std::string error;
   const std::vector<ParamSetting> changed = {
@@ -297,7 +252,8 @@ TEST_F(ZorvikHost, PresetZeroRestoresTheDefaults)
   for (const ParameterDesc& p : instance->parameters())
   {
     if (p.id == kPresetId || p.id == kBypassId) continue;
-    EXPECT_NEAR(instance->getParamNormalized(p.id), p.defaultNormalized, 1e-15) << p.title;
+    EXPECT_NEAR(instance->getParamNormalized(p.id), p.defaultNormalized, kDefaultTolerance)
+        << p.title;
   }
 }
 
@@ -305,7 +261,7 @@ TEST_F(ZorvikHost, TempoAndTransportDriveSyncedLfos)
 {
   // A saw LFO on the cutoff at full depth, synced to half a bar after a few blocks: the sync
   // takes the cycle length from the host tempo and aligns the saw to the song position.
-  const AudioData in = Noise(8192, 2, 21, 48000);
+  const AudioData in = noise(8192, 2, 21, 48000);
   auto settings = [](double tempo, bool playing, double songPosition) {
     RenderSettings s;
     s.blockSize = 256;
@@ -324,7 +280,7 @@ TEST_F(ZorvikHost, TempoAndTransportDriveSyncedLfos)
   EXPECT_EQ(Render(settings(120, false, 0.0), in).channels,
             Render(settings(120, false, 0.5), in).channels);
 
-  auto instance = Create();
+  auto instance = create();
   ASSERT_NE(instance, nullptr);
   EXPECT_NE(instance->processContextRequirements(), 0u) << "tempo and transport are read";
 }
@@ -332,7 +288,7 @@ TEST_F(ZorvikHost, TempoAndTransportDriveSyncedLfos)
 TEST_F(ZorvikHost, ThirtyTwoBitOutputIsTheRoundedDoubleOutput)
 {
   // Inputs exact in float: both roads process the same doubles; the 32-bit one rounds at the end.
-  const AudioData in = Noise(5000, 2, 33);
+  const AudioData in = noise(5000, 2, 33);
   RenderSettings s;
   s.blockSize = 480;
   s.initial = {{kResonance, 0.6}, {kCutoffEnvAmount, 0.8}, {kCutoffLfoAmount, 0.5}};
@@ -351,7 +307,7 @@ TEST_F(ZorvikHost, ThirtyTwoBitOutputIsTheRoundedDoubleOutput)
 
 TEST_F(ZorvikHost, WholeDawLifeCycleWithAutomationAndState)
 {
-  const AudioData in = Noise(44100, 2, 77);
+  const AudioData in = noise(44100, 2, 77);
   RenderSettings s;
   s.blockSize = 441;
   s.initial = {{kResonance, 0.3}, {kCutoffLfoAmount, 0.4}};
@@ -361,7 +317,7 @@ TEST_F(ZorvikHost, WholeDawLifeCycleWithAutomationAndState)
   std::vector<std::uint8_t> saved;
   AudioData first;
   {
-    auto instance = Create();
+    auto instance = create();
     ASSERT_NE(instance, nullptr);
     std::string error;
     ASSERT_TRUE(instance->setMainChannels(2, error)) << error;
@@ -377,7 +333,7 @@ TEST_F(ZorvikHost, WholeDawLifeCycleWithAutomationAndState)
   EXPECT_EQ(resonance, 80.0);
 
   {
-    auto restored = Create();
+    auto restored = create();
     ASSERT_NE(restored, nullptr);
     std::string error;
     ASSERT_TRUE(restored->setState(saved, error)) << error;
@@ -413,7 +369,7 @@ TEST_F(ZorvikHost, WholeDawLifeCycleWithAutomationAndState)
   size_t k = 0;
   for (const std::string& c : calls)
     if (k < expected.size() && c == expected[k]) ++k;
-  EXPECT_EQ(k, expected.size()) << "calls:\n" << Joined(calls);
+  EXPECT_EQ(k, expected.size()) << "calls:\n" << joined(calls);
 }
 
 #if defined(ZT_VST3HOST_EXE)
@@ -432,7 +388,7 @@ int RunCli(const std::string& args)
 
 TEST(ZorvikCli, OneMinuteStereoRenderIsBitIdenticalOnEveryRun)
 {
-  if (!std::filesystem::exists(kBundle)) GTEST_SKIP() << "bundle not built: " << kBundle;
+  ASSERT_TRUE(std::filesystem::exists(kBundle)) << "bundle not built: " << kBundle;
   // Unique per process: several build trees may run this suite at once.
   const auto dir = std::filesystem::path(::testing::TempDir()) /
                    ("zorvik-cli-" + std::to_string(static_cast<long>(getpid())));
@@ -440,7 +396,7 @@ TEST(ZorvikCli, OneMinuteStereoRenderIsBitIdenticalOnEveryRun)
   std::filesystem::create_directories(dir);
   const auto input = dir / "in.wav";
   std::string error;
-  ASSERT_TRUE(writeWavFile(input.string(), Noise(60 * 44100, 2, 1234), false, error)) << error;
+  ASSERT_TRUE(writeWavFile(input.string(), noise(60 * 44100, 2, 1234), false, error)) << error;
 
   // Modulation, sync, saturation, hiss, tempo, transport and automation all take part.
   const std::string args =

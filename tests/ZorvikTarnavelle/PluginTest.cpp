@@ -92,7 +92,8 @@ TEST_F(ZorvikPlugin, DefinesTheTwentyParametersOfTheTable)
       EXPECT_STREQ(p->DisplayTextFor(static_cast<int32_t>(v)), row.texts[v]);
   }
   // Cutoff's default sits at sqrt(980 / 19980) of the travel, not at the linear 0.049.
-  EXPECT_NEAR(plugin->GetParam(kParamCutoff)->ToNormalized(), std::sqrt(980.0 / 19980.0), 1e-15);
+  EXPECT_NEAR(plugin->GetParam(kParamCutoff)->ToNormalized(), std::sqrt(980.0 / 19980.0),
+              1e-15);  // the shape's pow(x, 0.5) against sqrt: one rounding step
   char text[kParamTextSize];
   plugin->GetParam(kParamCutoff)->FormatCurrentValue(text);
   EXPECT_STREQ(text, "1000");

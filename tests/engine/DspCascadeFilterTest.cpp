@@ -17,6 +17,10 @@
 
 namespace {
 
+// Outputs of a few stage steps, or of two loop forms that round in a different order, agree to
+// this; the input guard of 1e-18 stays far below it.
+constexpr double kRoundingTolerance = 1e-12;
+
 using Flag = dsp_test::ScopedFlag<bool>;
 
 constexpr std::uint64_t kSeed = 0x5eed2024u;
@@ -291,7 +295,7 @@ TEST(DspDirectForm2Ramp, DesignWithUnchangedA1IsNotTakenOver)
     stage.design.b2 = 0.125;
     double samples[8] = {1.0, 1.0};
     filter.ProcessDirectForm2(4, samples, 0);
-    EXPECT_NEAR(samples[0], c.expectedGain, 1e-12);
+    EXPECT_NEAR(samples[0], c.expectedGain, kRoundingTolerance);
     if (c.paired)
     {
       EXPECT_EQ(stage.current.b0, kOldB0);
@@ -323,7 +327,8 @@ TEST(DspDirectForm2Ramp, SettledTwoChannelFormMatchesGenericForm)
   // 1e-18 input guard.
   for (std::size_t i = 2 * 4096; i < input.size(); ++i)
   {
-    ASSERT_NEAR(outPaired[i], outGeneric[i], 1e-12) << "sample " << i << " seed " << kSeed;
+    ASSERT_NEAR(outPaired[i], outGeneric[i], kRoundingTolerance)
+        << "sample " << i << " seed " << kSeed;
   }
 }
 

@@ -34,6 +34,9 @@ constexpr double kDesignTolerance = 1e-9;
 constexpr double kEdgeDesignTolerance = 1e-6;
 // Steady-state sine measurement over whole periods (see DspTestSignals.h).
 constexpr double kMeasureTolerance = 1e-9;
+// A value from a handful of double operations on the design (a centre frequency, the response
+// at the normalising frequency, a zero): a few rounding steps away from the exact one.
+constexpr double kRoundingTolerance = 1e-12;
 
 Dsp::DesignSpec LowHighSpec(int order, double cutoff)
 {
@@ -167,8 +170,8 @@ TEST(DspButterworth, BandPassMatchesScipyWithTwoStages)
       EXPECT_NEAR(Magnitude(bp, dsp_reference::kBandGrid[i]), c.gain[i], tolerance)
           << "at " << dsp_reference::kBandGrid[i];
     }
-    EXPECT_NEAR(bp.mNormalW, c.normalW, 1e-12);
-    EXPECT_NEAR(std::abs(bp.ComplexResponse(c.normalW)), 1.0, 1e-12);
+    EXPECT_NEAR(bp.mNormalW, c.normalW, kRoundingTolerance);
+    EXPECT_NEAR(std::abs(bp.ComplexResponse(c.normalW)), 1.0, kRoundingTolerance);
   }
 }
 
@@ -195,7 +198,7 @@ TEST(DspChebyshevII, SixthOrderLowPassMatchesScipy)
     const double edge = std::pow(10.0, -c.stopBandDb / 20.0);
     for (double f = c.cutoff; f <= 0.5; f += 0.001)
     {
-      ASSERT_LE(Magnitude(filter, f), edge * (1.0 + 1e-9)) << "at " << f;
+      ASSERT_LE(Magnitude(filter, f), edge * (1.0 + kMeasureTolerance)) << "at " << f;
     }
   }
 }
@@ -215,7 +218,8 @@ TEST(DspChebyshevII, PrototypeZerosLieOnTheImaginaryAxis)
   for (int k = 0; k < 6; ++k)
   {
     EXPECT_EQ(filter.mAnalog.mZeros->mPoints[k].real(), 0.0);
-    EXPECT_NEAR(filter.mAnalog.mZeros->mPoints[k].imag(), expected[k], 1e-12) << "zero " << k;
+    EXPECT_NEAR(filter.mAnalog.mZeros->mPoints[k].imag(), expected[k], kRoundingTolerance)
+        << "zero " << k;
   }
 }
 
@@ -400,8 +404,9 @@ TEST(DspPoleFilter, RealizeIgnoresPointsWithoutAStage)
   oneStage.Realize(layout);
   ASSERT_EQ(oneStage.mStageCount, 1);
   // The first pole and zero took the only stage.
-  EXPECT_NEAR(oneStage.mStages[0].design.a1, 2.0 * layout.mPolePoints[0].real(), 1e-15);
-  EXPECT_NEAR(std::abs(oneStage.ComplexResponse(0.0)), 1.0, 1e-12);
+  EXPECT_NEAR(oneStage.mStages[0].design.a1, 2.0 * layout.mPolePoints[0].real(),
+              1e-15);  // one multiplication by 2: exact up to the last bit
+  EXPECT_NEAR(std::abs(oneStage.ComplexResponse(0.0)), 1.0, kRoundingTolerance);
 }
 
 TEST(DspPoleFilter, EmptyCascadeRespondsWithUnity)

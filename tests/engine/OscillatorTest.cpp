@@ -12,6 +12,14 @@
 
 namespace {
 
+// The triangle's slew coefficient raised to a period, and a sine sample at an exact quarter
+// cycle: a few rounding steps of pow and sin.
+constexpr double kRoundingTolerance = 1e-12;
+// The sine's phase summed step by step over thousands of samples drifts by this much.
+constexpr double kSummedPhaseTolerance = 1e-9;
+// A slew step bound of 2 (1 - c), computed in double: one rounding step of slack.
+constexpr double kStepBoundSlack = 1e-15;
+
 constexpr double kTwoPi = 2.0 * 3.141592653589793;
 
 // Advances an oscillator as the engine does: counter + 1, wrap past the period, NextSample.
@@ -55,8 +63,8 @@ TEST(OscillatorWaveform, SineRunsOneCyclePerPeriod)
     if (i == 3000) quarter = v;
     if (i == 6000) half = v;
   }
-  EXPECT_NEAR(quarter, 1.0, 1e-12);
-  EXPECT_NEAR(half, 0.0, 1e-9);  // phase summed over 6000 steps
+  EXPECT_NEAR(quarter, 1.0, kRoundingTolerance);
+  EXPECT_NEAR(half, 0.0, kSummedPhaseTolerance);  // phase summed over 6000 steps
 }
 
 TEST(OscillatorWaveform, SawFollowsTheCounter)
@@ -106,7 +114,7 @@ TEST(OscillatorWaveform, TriangleSlewsTheSquareOverOnePeriod)
   triangle.mSlewRate = 48000;
   triangle.SetFrequency(2.0);
   // 40 dB in one period of 24000 samples.
-  EXPECT_NEAR(std::pow(triangle.mRise, 24000.0), 0.01, 1e-12);
+  EXPECT_NEAR(std::pow(triangle.mRise, 24000.0), 0.01, kRoundingTolerance);
   EXPECT_EQ(triangle.mRise, triangle.mFall);
 
   double previous = 0.0;
@@ -126,7 +134,7 @@ TEST(OscillatorWaveform, TriangleSlewsTheSquareOverOnePeriod)
     }
   }
   // No square jumps: each step moves at most (1 - c) of the full swing of 2.
-  EXPECT_LE(maxStep, 2.0 * (1.0 - triangle.mRise) + 1e-15);
+  EXPECT_LE(maxStep, 2.0 * (1.0 - triangle.mRise) + kStepBoundSlack);
   // Half a period of slew towards +-1 covers 20 dB: the ramps swing far but stay rounded.
   EXPECT_GT(high, 0.7);
   EXPECT_LT(low, -0.7);
@@ -178,7 +186,7 @@ TEST(OscillatorRate, TriangleSlewUsesTheUntruncatedRate)
   triangle.SetFrequency(2.9);
   EXPECT_EQ(triangle.mFrequency, 2.0);
   const double periodSamples = 44100.0 / 2.9;
-  EXPECT_NEAR(std::pow(triangle.mRise, periodSamples), 0.01, 1e-12);
+  EXPECT_NEAR(std::pow(triangle.mRise, periodSamples), 0.01, kRoundingTolerance);
 }
 
 TEST(OscillatorRate, RateBelowOneHertzKeepsThePreviousRate)
@@ -273,13 +281,14 @@ TEST(OscillatorSync, SyncedTriangleGetsItsSlew)
   triangle.mFall = 0.0;
   triangle.SetSyncDivision(1.0);  // 2 Hz at 120 bpm
   ASSERT_GT(triangle.mRise, 0.0);
-  EXPECT_NEAR(std::pow(triangle.mRise, 24000.0), 0.01, 1e-12);
+  EXPECT_NEAR(std::pow(triangle.mRise, 24000.0), 0.01, kRoundingTolerance);
 
   double previous = 0.0;
   for (int i = 0; i < 48000; ++i)
   {
     const double v = Step(triangle);
-    ASSERT_LE(std::fabs(v - previous), 2.0 * (1.0 - triangle.mRise) + 1e-15) << "sample " << i;
+    ASSERT_LE(std::fabs(v - previous), 2.0 * (1.0 - triangle.mRise) + kStepBoundSlack)
+        << "sample " << i;
     previous = v;
   }
 }
@@ -392,7 +401,7 @@ TEST(OscillatorTransport, StartAlignsCounterAndPhase)
   o.SetTransportStopped(false);
   EXPECT_EQ(o.mCounter, 6000);
   EXPECT_EQ(o.mPhase, 6000 * o.mPhaseIncrement);
-  EXPECT_NEAR(o.NextSample(o.mCounter), 1.0, 1e-12);  // a quarter into the cycle
+  EXPECT_NEAR(o.NextSample(o.mCounter), 1.0, kRoundingTolerance);  // a quarter into the cycle
 
   // Playing on: no further alignment.
   o.mSongPosition = 3.0;

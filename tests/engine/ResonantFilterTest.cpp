@@ -15,6 +15,12 @@
 
 namespace {
 
+// A filter's settled output against its exact steady state: what remains of the transient after
+// seconds of decay plus accumulated rounding.
+constexpr double kSettledTolerance = 1e-9;
+// A low-pass at DC without saturation: the stages' gain of 1 up to a few rounding steps.
+constexpr double kUnityGainTolerance = 1e-12;
+
 using engine_test::Noise;
 using engine_test::ScopedCpuFlag;
 
@@ -170,7 +176,7 @@ TEST(ResonantFilterPolarity, HighPassInvertsWithOneStageAndNotWithTwo)
     RunRbj(*filter, samples);
     const double sign = slope == 0 ? -1.0 : 1.0;
     for (int i = 3990; i < 4000; ++i)
-      EXPECT_NEAR(samples[2 * i], sign * input[2 * i], 1e-9) << "frame " << i;
+      EXPECT_NEAR(samples[2 * i], sign * input[2 * i], kSettledTolerance) << "frame " << i;
   }
 }
 
@@ -242,8 +248,8 @@ TEST(ResonantFilterSaturation, DcDecaysWithSaturationAndPassesWithout)
     double tolerance;
   };
   constexpr Case kCases[] = {
-      {"saturation on: DC blocked", true, 0.0, 1e-9},
-      {"saturation off: low-pass passes DC", false, 0.5, 1e-12},
+      {"saturation on: DC blocked", true, 0.0, kSettledTolerance},
+      {"saturation off: low-pass passes DC", false, 0.5, kUnityGainTolerance},
   };
   for (const Case& c : kCases)
   {
@@ -293,7 +299,7 @@ TEST_P(ResonantFilterButterworth, LowPassHasUnityGainAtDc)
   auto filter = Make(0, 0.0);
   std::vector<double> samples(2 * 20000, 0.25);
   Run(*filter, samples);
-  EXPECT_NEAR(samples.back(), 0.25, 1e-9);
+  EXPECT_NEAR(samples.back(), 0.25, kSettledTolerance);
   EXPECT_EQ(filter->mFeedback[0], 0.0);  // resonance 0: no feedback
 }
 

@@ -17,6 +17,14 @@
 
 namespace {
 
+// A settled response (DC, Nyquist, a follower after its time) against its exact value: the rest
+// of the transient plus accumulated rounding.
+constexpr double kSettledTolerance = 1e-9;
+// The reference gains are printed with enough digits for this relative error.
+constexpr double kReferenceGainTolerance = 1e-6;
+// Left and right carry the same signal through the same filter: their gains agree to rounding.
+constexpr double kChannelTolerance = 1e-12;
+
 using engine_test::Amplitude;
 using engine_test::Noise;
 using engine_test::ScopedCpuFlag;
@@ -103,8 +111,8 @@ TEST(TarnavelleResponse, GainAtCutoffMatchesReference)
     ProcessInBlocks(*engine, samples, 512);
     // Steady state over the last half second: a single-bin DFT over whole cycles.
     const double gain = Amplitude(samples, 0, kFrames / 2, kFrames, f) / 0.01;
-    EXPECT_NEAR(gain, c.gainAtCutoff, 1e-6 * c.gainAtCutoff);
-    EXPECT_NEAR(Amplitude(samples, 1, kFrames / 2, kFrames, f) / 0.01, gain, 1e-12);
+    EXPECT_NEAR(gain, c.gainAtCutoff, kReferenceGainTolerance * c.gainAtCutoff);
+    EXPECT_NEAR(Amplitude(samples, 1, kFrames / 2, kFrames, f) / 0.01, gain, kChannelTolerance);
   }
 }
 
@@ -139,7 +147,7 @@ TEST(TarnavelleResponse, GainAtDcAndNyquist)
     auto dcEngine = MakeEngine(s);
     std::vector<double> dc(2 * kFrames, 0.5);
     ProcessInBlocks(*dcEngine, dc, 480);
-    EXPECT_NEAR(dc[2 * kFrames - 2] / 0.5, c.dc, 1e-9);
+    EXPECT_NEAR(dc[2 * kFrames - 2] / 0.5, c.dc, kSettledTolerance);
 
     auto nyquistEngine = MakeEngine(s);
     std::vector<double> nyquist(2 * kFrames);
@@ -147,8 +155,8 @@ TEST(TarnavelleResponse, GainAtDcAndNyquist)
       nyquist[2 * i] = nyquist[2 * i + 1] = (i % 2 == 0) ? 0.5 : -0.5;
     const std::vector<double> input = nyquist;
     ProcessInBlocks(*nyquistEngine, nyquist, 480);
-    EXPECT_NEAR(nyquist[2 * kFrames - 2] / input[2 * kFrames - 2], c.nyquist, 1e-9);
-    EXPECT_NEAR(nyquist[2 * kFrames - 1] / input[2 * kFrames - 1], c.nyquist, 1e-9);
+    EXPECT_NEAR(nyquist[2 * kFrames - 2] / input[2 * kFrames - 2], c.nyquist, kSettledTolerance);
+    EXPECT_NEAR(nyquist[2 * kFrames - 1] / input[2 * kFrames - 1], c.nyquist, kSettledTolerance);
   }
 }
 
@@ -320,12 +328,12 @@ TEST(TarnavelleFollower, AttackAndReleaseCover40DbInTheirTimes)
       step[i + 1] = 0.0;
     }
     ProcessInBlocks(*engine, step, 512);
-    EXPECT_NEAR(engine->mCutoffFollower.mValue, 0.5 * 0.99, 1e-9);
+    EXPECT_NEAR(engine->mCutoffFollower.mValue, 0.5 * 0.99, kSettledTolerance);
     EXPECT_EQ(engine->mResonanceFollower.mValue, engine->mCutoffFollower.mValue);
 
     std::vector<double> silence(2 * static_cast<std::size_t>(c.releaseFrames), 0.0);
     ProcessInBlocks(*engine, silence, 512);
-    EXPECT_NEAR(engine->mCutoffFollower.mValue, 0.5 * 0.99 * 0.01, 1e-9);
+    EXPECT_NEAR(engine->mCutoffFollower.mValue, 0.5 * 0.99 * 0.01, kSettledTolerance);
   }
 }
 
@@ -615,7 +623,7 @@ TEST(TarnavelleRecovery, PoisonedHistoriesAreClearedAndTheOutputRecovers)
     ProcessInBlocks(*reference, b, 512);
     ASSERT_TRUE(engine_test::AllFinite(a));
     for (std::size_t i = a.size() - 2000; i < a.size(); ++i)
-      ASSERT_NEAR(a[i], b[i], 1e-9) << "sample " << i;
+      ASSERT_NEAR(a[i], b[i], kSettledTolerance) << "sample " << i;
   }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Shared pieces of the host-level suites: where the fixture bundle is, a fixture that loads
-// it and fails the test on any protocol violation, and test signals.
+// Shared pieces of the host-level suites: a fixture that loads a built bundle and fails the test
+// on any protocol violation, where the fixture bundle is, and test signals.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #if defined(_WIN32)
@@ -25,12 +26,14 @@
 
 namespace vst3host::testing {
 
+#if defined(ZT_FIXTURE_GAIN_BUNDLE)
 inline const std::string kFixtureBundle = ZT_FIXTURE_GAIN_BUNDLE;
 
 // The fixture plug-in's ids (see tests/platform/vst3/FixtureGain.cpp).
 constexpr Steinberg::Vst::ParamID kGainId = 0;
 constexpr Steinberg::Vst::ParamID kBypassId = 1;
 constexpr double kGainMax = 2.0;  // plain factor = normalised * 2
+#endif
 
 // A fresh folder under the test temp folder, unique per process: several build trees may run
 // these suites at the same time.
@@ -79,15 +82,18 @@ inline AudioData noise(std::int64_t frames, int channels, std::uint32_t seed,
   return a;
 }
 
-class FixtureHost : public ::testing::Test
+// Loads one built bundle, as a DAW does, and checks its single class. A bundle that was not
+// built fails the test: a host-level suite that skips would pass without testing anything.
+class BundleHostTest : public ::testing::Test
 {
 protected:
+  explicit BundleHostTest(std::string bundle) : bundle_(std::move(bundle)) {}
+
   void SetUp() override
   {
-    if (!std::filesystem::exists(kFixtureBundle))
-      GTEST_SKIP() << "fixture bundle not built: " << kFixtureBundle;
+    ASSERT_TRUE(std::filesystem::exists(bundle_)) << "bundle not built: " << bundle_;
     std::string error;
-    module = Module::load(kFixtureBundle, log, error);
+    module = Module::load(bundle_, log, error);
     ASSERT_NE(module, nullptr) << error;
     const auto classes = module->classes();
     ASSERT_EQ(classes.size(), 1u);
@@ -120,6 +126,17 @@ protected:
   CallLog log;
   std::shared_ptr<Module> module;
   ClassId cid{};
+
+private:
+  std::string bundle_;
 };
+
+#if defined(ZT_FIXTURE_GAIN_BUNDLE)
+class FixtureHost : public BundleHostTest
+{
+protected:
+  FixtureHost() : BundleHostTest(kFixtureBundle) {}
+};
+#endif
 
 }  // namespace vst3host::testing

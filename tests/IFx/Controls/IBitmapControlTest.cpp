@@ -26,12 +26,14 @@ struct FrameCase
 };
 
 // Strips of 48 x 48 frames; the frame rule rounds (N - 1) x value to the nearest frame.
+// A value this far above a half step already rounds up.
+constexpr double kAboveHalfStep = 1e-12;
 constexpr FrameCase kFrameCases[] = {
     {"100 frames at 0", 100, false, 0.0, 1},
     {"100 frames at 0.5 shows frame 51", 100, false, 0.5, 51},
     {"100 frames at 1", 100, false, 1.0, 100},
     {"100 frames just below a half step", 100, false, 0.0050, 1},
-    {"100 frames at a half step", 100, false, 1.0 / 198.0 + 1e-12, 2},
+    {"100 frames at a half step", 100, false, 1.0 / 198.0 + kAboveHalfStep, 2},
     {"two frames at 0.49", 2, false, 0.49, 1},
     {"two frames at 0.5", 2, false, 0.5, 2},
     {"horizontal four frames at 2/3", 4, true, 2.0 / 3.0, 3},

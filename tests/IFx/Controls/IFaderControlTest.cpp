@@ -103,8 +103,8 @@ TEST_F(FaderTest, WheelNotchesStepTheValue)
     SCOPED_TRACE(c.name);
     gui->PushParamToControls(kParam, c.start, true);
     gui->HandleWheel(215, 100, c.mod, c.notches);
-    EXPECT_NEAR(fader->GetValue(), c.value, 1e-12);
-    EXPECT_NEAR(Informed(kParam).back(), c.value, 1e-12);
+    EXPECT_NEAR(fader->GetValue(), c.value, kValueTolerance);
+    EXPECT_NEAR(Informed(kParam).back(), c.value, kValueTolerance);
   }
 }
 

@@ -48,9 +48,9 @@ TEST(KnobControl, DragsMoveTheValueByTheGearing)
     f.gui->HandleMouseDown(120, 120, c.mod);
     f.gui->HandleMouseDrag(120 + c.dx, 120 + c.dy, c.mod);
     f.gui->HandleMouseUp(120 + c.dx, 120 + c.dy, c.mod);
-    EXPECT_NEAR(knob->GetValue(), c.value, 1e-12);
+    EXPECT_NEAR(knob->GetValue(), c.value, kValueTolerance);
     EXPECT_EQ(f.plug.Trace({"begin", "end"}), (std::vector<std::string>{"begin:4", "end:4"}));
-    EXPECT_NEAR(f.Informed(kParam).back(), c.value, 1e-12);
+    EXPECT_NEAR(f.Informed(kParam).back(), c.value, kValueTolerance);
     EXPECT_TRUE(f.plug.errors.empty());
   }
 }
@@ -73,7 +73,7 @@ TEST(KnobControl, WheelNotchesStepTheValue)
     f.Attach();
     f.gui->PushParamToControls(kParam, c.start, true);
     f.gui->HandleWheel(10, 10, c.mod, c.notches);
-    EXPECT_NEAR(knob->GetValue(), c.value, 1e-12);
+    EXPECT_NEAR(knob->GetValue(), c.value, kValueTolerance);
     ASSERT_EQ(f.Informed(kParam).size(), 1u);
     EXPECT_TRUE(f.plug.Trace({"begin", "end"}).empty());  // the wheel is no gesture
   }

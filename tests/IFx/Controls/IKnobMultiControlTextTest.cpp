@@ -130,7 +130,7 @@ TEST_F(KnobTextTest, TheTextPromptsTheKnobDrags)
 #else
   const double height = 164.0;
 #endif
-  EXPECT_NEAR(knob->GetValue(), before + 41.0 / height / 4.0, 1e-12);
+  EXPECT_NEAR(knob->GetValue(), before + 41.0 / height / 4.0, kValueTolerance);
   // Each prompt ends the gesture its press began once it returns; the releases add nothing.
   EXPECT_EQ(plug.Trace({"begin", "end"}),
             (std::vector<std::string>{"begin:0", "end:0", "begin:2", "end:2", "begin:0", "end:0"}));

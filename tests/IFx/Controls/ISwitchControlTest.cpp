@@ -22,6 +22,11 @@ const StepCase kStepCases[] = {
     {"four frames from the last wrap", 4, 1.0, {0.0}},
     {"four frames from 2/3 reach 1 without wrapping", 4, 2.0 / 3.0, {1.0}},
     {"one frame steps by 1", 1, 0.0, {1.0, 0.0}},
+    // Nine steps of 1/9 add up to 1.0000000000000002: still the last frame, not a wrap.
+    {"ten frames reach the last frame although the steps add up past 1",
+     10,
+     0.0,
+     {1 / 9.0, 2 / 9.0, 3 / 9.0, 4 / 9.0, 5 / 9.0, 6 / 9.0, 7 / 9.0, 8 / 9.0, 1.0, 0.0}},
 };
 
 // Every click steps once, is reported inside its own edit gesture and shows the next frame.
@@ -41,7 +46,7 @@ TEST(SwitchControl, ClicksStepThroughTheFramesAndWrap)
       f.plug.ClearCalls();
       f.gui->HandleMouseDown(15, 15, kLeft);
       f.gui->HandleMouseUp(15, 15, kLeft);
-      EXPECT_NEAR(sw->GetValue(), expected, 1e-12);
+      EXPECT_NEAR(sw->GetValue(), expected, kValueTolerance);
       EXPECT_EQ(f.plug.Trace({"begin", "inform", "end"}),
                 (std::vector<std::string>{"begin:2", "inform:2", "end:2"}));
       f.PaintAll();
@@ -62,7 +67,7 @@ TEST(SwitchControl, DoubleClickStepsOnceMore)
   f.gui->HandleMouseUp(5, 5, kLeft);
   EXPECT_FALSE(f.gui->HandleDoubleClick(5, 5, kLeft));
   f.gui->HandleMouseUp(5, 5, kLeft);
-  EXPECT_NEAR(sw->GetValue(), 2.0 / 3.0, 1e-12);
+  EXPECT_NEAR(sw->GetValue(), 2.0 / 3.0, kValueTolerance);
   EXPECT_EQ(f.Informed(kTestFilterType).size(), 2u);
   EXPECT_EQ(f.plug.Trace({"begin", "end"}), (std::vector<std::string>{"begin:2", "end:2"}));
   EXPECT_TRUE(f.plug.errors.empty());

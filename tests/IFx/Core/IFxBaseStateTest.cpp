@@ -160,7 +160,7 @@ TEST(IFxBaseState, SerializeAppendsBehindWhatTheChunkHolds)
   EXPECT_EQ(Bytes(bytes.begin() + 1, bytes.end()), OwnBlock(DefaultValues()));
 }
 
-#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 // Makes the chunk unable to grow midway through the block: the chunk is filled to just below its
 // allocation, then the address space is capped so that the next reallocation fails. The write
 // must then report failure, although the chunk is not empty. Runs in a child process; exit code

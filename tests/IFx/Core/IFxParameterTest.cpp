@@ -10,6 +10,9 @@
 
 namespace {
 
+// dB to amplitude through pow: exact to the last few bits of the result.
+constexpr double kPowTolerance = 1e-12;
+
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
@@ -424,9 +427,9 @@ TEST(IFxParameter, MacExtras)
 
   IFxParameter db;
   db.DefineRange("Gain", 20.0, -60.0, 24.0, 0.1, "dB");
-  EXPECT_NEAR(db.DBToAmp(), 10.0, 1e-9);
+  EXPECT_NEAR(db.DBToAmp(), 10.0, 10.0 * kPowTolerance);
   db.SetFromState(-6.0);
-  EXPECT_NEAR(db.DBToAmp(), std::pow(10.0, -6.0 / 20.0), 1e-12);
+  EXPECT_NEAR(db.DBToAmp(), std::pow(10.0, -6.0 / 20.0), kPowTolerance);
 
   IFxParameter c;
   Define(c, kChoice4);

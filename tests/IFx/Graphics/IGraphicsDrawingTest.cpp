@@ -87,6 +87,15 @@ TEST(FrameRule, FrameOffsetAlongTheStrip)
   EXPECT_EQ(horizontal.FrameWidth(), 48);
   vertical.frameCount = 1;
   EXPECT_EQ(FrameOffset(vertical, 51), 0);
+
+  // A strip whose length is not a multiple of its frame count: offsets are rounded to the
+  // nearest pixel (66.67 gives 67, 33.33 gives 33).
+  IBitmapStrip uneven;
+  uneven.width = 10;
+  uneven.height = 100;
+  uneven.frameCount = 3;
+  EXPECT_EQ(FrameOffset(uneven, 2), 33);
+  EXPECT_EQ(FrameOffset(uneven, 3), 67);
 }
 
 TEST_F(DrawingTest, HalfwayOnAHundredFrameStripDrawsFrame51)
@@ -336,6 +345,92 @@ TEST_F(DrawingTest, FontsAreSharedByStylesThatDifferOnlyInColour)
   }
   EXPECT_EQ(IFontCache::Instance().Count(), fontsBefore + 4);
 }
+
+// The kit's flag words the editor draws and measures text with, as each platform's text call
+// takes them: one line, unclipped, centred vertically, and the style's alignment.
+TEST(TextFlags, EachPlatformsFlagWords)
+{
+  struct Case
+  {
+    const char* name;
+    int32_t align;
+    uint8_t alpha;
+    bool measure;
+    int windows;  // DT_ values of the Windows text call
+    int macos;    // the macOS drawing layer's values
+  };
+  constexpr Case kCases[] = {
+      {"centred", kAlignCenter, 255, false, 0x125, 0x146},
+      {"centred, measured", kAlignCenter, 255, true, 0x525, 0x147},
+      {"left", kAlignNear, 255, false, 0x124, 0x142},
+      {"right", kAlignFar, 255, false, 0x126, 0x162},
+      {"translucent colour", kAlignCenter, 128, false, 0x40000125, 0x40000146},
+  };
+  for (const Case& c : kCases)
+  {
+    SCOPED_TRACE(c.name);
+    IText text(12, IColor(c.alpha, 64, 64, 64), "Arial", kTextStyleNormal, c.align);
+#if IFX_TARGET_WINDOWS
+    EXPECT_EQ(IGraphics::RenderTextFlags(text, c.measure), c.windows);
+#else
+    EXPECT_EQ(IGraphics::RenderTextFlags(text, c.measure), c.macos);
+#endif
+  }
+}
+
+#if !defined(_WIN32)
+// What a style asks of the system font: the cell height, the rotation in tenths of a degree
+// (the macOS layer takes it as orientation only), weight, slant, quality and face. Each case has
+// a size of its own: the font cache keys fonts by size, orientation, style and face only.
+TEST_F(DrawingTest, StylesMapToSystemFontParameters)
+{
+  struct Case
+  {
+    const char* name;
+    int32_t size;
+    int32_t style;
+    int32_t orientation;
+    int32_t quality;
+    int weight;
+    bool italic;
+    int kitQuality;
+  };
+#if IFX_TARGET_WINDOWS
+  constexpr int kClearType = LICE_FONT_QUALITY_CLEARTYPE;
+#else
+  constexpr int kClearType = LICE_FONT_QUALITY_ANTIALIASED;  // no ClearType on macOS
+#endif
+  constexpr Case kCases[] = {
+      {"plain", 17, kTextStyleNormal, 0, kQualityDefault, 400, false, LICE_FONT_QUALITY_DEFAULT},
+      {"bold, turned", 18, kTextStyleBold, 90, kQualityAntiAliased, 700, false,
+       LICE_FONT_QUALITY_ANTIALIASED},
+      {"italic, ClearType", 19, kTextStyleItalic, -45, kQualityClearType, 400, true, kClearType},
+      {"1-bit", 20, kTextStyleNormal, 0, kQualityNonAntiAliased, 400, false,
+       LICE_FONT_QUALITY_NONANTIALIASED},
+  };
+  for (const Case& c : kCases)
+  {
+    SCOPED_TRACE(c.name);
+    IText text(c.size, IColor(255, 0, 0, 0), "Courier New", c.style, kAlignCenter, c.orientation,
+               c.quality);
+    LICE_CachedFont* font = gui.FindOrCreateFont(text);
+    ASSERT_NE(font, nullptr) << "no font file installed";
+    const LICE_SystemFont* system = font->GetSystemFont();
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->height, c.size);
+    EXPECT_EQ(system->orientation, c.orientation * 10);
+#if IFX_TARGET_WINDOWS
+    EXPECT_EQ(system->escapement, c.orientation * 10);
+#else
+    EXPECT_EQ(system->escapement, 0);
+#endif
+    EXPECT_EQ(system->weight, c.weight);
+    EXPECT_EQ(system->italic, c.italic);
+    EXPECT_EQ(system->quality, c.kitQuality);
+    EXPECT_STREQ(system->face, "Courier New");
+  }
+}
+#endif
 
 TEST_F(DrawingTest, MeasuringPlacesTheTextExtentByAlignment)
 {

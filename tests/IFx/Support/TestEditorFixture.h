@@ -24,6 +24,10 @@ constexpr int kFrameGreen = 0x40;
 constexpr int kFrameBlue = 0x80;
 
 // The mouse buttons and modifier keys the suites press with.
+// A control value computed by a few double operations (a division, a sum of steps) lies this
+// close to the exact value.
+constexpr double kValueTolerance = 1e-12;
+
 constexpr IMouseModifiers kLeft(true, false, false, false, false);
 constexpr IMouseModifiers kRight(false, true, false, false, false);
 constexpr IMouseModifiers kShift(true, false, true, false, false);

@@ -14,6 +14,13 @@
 namespace ifxvst3test {
 namespace {
 
+// Normalised values pass through the shape's pow and back: a few rounding steps.
+constexpr double kNormalizedTolerance = 1e-12;
+// Plain values up to 20000 after the same: the relative error scaled by the range, with room.
+constexpr double kPlainTolerance = 1e-6;
+// A stored plain value the host set through its normalised value (shape pow and back).
+constexpr double kStoredTolerance = 1e-9;
+
 const double kCutoffDefault = std::sqrt(980.0 / 19980.0);  // (1000 - 20) / (20000 - 20), shape 2
 
 class IFxVST3Controller : public ::testing::Test
@@ -64,7 +71,7 @@ TEST_F(IFxVST3Controller, RegistersPresetBypassAndOneEntryPerDefinedParameter)
     EXPECT_EQ(info.stepCount, e.stepCount);
     EXPECT_EQ(info.flags, e.flags);
     EXPECT_EQ(info.unitId, e.unit);
-    EXPECT_NEAR(info.defaultNormalizedValue, e.defaultNormalized, 1e-12);
+    EXPECT_NEAR(info.defaultNormalizedValue, e.defaultNormalized, kNormalizedTolerance);
   }
   ParameterInfo untouched{};
   untouched.id = 12345;
@@ -116,8 +123,9 @@ TEST_F(IFxVST3Controller, HostConversionsFollowTheParameterShape)
   for (const Case& c : kCases)
   {
     SCOPED_TRACE(c.name);
-    EXPECT_NEAR(Controller()->normalizedParamToPlain(c.id, c.normalized), c.plain, 1e-6);
-    EXPECT_NEAR(Controller()->plainParamToNormalized(c.id, c.plain), c.normalized, 1e-12);
+    EXPECT_NEAR(Controller()->normalizedParamToPlain(c.id, c.normalized), c.plain, kPlainTolerance);
+    EXPECT_NEAR(Controller()->plainParamToNormalized(c.id, c.plain), c.normalized,
+                kNormalizedTolerance);
   }
   // A host resetting to the reported default sets 1000 Hz.
   ParameterInfo info{};
@@ -182,7 +190,7 @@ TEST_F(IFxVST3Controller, SetParamNormalizedOnlyStoresCheckedValues)
   {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Controller()->setParamNormalized(c.id, c.value), c.result);
-    EXPECT_NEAR(plug->GetParam(static_cast<int32_t>(c.id))->Value(), c.stored, 1e-9);
+    EXPECT_NEAR(plug->GetParam(static_cast<int32_t>(c.id))->Value(), c.stored, kStoredTolerance);
   }
   EXPECT_TRUE(plug->changes.empty()) << "the controller's setter reports no parameter change";
 
@@ -194,7 +202,7 @@ TEST_F(IFxVST3Controller, SetParamNormalizedOnlyStoresCheckedValues)
 
 TEST_F(IFxVST3Controller, GetParamNormalizedReadsParametersAndBypass)
 {
-  EXPECT_NEAR(Controller()->getParamNormalized(kCutoff), kCutoffDefault, 1e-12);
+  EXPECT_NEAR(Controller()->getParamNormalized(kCutoff), kCutoffDefault, kNormalizedTolerance);
   EXPECT_EQ(Controller()->getParamNormalized(IFxVST3::kBypassParamId), 0.0);
   plug->mBypassed = true;
   EXPECT_EQ(Controller()->getParamNormalized(IFxVST3::kBypassParamId), 1.0);

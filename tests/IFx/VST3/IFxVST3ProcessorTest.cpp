@@ -16,6 +16,9 @@
 namespace ifxvst3test {
 namespace {
 
+// A control value restored from its plain value through the normalisation (a few roundings).
+constexpr double kControlValueTolerance = 1e-12;
+
 constexpr int32 kMaxBlock = 64;
 
 class IFxVST3Processor : public ::testing::Test
@@ -323,7 +326,7 @@ TEST_F(IFxVST3Processor, AutomationAndRestoredStatesReachTheEditorButControllerV
   ASSERT_DOUBLE_EQ(gain->GetValue(), 1.0);
   saved.seek(0, IBStream::kIBSeekSet, nullptr);
   ASSERT_EQ(plug->setState(&saved), kResultOk);
-  EXPECT_NEAR(gain->GetValue(), 0.25, 1e-12);
+  EXPECT_NEAR(gain->GetValue(), 0.25, kControlValueTolerance);
 }
 
 // --- Audio ---------------------------------------------------------------------------------
