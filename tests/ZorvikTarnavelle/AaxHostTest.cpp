@@ -67,7 +67,8 @@ class ZorvikAaxHost : public ::testing::Test
 protected:
   void SetUp() override
   {
-    if (!std::filesystem::exists(kAaxBundle)) GTEST_SKIP() << "bundle not built: " << kAaxBundle;
+    // A bundle that was not built fails: a host-level suite that skipped would test nothing.
+    ASSERT_TRUE(std::filesystem::exists(kAaxBundle)) << "bundle not built: " << kAaxBundle;
     std::string error;
     testing::internal::CaptureStdout();
     module = aaxhost::Module::load(kAaxBundle, log, error);
@@ -238,7 +239,7 @@ TEST_F(ZorvikAaxHost, TheDefaultChunkByteForByteAndItsRoundTrip)
 // The engine is shared: the same settings give the same samples through either format.
 TEST_F(ZorvikAaxHost, RendersTheSameSamplesAsTheVst3Bundle)
 {
-  if (!std::filesystem::exists(kVst3Bundle)) GTEST_SKIP() << "bundle not built: " << kVst3Bundle;
+  ASSERT_TRUE(std::filesystem::exists(kVst3Bundle)) << "bundle not built: " << kVst3Bundle;
   struct Param
   {
     int32_t index;  // plug-in parameter; VST3 id = index, AAX identifier = index + 1
@@ -367,8 +368,8 @@ class ZorvikAaxCli : public ::testing::Test
 protected:
   void SetUp() override
   {
-    if (!std::filesystem::exists(kAaxBundle) || !std::filesystem::exists(kVst3Bundle))
-      GTEST_SKIP() << "bundles not built";
+    ASSERT_TRUE(std::filesystem::exists(kAaxBundle)) << "bundle not built: " << kAaxBundle;
+    ASSERT_TRUE(std::filesystem::exists(kVst3Bundle)) << "bundle not built: " << kVst3Bundle;
     // Unique per process: several build trees may run these suites at once.
     dir = std::filesystem::path(::testing::TempDir()) /
           ("zorvik-aax-cli-" + std::to_string(ProcessId()) + "-" +
