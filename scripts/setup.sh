@@ -11,12 +11,19 @@ packages=(
   juce-modules-source-data              # the VST3 SDK (its VST3_SDK folder only)
   libsndfile1-dev                       # the VST3 test host reads and writes WAV files
   libpng-dev libfreetype-dev fonts-liberation  # the drawing kit: PNG images, text (Arial's substitute)
+  libcairo2-dev                         # tools/imagegen draws the editor images; the native cairo overlay
   # The Windows build: mingw-w64 (posix thread model), Wine and Xvfb to run its tests, static
   # zlib for it, and what scripts/windows/build-deps.sh needs to cross-build the others from
   # Debian source packages.
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev
   wine wine64 xvfb xauth
   dpkg-dev ca-certificates make xz-utils
+  # The macOS editor's Cocoa classes, compiled and smoke-tested (under Xvfb) against GNUstep.
+  gobjc++                  # GCC's Objective-C++ front end
+  libgnustep-base-dev      # Foundation
+  libgnustep-gui-dev       # AppKit
+  gnustep-make             # gnustep-config, which gives the build its flags
+  gnustep-back0.29-cairo   # the drawing back end the smoke test's windows need
 )
 
 sudo=()

@@ -210,6 +210,22 @@ const char* IFxParameter::UnitLabel() const
   return mLabel;
 }
 
+bool IFxParameter::MapDisplayText(const char* text, int32_t* value) const
+{
+  if (!text) return false;
+  const IDisplayText* texts = DisplayTexts();
+  const int32_t count = DisplayTextCount();
+  for (int32_t i = 0; i < count; ++i)
+  {
+    if (std::strcmp(texts[i].mText, text) == 0)
+    {
+      if (value) *value = texts[i].mValue;
+      return true;
+    }
+  }
+  return false;
+}
+
 #if IFX_MAC_EXTRAS
 
 void IFxParameter::DefineInt(const char* name, int32_t defaultValue, int32_t minimum,
@@ -231,22 +247,6 @@ const char* IFxParameter::DisplayTextAt(int32_t position, int32_t* value) const
   const IDisplayText& record = DisplayTexts()[position];
   if (value) *value = record.mValue;
   return record.mText;
-}
-
-bool IFxParameter::MapDisplayText(const char* text, int32_t* value) const
-{
-  if (!text) return false;
-  const IDisplayText* texts = DisplayTexts();
-  const int32_t count = DisplayTextCount();
-  for (int32_t i = 0; i < count; ++i)
-  {
-    if (std::strcmp(texts[i].mText, text) == 0)
-    {
-      if (value) *value = texts[i].mValue;
-      return true;
-    }
-  }
-  return false;
 }
 
 void IFxParameter::GetBounds(double* minimum, double* maximum) const

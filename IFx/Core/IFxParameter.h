@@ -102,6 +102,9 @@ public:
   int32_t DisplayTextCount() const;
   // The first display text for `value`; "" when there is none.
   const char* DisplayTextFor(int32_t value) const;
+  // The value of the first display text, in list order, equal to `text` (case-sensitive); false
+  // (value untouched) when none is.
+  bool MapDisplayText(const char* text, int32_t* value) const;
 
   // --- Plain reads -----------------------------------------------------------------------------
   IParamKind Kind() const { return mKind; }
@@ -126,8 +129,6 @@ public:
   // The display text at list position `position` and its value; null (value untouched) for a
   // position outside [0, DisplayTextCount()).
   const char* DisplayTextAt(int32_t position, int32_t* value) const;
-  // The value of the first display text equal to `text`; false (value untouched) when none.
-  bool MapDisplayText(const char* text, int32_t* value) const;
   void GetBounds(double* minimum, double* maximum) const;
 #endif
 

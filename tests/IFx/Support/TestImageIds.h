@@ -28,12 +28,18 @@ constexpr int32_t kBlendBackgroundId = 7301;
 constexpr int32_t kLayoutBackgroundId = 7302;
 constexpr int32_t kInputBackgroundId = 7303;
 
+// macOS editor object suite.
+constexpr int32_t kMacBundleImageId = 7401;
+constexpr int32_t kMacMissingImageId = 7402;
+constexpr int32_t kMacDamagedImageId = 7403;
+
 namespace test_image_ids {
 constexpr int32_t kAll[] = {
-    kBackgroundId,      kMissingBackgroundId, kStripId,          kSharedId,
-    kMissingId,         kGarbageId,           kNamedId,          kRescaleId,
-    kBlendId,           kPositionsId,         kWhiteId,          kRescaleFramesId,
-    kBlendBackgroundId, kLayoutBackgroundId,  kInputBackgroundId};
+    kBackgroundId,      kMissingBackgroundId, kStripId,           kSharedId,
+    kMissingId,         kGarbageId,           kNamedId,           kRescaleId,
+    kBlendId,           kPositionsId,         kWhiteId,           kRescaleFramesId,
+    kBlendBackgroundId, kLayoutBackgroundId,  kInputBackgroundId, kMacBundleImageId,
+    kMacMissingImageId, kMacDamagedImageId};
 
 constexpr bool AllDistinct()
 {

@@ -1,0 +1,10 @@
+#import "IFx/Mac/CustomCocoaWindow.h"
+
+@implementation CustomCocoaWindow
+
+- (BOOL)canBecomeKeyWindow
+{
+  return YES;
+}
+
+@end

@@ -1,0 +1,403 @@
+#import "IFx/Mac/IGraphicsCocoa.h"
+
+#include "IFx/Controls/IControl.h"
+#include "IFx/Core/IFxParameter.h"
+#include "IFx/Graphics/IColor.h"
+#include "IFx/Graphics/IText.h"
+#include "IFx/Mac/CocoaFormatter.h"
+#include "IFx/Mac/IGraphicsMac.h"
+#include "IFx/Mac/IGraphicsMenuRcvr.h"
+#include "IFx/Mac/IGraphicsNSMenu.h"
+#include "IFx/Mac/MacGeometry.h"
+#include "IFx/Mac/MacInput.h"
+#include "IFx/Mac/MacMenu.h"
+#include "IFx/Mac/MacTextField.h"
+
+namespace {
+// The event that opens a popup menu: application-defined, with these modifier flags.
+constexpr NSUInteger kMenuEventModifierFlags = 15;
+
+NSRect ToNSRect(const IMacRect& r) { return NSMakeRect(r.x, r.y, r.w, r.h); }
+IMacRect FromNSRect(NSRect r)
+{
+  return IMacRect{r.origin.x, r.origin.y, r.size.width, r.size.height};
+}
+
+NSColor* ColorOf(const IColor& c)
+{
+  return [NSColor colorWithCalibratedRed:MacColorComponent(c.R)
+                                   green:MacColorComponent(c.G)
+                                    blue:MacColorComponent(c.B)
+                                   alpha:MacColorComponent(c.A)];
+}
+
+NSString* StringOf(const char* utf8)
+{
+  NSString* s = utf8 ? [NSString stringWithUTF8String:utf8] : nil;
+  return s ? s : [NSString string];
+}
+
+// The view the shared colour panel reports to; the panel offers no way to ask it.
+id gColorPanelView = nil;
+}  // namespace
+
+@implementation IGraphicsCocoa
+
+- (id)init
+{
+  self = [super init];
+  if (self)
+  {
+    mGraphics = nullptr;
+    mTimer = nil;
+    mPrevX = 0;
+    mPrevY = 0;
+  }
+  return self;
+}
+
+- (id)initWithIGraphics:(IGraphicsMac*)graphics
+{
+  const int32_t w = TruncateToInt32(graphics->Width() * graphics->DisplayScale());
+  const int32_t h = graphics->ViewHeight();
+  self = [super initWithFrame:NSMakeRect(0, 0, w, h)];
+  if (!self) return nil;
+  mGraphics = graphics;
+  // The timer retains the view until killTimer; it fires in every mode a host runs, so the
+  // editor keeps redrawing during the host's modal loops and mouse tracking.
+  mTimer = [NSTimer timerWithTimeInterval:MacTimerInterval(graphics->FrameRate())
+                                   target:self
+                                 selector:@selector(onTimer:)
+                                 userInfo:nil
+                                  repeats:YES];
+  CFRunLoopAddTimer(CFRunLoopGetCurrent(), (CFRunLoopTimerRef)mTimer, kCFRunLoopCommonModes);
+  return self;
+}
+
+- (BOOL)isOpaque
+{
+  return mGraphics ? YES : NO;
+}
+
+- (BOOL)acceptsFirstResponder
+{
+  return YES;
+}
+
+- (BOOL)acceptsFirstMouse:(NSEvent*)event
+{
+  (void)event;
+  return YES;
+}
+
+- (void)viewDidMoveToWindow
+{
+  NSWindow* window = [self window];
+  if (!window) return;
+  [window makeFirstResponder:self];
+  [window setAcceptsMouseMovedEvents:YES];
+}
+
+- (void)drawRect:(NSRect)rect
+{
+  if (mGraphics)
+    mGraphics->PaintRect(MacEditorRectFromView(FromNSRect(rect), mGraphics->ViewHeight()));
+}
+
+- (void)onTimer:(NSTimer*)timer
+{
+  if (timer != mTimer || !mGraphics) return;
+  IRECT dirty;
+  if (mGraphics->CollectDirtyRect(dirty))
+    [self setNeedsDisplayInRect:ToNSRect(MacViewRectFromEditor(dirty, mGraphics->ViewHeight()))];
+}
+
+- (void)getMouseXY:(NSEvent*)event x:(int32_t*)x y:(int32_t*)y
+{
+  if (!mGraphics) return;
+  const NSPoint p = [self convertPoint:[event locationInWindow] fromView:nil];
+  MacEditorPointFromView(IMacPoint{p.x, p.y}, mGraphics->ViewHeight(), x, y);
+  mPrevX = *x;
+  mPrevY = *y;
+}
+
+- (void)mouseDown:(NSEvent*)event
+{
+  if (!mGraphics) return;
+  int32_t x = 0, y = 0;
+  [self getMouseXY:event x:&x y:&y];
+  const IMouseModifiers mod = MacMouseModifiers([event modifierFlags], false);
+  if ([event clickCount] < 2)
+    mGraphics->HandleMouseDown(x, y, mod);
+  else
+    mGraphics->HandleDoubleClick(x, y, mod);
+}
+
+- (void)mouseUp:(NSEvent*)event
+{
+  if (!mGraphics) return;
+  int32_t x = 0, y = 0;
+  [self getMouseXY:event x:&x y:&y];
+  mGraphics->HandleMouseUp(x, y, MacMouseModifiers([event modifierFlags], false));
+}
+
+- (void)mouseDragged:(NSEvent*)event
+{
+  if (!mGraphics) return;
+  int32_t x = 0, y = 0;
+  [self getMouseXY:event x:&x y:&y];
+  if (mTextFieldView) return;
+  mGraphics->HandleMouseDrag(x, y, MacMouseModifiers([event modifierFlags], false));
+}
+
+- (void)rightMouseDown:(NSEvent*)event
+{
+  if (!mGraphics) return;
+  int32_t x = 0, y = 0;
+  [self getMouseXY:event x:&x y:&y];
+  mGraphics->HandleMouseDown(x, y, MacMouseModifiers([event modifierFlags], true));
+}
+
+- (void)rightMouseUp:(NSEvent*)event
+{
+  if (!mGraphics) return;
+  int32_t x = 0, y = 0;
+  [self getMouseXY:event x:&x y:&y];
+  mGraphics->HandleMouseUp(x, y, MacMouseModifiers([event modifierFlags], true));
+}
+
+- (void)rightMouseDragged:(NSEvent*)event
+{
+  if (!mGraphics) return;
+  int32_t x = 0, y = 0;
+  [self getMouseXY:event x:&x y:&y];
+  if (mTextFieldView) return;
+  mGraphics->HandleMouseDrag(x, y, MacMouseModifiers([event modifierFlags], true));
+}
+
+- (void)mouseMoved:(NSEvent*)event
+{
+  if (!mGraphics) return;
+  int32_t x = 0, y = 0;
+  [self getMouseXY:event x:&x y:&y];
+  mGraphics->HandleMouseOver(x, y, MacMouseModifiers([event modifierFlags], false));
+}
+
+- (void)keyDown:(NSEvent*)event
+{
+  NSString* characters = [event charactersIgnoringModifiers];
+  const NSUInteger length = [characters length];
+  const unichar first = length == 1 ? [characters characterAtIndex:0] : 0;
+  const uint16_t unit = first;
+  const MacKeyResult key =
+      MacMapKeyDown([event keyCode], length == 1 ? &unit : nullptr, static_cast<int32_t>(length));
+  if (key.action == kMacKeyDrop) return;
+  if (key.action == kMacKeyOffer && mGraphics && mGraphics->HandleKey(mPrevX, mPrevY, key.key))
+    return;
+  [[self nextResponder] keyDown:event];
+}
+
+- (void)scrollWheel:(NSEvent*)event
+{
+  if (!mGraphics) return;
+  if (mTextFieldView) [self endUserInput];
+  int32_t x = 0, y = 0;
+  [self getMouseXY:event x:&x y:&y];
+  mGraphics->HandleWheel(x, y, MacMouseModifiers([event modifierFlags], false),
+                         MacWheelNotches([event deltaY]));
+}
+
+- (void)killTimer
+{
+  [mTimer invalidate];
+  mTimer = nil;
+}
+
+- (void)removeFromSuperview
+{
+  // Not in a superview (AppKit's own bookkeeping while the view is being added): nothing to
+  // detach from.
+  if (![self superview])
+  {
+    [super removeFromSuperview];
+    return;
+  }
+  // The superview's reference may be the last one; the view lives to the end of this method.
+  [self retain];
+  [self endUserInput];
+  if ([NSColorPanel sharedColorPanelExists])
+  {
+    NSColorPanel* panel = [NSColorPanel sharedColorPanel];
+    // The panel must not call back into this view once it is gone.
+    if (gColorPanelView == self)
+    {
+      [panel setTarget:nil];
+      [panel setAction:nullptr];
+      gColorPanelView = nil;
+    }
+    [panel close];
+  }
+  if (mGraphics)
+  {
+    IGraphicsMac* graphics = mGraphics;
+    mGraphics = nullptr;
+    graphics->CloseEditor();
+  }
+  [super removeFromSuperview];
+  [self release];
+}
+
+- (void)controlTextDidEndEditing:(NSNotification*)notification
+{
+  (void)notification;
+  // Only a field this view still hosts, for a control of a live editor, applies its text.
+  if (mTextFieldView && mGraphics && mEdControl)
+    IGraphicsMac::CommitTextEntry(mEdControl, mEdParam, [[mTextFieldView stringValue] UTF8String]);
+  [self endUserInput];
+  [self setNeedsDisplay:YES];
+}
+
+- (IPopupMenu*)createIPopupMenu:(IPopupMenu*)menu:(NSRect)rect
+{
+  if (!menu) return nullptr;
+  IGraphicsMenuRcvr* receiver = [[[IGraphicsMenuRcvr alloc] initWithFrame:rect] autorelease];
+  IGraphicsNSMenu* nsMenu =
+      [[[IGraphicsNSMenu alloc] initWithIPopupMenuAndReciever:(menu):(receiver)] autorelease];
+
+  const IMacPoint anchor = MacPopupMenuAnchor(FromNSRect(rect));
+  const NSPoint inWindow = [self convertPointToBase:NSMakePoint(anchor.x, anchor.y)];
+  NSWindow* window = [self window];
+  NSScreen* screen = [window screen];
+  double factor = 1.0;
+  if ([screen respondsToSelector:@selector(backingScaleFactor)])
+    factor = [screen backingScaleFactor];
+  const IMacPoint place = MacScaleForBacking(IMacPoint{inWindow.x, inWindow.y}, factor);
+
+  NSEvent* event = [NSEvent otherEventWithType:NSApplicationDefined
+                                      location:NSMakePoint(place.x, place.y)
+                                 modifierFlags:kMenuEventModifierFlags
+                                     timestamp:0
+                                  windowNumber:[window windowNumber]
+                                       context:[NSGraphicsContext currentContext]
+                                       subtype:0
+                                         data1:0
+                                         data2:0];
+  [NSMenu popUpContextMenu:nsMenu withEvent:event forView:receiver];
+
+  NSMenuItem* chosen = [receiver MenuItem];
+  if (!chosen) return nullptr;
+  NSMenu* owner = [chosen menu];
+  if (![owner isKindOfClass:[IGraphicsNSMenu class]]) return nullptr;
+  return MacMenuAnswer([(IGraphicsNSMenu*)owner AssociatedIPopupMenu],
+                       static_cast<int32_t>([owner indexOfItem:chosen]));
+}
+
+- (void)createTextEntry:(IControl*)
+                control:(IFxParameter*)param
+                       :(const IText*)text
+                       :(const char*)initial
+                       :(NSRect)rect
+{
+  // One text entry at a time.
+  if (!control || !text || mTextFieldView) return;
+  mTextFieldView = [[NSTextField alloc] initWithFrame:rect];
+
+  NSFont* font = [NSFont fontWithName:StringOf(text->font) size:MacTextFieldFontSize(text->size)];
+  if (font) [mTextFieldView setFont:font];
+  switch (MacTextFieldAlignment(text->align))
+  {
+    case kMacAlignLeft: [mTextFieldView setAlignment:NSLeftTextAlignment]; break;
+    case kMacAlignCenter: [mTextFieldView setAlignment:NSCenterTextAlignment]; break;
+    case kMacAlignRight: [mTextFieldView setAlignment:NSRightTextAlignment]; break;
+    default: break;
+  }
+  if (param)
+  {
+    CocoaFormatter* formatter = [[[CocoaFormatter alloc] init] autorelease];
+    [formatter setAcceptableCharacterSet:[NSCharacterSet
+                                             characterSetWithCharactersInString:
+                                                 StringOf(MacAcceptableCharacters(param->Kind()))]];
+    [formatter setMaximumLength:control->TextEntryLength()];
+    [mTextFieldView setFormatter:formatter];
+  }
+  [[mTextFieldView cell] setLineBreakMode:NSLineBreakByTruncatingTail];
+  [mTextFieldView setAllowsEditingTextAttributes:NO];
+  [mTextFieldView setTextColor:ColorOf(text->entryForeground)];
+  [mTextFieldView setBackgroundColor:ColorOf(text->entryBackground)];
+  [mTextFieldView setStringValue:StringOf(initial)];
+  [mTextFieldView setBordered:NO];
+  [mTextFieldView setFocusRingType:NSFocusRingTypeNone];
+  [mTextFieldView setDelegate:(id)self];
+
+  [self addSubview:mTextFieldView];
+  NSWindow* window = [self window];
+  [window makeKeyAndOrderFront:nil];
+  [window makeFirstResponder:mTextFieldView];
+  mEdParam = param;
+  mEdControl = control;
+}
+
+- (void)endUserInput
+{
+  if (mTextFieldView)
+  {
+    // No delegate first: removing the field ends its editing, which must not apply the text.
+    [mTextFieldView setDelegate:nil];
+    [mTextFieldView removeFromSuperview];
+    [mTextFieldView release];
+    mTextFieldView = nil;
+    NSWindow* window = [self window];
+    if (window) [window makeFirstResponder:self];
+  }
+  mEdControl = nullptr;
+  mEdParam = nullptr;
+}
+
+- (NSString*)view:(NSView*)view
+    stringForToolTip:(NSToolTipTag)tag
+               point:(NSPoint)point
+            userData:(void*)data
+{
+  (void)view;
+  (void)tag;
+  (void)point;
+  (void)data;
+  return StringOf(mGraphics ? mGraphics->TooltipText() : "");
+}
+
+- (void)registerToolTip:(IRECT)rect
+{
+  if (!mGraphics) return;
+  [self addToolTipRect:ToNSRect(MacViewRectFromEditor(rect, mGraphics->ViewHeight()))
+                 owner:self
+              userData:nullptr];
+}
+
+- (BOOL)PromptForColor:(const IColor*)color
+{
+  if (!color) return NO;
+  NSColor* initial = [NSColor colorWithCalibratedRed:MacColorComponent(color->R)
+                                               green:MacColorComponent(color->G)
+                                                blue:MacColorComponent(color->B)
+                                               alpha:1.0];
+  NSColorPanel* panel = [NSColorPanel sharedColorPanel];
+  [panel orderFront:nil];
+  [panel setTarget:self];
+  [panel setColor:initial];
+  [panel setAction:@selector(ColorUpdate:)];
+  gColorPanelView = self;
+  return YES;
+}
+
+- (void)ColorUpdate:(NSColorPanel*)panel
+{
+  // A panel change after the editor let go of the view goes nowhere.
+  if (!mGraphics) return;
+  NSColor* color = [[panel color] colorUsingColorSpaceName:NSCalibratedRGBColorSpace];
+  if (!color) return;
+  mGraphics->SetPickedColor(MacPickedComponent([color redComponent]),
+                            MacPickedComponent([color greenComponent]),
+                            MacPickedComponent([color blueComponent]));
+}
+
+@end
