@@ -46,7 +46,8 @@ public:
          bool isInstrument);
   ~IFxAAX() override;
 
-  // The host identifier of parameter `paramIdx` ("1" for index 0, ...); "" outside the list.
+  // [any thread] The host identifier of parameter `paramIdx` ("1" for index 0, ...); "" outside
+  // the list.
   const char* ParamIdentifier(int32_t paramIdx) const;
   // [any thread] The master bypass's value; false before InitEffect.
   bool MasterBypassed() const;
@@ -58,6 +59,7 @@ public:
   void BeginInformHostOfParamChange(int32_t paramIdx) override;
   void InformHostOfParamChange(int32_t paramIdx, double normalizedValue) override;
   void EndInformHostOfParamChange(int32_t paramIdx) override;
+  // [UI thread] Nothing to report: the AAX build has no preset list for the host.
   void InformHostOfPresetChange() override {}
   // [audio thread] Read the transport the current render call set; before the first render call
   // they answer the defaults of IHostTimeInfo.
@@ -70,7 +72,7 @@ public:
   void RequestGUIResize(int32_t width, int32_t height) override;
   // [set-up, not processing] The latency to the host controller, then the base's delay line.
   void ChangeLatency(int32_t samples) override;
-  // No MIDI output.
+  // [audio thread] No MIDI output: false.
   bool SendMidiToHost(const IMidiMessage&) override { return false; }
   // [any thread] One more in the host's count of state changes.
   void NoteStateChange() override;

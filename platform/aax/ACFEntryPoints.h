@@ -26,9 +26,11 @@ class AAX_IHostServices;
 // Version of this layer's interfaces (major in the high 16 bits).
 constexpr uint64_t kAAX_LayerVersion = 0x00010000;
 
-// Defined by the plug-in's binding: describes its effects into the collection.
+// [set-up, not processing] Defined by the plug-in's binding: describes its effects into the
+// collection.
 AAX_Result DescribeEffects(AAX_ICollection* collection);
 
+// [set-up, not processing] The host's main thread, before and after every instance.
 extern "C" {
 AAX_Result ACFStartup(AAX_IHostServices* services);
 AAX_Result ACFShutdown();
