@@ -1,5 +1,7 @@
 #include "engine/Dsp/Biquad.h"
 
+#include <cmath>
+
 #include "engine/Dsp/FastSinCos.h"
 
 namespace Dsp {
@@ -8,9 +10,8 @@ namespace {
 
 constexpr double kTwoPi = 2.0 * 3.141592653589793;
 
-// The part shared by every RBJ cookbook kind: (sin w, cos w) from the parabolic
-// approximation, alpha = sin w / (2 q), D = 1 + alpha, and the two feedback coefficients in
-// the stored (added) form.
+// The part shared by the four kinds: alpha = sin w / (2 q), D = 1 + alpha, and the two feedback
+// coefficients in the stored (added) form.
 struct RbjCommon
 {
   double s;
@@ -19,10 +20,11 @@ struct RbjCommon
   double d;
 };
 
-RbjCommon RbjSetUp(double frequency, double q)
+RbjCommon RbjSetUp(double s, double c, double q)
 {
   RbjCommon r{};
-  FastSinCos(kTwoPi * frequency, &r.s, &r.c);
+  r.s = s;
+  r.c = c;
   r.alpha = r.s / (2.0 * q);
   r.d = 1.0 + r.alpha;
   return r;
@@ -36,16 +38,33 @@ void WriteFeedback(Cascade::Coefficients& design, const RbjCommon& r)
 
 }  // namespace
 
+RbjAngle ExactAngle(double frequency)
+{
+  RbjAngle angle{};
+  angle.w0 = kTwoPi * frequency;
+  angle.s = std::sin(angle.w0);
+  angle.c = std::cos(angle.w0);
+  return angle;
+}
+
+RbjAngle ParabolicAngle(double frequency)
+{
+  RbjAngle angle{};
+  angle.w0 = kTwoPi * frequency;
+  FastSinCos(angle.w0, &angle.s, &angle.c);
+  return angle;
+}
+
 Biquad::Biquad()
 {
   mStageCount = 1;
   mStageArray[0].current = Cascade::Coefficients{};
 }
 
-// RBJ cookbook low-pass; the parabolic sine makes it valid only below Nyquist.
-void BiquadLp::DesignFast(double frequency, double q)
+// RBJ cookbook low-pass; the parabolic sine makes DesignFast valid only below Nyquist.
+void BiquadLp::DesignFromSinCos(double s, double c, double q)
 {
-  const RbjCommon r = RbjSetUp(frequency, q);
+  const RbjCommon r = RbjSetUp(s, c, q);
   Cascade::Coefficients& design = mStageArray[0].design;
   WriteFeedback(design, r);
   design.b0 = (1.0 - r.c) / (2.0 * r.d);
@@ -54,9 +73,9 @@ void BiquadLp::DesignFast(double frequency, double q)
 }
 
 // RBJ cookbook high-pass with the feed-forward signs flipped (inverted polarity).
-void BiquadHp::DesignFast(double frequency, double q)
+void BiquadHp::DesignFromSinCos(double s, double c, double q)
 {
-  const RbjCommon r = RbjSetUp(frequency, q);
+  const RbjCommon r = RbjSetUp(s, c, q);
   Cascade::Coefficients& design = mStageArray[0].design;
   WriteFeedback(design, r);
   design.b0 = -(1.0 + r.c) / (2.0 * r.d);
@@ -65,9 +84,9 @@ void BiquadHp::DesignFast(double frequency, double q)
 }
 
 // RBJ cookbook band-pass, constant 0 dB peak gain.
-void BiquadBp2::DesignFast(double frequency, double q)
+void BiquadBp2::DesignFromSinCos(double s, double c, double q)
 {
-  const RbjCommon r = RbjSetUp(frequency, q);
+  const RbjCommon r = RbjSetUp(s, c, q);
   Cascade::Coefficients& design = mStageArray[0].design;
   WriteFeedback(design, r);
   design.b0 = r.alpha / r.d;
@@ -76,14 +95,65 @@ void BiquadBp2::DesignFast(double frequency, double q)
 }
 
 // RBJ cookbook notch.
-void BiquadBs::DesignFast(double frequency, double q)
+void BiquadBs::DesignFromSinCos(double s, double c, double q)
 {
-  const RbjCommon r = RbjSetUp(frequency, q);
+  const RbjCommon r = RbjSetUp(s, c, q);
   Cascade::Coefficients& design = mStageArray[0].design;
   WriteFeedback(design, r);
   design.b0 = 1.0 / r.d;
   design.b1 = (-2.0 * r.c) / r.d;
   design.b2 = 1.0 / r.d;
+}
+
+// The exact and parabolic set-ups: the coefficient half above from the corresponding sine and
+// cosine.
+
+void BiquadLp::Design(double frequency, double q)
+{
+  const RbjAngle angle = ExactAngle(frequency);
+  DesignFromSinCos(angle.s, angle.c, q);
+}
+
+void BiquadLp::DesignFast(double frequency, double q)
+{
+  const RbjAngle angle = ParabolicAngle(frequency);
+  DesignFromSinCos(angle.s, angle.c, q);
+}
+
+void BiquadHp::Design(double frequency, double q)
+{
+  const RbjAngle angle = ExactAngle(frequency);
+  DesignFromSinCos(angle.s, angle.c, q);
+}
+
+void BiquadHp::DesignFast(double frequency, double q)
+{
+  const RbjAngle angle = ParabolicAngle(frequency);
+  DesignFromSinCos(angle.s, angle.c, q);
+}
+
+void BiquadBp2::Design(double frequency, double q)
+{
+  const RbjAngle angle = ExactAngle(frequency);
+  DesignFromSinCos(angle.s, angle.c, q);
+}
+
+void BiquadBp2::DesignFast(double frequency, double q)
+{
+  const RbjAngle angle = ParabolicAngle(frequency);
+  DesignFromSinCos(angle.s, angle.c, q);
+}
+
+void BiquadBs::Design(double frequency, double q)
+{
+  const RbjAngle angle = ExactAngle(frequency);
+  DesignFromSinCos(angle.s, angle.c, q);
+}
+
+void BiquadBs::DesignFast(double frequency, double q)
+{
+  const RbjAngle angle = ParabolicAngle(frequency);
+  DesignFromSinCos(angle.s, angle.c, q);
 }
 
 }  // namespace Dsp

@@ -37,16 +37,38 @@ protected:
   ~BiquadFilter() = default;
 };
 
-// RBJ cookbook second-order stages, evaluated with the parabolic FastSinCos.
-// DesignFast(frequency, q): frequency in cycles per sample (below 0.5), q the quality factor.
-// Writes the design set only; the current set and the history stay as they are, so a running
-// stage continues smoothly into the new coefficients.
+// w0 = 2 pi frequency (frequency in cycles per sample) with its sine and cosine, exact or from
+// the parabolic FastSinCos (which wraps w0 once into [-pi, pi]; w0 itself is kept unwrapped).
+// Every RBJ set-up starts from one of them.
+struct RbjAngle
+{
+  double w0;
+  double s;
+  double c;
+};
+// [any thread]
+RbjAngle ExactAngle(double frequency);
+// [any thread]
+RbjAngle ParabolicAngle(double frequency);
+
+// RBJ cookbook second-order stages (Audio EQ Cookbook, R. Bristow-Johnson). Each kind has three
+// set-ups writing the design set of its one stage:
+//   Design(frequency, q)            exact sine and cosine of w0;
+//   DesignFast(frequency, q)        the parabolic FastSinCos (what the resonant filter uses);
+//   DesignFromSinCos(s, c, q)       the coefficients from s = sin w0, c = cos w0 (the common half
+//                                   of the two others).
+// frequency in cycles per sample (below 0.5), q the quality factor. The current set and the
+// history stay as they are, so a running stage continues smoothly into the new coefficients.
+// These four divide by D = 1 + alpha per coefficient; the further kinds multiply by 1 / a0.
+// [audio thread] all set-ups.
 
 // Low-pass, unity gain at DC.
 class BiquadLp : public Biquad
 {
 public:
+  void Design(double frequency, double q);
   void DesignFast(double frequency, double q);
+  void DesignFromSinCos(double s, double c, double q);
 };
 
 // High-pass with inverted polarity: b0 and b2 negative, b1 positive; unity magnitude at
@@ -54,21 +76,27 @@ public:
 class BiquadHp : public Biquad
 {
 public:
+  void Design(double frequency, double q);
   void DesignFast(double frequency, double q);
+  void DesignFromSinCos(double s, double c, double q);
 };
 
 // Band-pass with 0 dB at the centre.
 class BiquadBp2 : public Biquad
 {
 public:
+  void Design(double frequency, double q);
   void DesignFast(double frequency, double q);
+  void DesignFromSinCos(double s, double c, double q);
 };
 
 // Band-stop (notch).
 class BiquadBs : public Biquad
 {
 public:
+  void Design(double frequency, double q);
   void DesignFast(double frequency, double q);
+  void DesignFromSinCos(double s, double c, double q);
 };
 
 // Stage kind + processing part, sharing one Cascade (virtual base).

@@ -55,6 +55,38 @@ public:
   // stages.
   std::complex<double> ComplexResponse(double w) const;
 
+  // [any thread] Stages in use.
+  int GetStageCount() const { return mStageCount; }
+
+  // [audio thread] Uses the first n stages. Refused (false, mStageCount unchanged) when n is
+  // negative or above the capacity, so no loop or set-up ever reaches past the stage array.
+  bool SetStageCount(int n)
+  {
+    if (n < 0 || n > mMaxStages)
+    {
+      return false;
+    }
+    mStageCount = n;
+    return true;
+  }
+
+  // [any thread] The stage array (capacity mMaxStages).
+  Stage* GetStages() { return mStages; }
+
+  // [audio thread] Stores the five values into the design set of the first stage as given: no
+  // negation, no normalisation (a1 and a2 in the added form above). Nothing without storage.
+  void SetStage(double a1, double a2, double b0, double b1, double b2)
+  {
+    if (mStages == nullptr || mMaxStages < 1)
+    {
+      return;
+    }
+    mStages[0].design = Coefficients{a1, a2, b0, b1, b2};
+  }
+
+  // [any thread] This object as its cascade.
+  Cascade* GetCascade() { return this; }
+
   int mStageCount = 0;       // stages in use, 0 ... mMaxStages
   int mMaxStages = 0;        // capacity of mStages
   Stage* mStages = nullptr;  // stage array inside the owning object

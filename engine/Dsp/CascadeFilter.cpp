@@ -6,54 +6,46 @@ namespace Dsp {
 
 namespace {
 
-// Denormal guards: added in the Direct Form II recursion, and to each stage input of its
-// two-channel form.
-constexpr double kRecursionOffset = 1e-25;
-constexpr double kInputOffset = 1e-18;
-
 // One generic Direct Form II step (x1, x2 hold w1, w2).
 inline double DirectForm2Step(const Cascade::Coefficients& c, CascadeFilter::StageState& s,
                               double x)
 {
-  const double w = ((x + c.a1 * s.x1) + c.a2 * s.x2) + kRecursionOffset;
+  const double w = ((x + c.a1 * s.x1) + c.a2 * s.x2) + kDirectForm2RecursionOffset;
   const double y = (c.b0 * w + c.b1 * s.x1) + c.b2 * s.x2;
   s.x2 = s.x1;
   s.x1 = w;
   return y;
 }
 
-// One Direct Form II step of the two-channel form, with the input offset.
-inline double DirectForm2RampStep(const Cascade::Coefficients& c, CascadeFilter::StageState& s,
-                                  double x)
+// Samples from one frame to the next.
+std::size_t FrameStride(int channels, int extraStride)
 {
-  const double w = ((c.a2 * s.x2 + c.a1 * s.x1) + (x + kInputOffset)) + kRecursionOffset;
-  const double y = (c.b2 * s.x2 + c.b1 * s.x1) + c.b0 * w;
-  s.x2 = s.x1;
-  s.x1 = w;
-  return y;
+  return static_cast<std::size_t>(channels) + static_cast<std::size_t>(extraStride);
 }
 
 // The generic loop of both forms: frame by frame, each channel through the design sets of
-// stages 0 .. stages - 1 in turn, with the history records of that channel.
+// stages 0 .. stages - 1 in turn, with the history records of that channel. The history and
+// the arithmetic are double for either sample type: a sample is widened when read and rounded
+// to its type when stored.
 using StageStep = double (*)(const Cascade::Coefficients&, CascadeFilter::StageState&, double);
-template <StageStep Step>
-void ProcessGeneric(CascadeFilter& filter, int stages, std::uint64_t frames, double* samples,
+template <StageStep Step, class Sample>
+void ProcessGeneric(CascadeFilter& filter, int stages, std::uint64_t frames, Sample* samples,
                     std::size_t stride)
 {
   const int channels = filter.mNumChannels;
-  double* frame = samples;
+  Sample* frame = samples;
   for (std::uint64_t i = 0; i < frames; ++i, frame += stride)
   {
     for (int ch = 0; ch < channels; ++ch)
     {
       CascadeFilter::StageState* state =
           filter.mState + static_cast<std::size_t>(ch) * filter.mMaxStages;
-      double x = frame[ch];
+      double x = static_cast<double>(frame[ch]);
       for (int k = 0; k < stages; ++k)
       {
         x = Step(filter.mStages[k].design, state[k], x);
       }
-      frame[ch] = x;
+      frame[ch] = static_cast<Sample>(x);
     }
   }
 }
@@ -91,8 +83,7 @@ void CascadeFilter::ProcessDirectForm1(std::uint64_t frames, double* samples, in
     return;
   }
   const int channels = mNumChannels;
-  const std::size_t stride =
-      static_cast<std::size_t>(channels) + static_cast<std::size_t>(extraStride);
+  const std::size_t stride = FrameStride(channels, extraStride);
 
   if (kHasTwoChannelForms && channels == 2 && gCpuHasSse3)
   {
@@ -123,37 +114,25 @@ void CascadeFilter::ProcessDirectForm2(std::uint64_t frames, double* samples, in
     return;
   }
   const int channels = mNumChannels;
-  const std::size_t stride =
-      static_cast<std::size_t>(channels) + static_cast<std::size_t>(extraStride);
+  const std::size_t stride = FrameStride(channels, extraStride);
 
   if (kHasTwoChannelForms && channels == 2 && gCpuHasSse3)
   {
     // Moves each stage's current set linearly towards its design set, one step before
     // each frame, so that after `frames` steps it arrives (up to rounding; a residue is
-    // worked off in the next block). Only while a1 differs: a design that keeps a1
-    // exactly is not taken over.
+    // worked off in the next block).
     const double r = 1.0 / static_cast<double>(frames);
     for (int k = 0; k < stages; ++k)
     {
       Stage& stage = mStages[k];
-      const Coefficients& design = stage.design;
       Coefficients current = stage.current;
-      const Coefficients step{(design.a1 - current.a1) * r, (design.a2 - current.a2) * r,
-                              (design.b0 - current.b0) * r, (design.b1 - current.b1) * r,
-                              (design.b2 - current.b2) * r};
+      const CoefficientRamp ramp(stage.design, current, r);
       StageState& left = mState[k];
       StageState& right = mState[mMaxStages + k];
       double* frame = samples;
       for (std::uint64_t i = 0; i < frames; ++i, frame += stride)
       {
-        if (!(current.a1 == design.a1))
-        {  // a NaN on either side counts as different
-          current.a1 = current.a1 + step.a1;
-          current.a2 = current.a2 + step.a2;
-          current.b0 = current.b0 + step.b0;
-          current.b1 = current.b1 + step.b1;
-          current.b2 = current.b2 + step.b2;
-        }
+        ramp.Advance(current);
         frame[0] = DirectForm2RampStep(current, left, frame[0]);
         frame[1] = DirectForm2RampStep(current, right, frame[1]);
       }
@@ -163,6 +142,45 @@ void CascadeFilter::ProcessDirectForm2(std::uint64_t frames, double* samples, in
   }
 
   ProcessGeneric<DirectForm2Step>(*this, stages, frames, samples, stride);
+}
+
+void CascadeFilter::ProcessDirectForm1(std::uint64_t frames, float* samples, int extraStride)
+{
+  const int stages = RunnableStages();
+  if (frames == 0 || stages == 0 || samples == nullptr || extraStride < 0)
+  {
+    return;
+  }
+  ProcessGeneric<DirectForm1Step>(*this, stages, frames, samples,
+                                  FrameStride(mNumChannels, extraStride));
+}
+
+void CascadeFilter::ProcessDirectForm2(std::uint64_t frames, float* samples, int extraStride)
+{
+  const int stages = RunnableStages();
+  if (frames == 0 || stages == 0 || samples == nullptr || extraStride < 0)
+  {
+    return;
+  }
+  ProcessGeneric<DirectForm2Step>(*this, stages, frames, samples,
+                                  FrameStride(mNumChannels, extraStride));
+}
+
+void CascadeFilter::Reset()
+{
+  const int stages = RunnableStages();
+  if (stages == 0)
+  {
+    return;
+  }
+  for (int ch = 0; ch < mNumChannels; ++ch)
+  {
+    StageState* state = mState + static_cast<std::size_t>(ch) * mMaxStages;
+    for (int k = 0; k < stages; ++k)
+    {
+      state[k] = StageState{};
+    }
+  }
 }
 
 }  // namespace Dsp

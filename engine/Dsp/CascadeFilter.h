@@ -39,6 +39,18 @@ public:
   // input besides the 1e-25. Both offsets keep the recursion off denormals.
   void ProcessDirectForm2(std::uint64_t frames, double* samples, int extraStride);
 
+  // [audio thread] Both loops over single-precision samples, same layout: always the generic
+  // form, with double history and arithmetic; each sample is widened on input and rounded to
+  // single precision when stored, so a block gives the generic double loop's output on the
+  // widened samples, rounded sample by sample.
+  void ProcessDirectForm1(std::uint64_t frames, float* samples, int extraStride);
+  void ProcessDirectForm2(std::uint64_t frames, float* samples, int extraStride);
+
+  // [audio thread] Zeroes the history records in use: for each of the mNumChannels channels
+  // the records of its mStageCount stages, at the channel stride of mMaxStages records.
+  // Nothing when the history storage does not cover them.
+  void Reset();
+
   int mNumChannels = 0;          // channels per frame (2 in every filter here)
   StageState* mState = nullptr;  // mNumChannels * mMaxStages records, in the object
 
@@ -69,5 +81,59 @@ inline double DirectForm1Step(const Cascade::Coefficients& c, CascadeFilter::Sta
   s.y1 = y;
   return y;
 }
+
+// Denormal guards of Direct Form II: added in the recursion, and to each stage input of the
+// two-channel form.
+constexpr double kDirectForm2RecursionOffset = 1e-25;
+constexpr double kDirectForm2InputOffset = 1e-18;
+
+// [audio thread] One step of the two-channel Direct Form II (x1, x2 hold w1, w2):
+// w = ((a2 w2 + a1 w1) + (x + 1e-18)) + 1e-25, y = (b2 w2 + b1 w1) + b0 w. The two-channel
+// loop and the stereo one-stage loop use it, so they agree bit for bit.
+inline double DirectForm2RampStep(const Cascade::Coefficients& c, CascadeFilter::StageState& s,
+                                  double x)
+{
+  const double w =
+      ((c.a2 * s.x2 + c.a1 * s.x1) + (x + kDirectForm2InputOffset)) + kDirectForm2RecursionOffset;
+  const double y = (c.b2 * s.x2 + c.b1 * s.x1) + c.b0 * w;
+  s.x2 = s.x1;
+  s.x1 = w;
+  return y;
+}
+
+// The linear coefficient ramp of the two-channel Direct Form II over one block: increments
+// (design - current) x reciprocalFrames from the sets at the start of the block. Advance, called
+// before each frame, moves the running current set by one increment while its a1 differs from
+// the design a1 (a NaN on either side counts as different), so a design that keeps a1 exactly
+// is not taken over.
+class CoefficientRamp
+{
+public:
+  CoefficientRamp(const Cascade::Coefficients& design, const Cascade::Coefficients& current,
+                  double reciprocalFrames)
+    : mDesign(design), mStep{(design.a1 - current.a1) * reciprocalFrames,
+                             (design.a2 - current.a2) * reciprocalFrames,
+                             (design.b0 - current.b0) * reciprocalFrames,
+                             (design.b1 - current.b1) * reciprocalFrames,
+                             (design.b2 - current.b2) * reciprocalFrames}
+  {
+  }
+
+  void Advance(Cascade::Coefficients& current) const
+  {
+    if (!(current.a1 == mDesign.a1))
+    {
+      current.a1 = current.a1 + mStep.a1;
+      current.a2 = current.a2 + mStep.a2;
+      current.b0 = current.b0 + mStep.b0;
+      current.b1 = current.b1 + mStep.b1;
+      current.b2 = current.b2 + mStep.b2;
+    }
+  }
+
+private:
+  const Cascade::Coefficients& mDesign;
+  Cascade::Coefficients mStep;
+};
 
 }  // namespace Dsp

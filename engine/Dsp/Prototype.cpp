@@ -9,29 +9,28 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-// Prototype order limited to what both lists of the layout can hold.
-int ClampedOrder(const Layout& layout, int order)
+}  // namespace
+
+int Prototype::ClampedOrder(int order) const
 {
-  if (order <= 0 || layout.mPoles == nullptr || layout.mZeros == nullptr)
+  if (order <= 0 || mPoles == nullptr || mZeros == nullptr)
   {
     return 0;
   }
-  if (order > layout.mPoles->mCapacity)
+  if (order > mPoles->mCapacity)
   {
-    order = layout.mPoles->mCapacity;
+    order = mPoles->mCapacity;
   }
-  if (order > layout.mZeros->mCapacity)
+  if (order > mZeros->mCapacity)
   {
-    order = layout.mZeros->mCapacity;
+    order = mZeros->mCapacity;
   }
   return order;
 }
 
-}  // namespace
-
 void Butter::DesignPrototype(const DesignSpec& designSpec)
 {
-  const int n = ClampedOrder(*this, designSpec.mOrder);
+  const int n = ClampedOrder(designSpec.mOrder);
   // Unit radius, evaluated at run time as tan(pi/4) (one ulp below 1 in double).
   volatile double quarterPi = kPi / 4.0;
   const double radius = std::tan(quarterPi);
@@ -50,7 +49,7 @@ void Butter::DesignPrototype(const DesignSpec& designSpec)
 
 void ChebyII::DesignPrototype(const DesignSpec& designSpec)
 {
-  const int n = ClampedOrder(*this, designSpec.mOrder);
+  const int n = ClampedOrder(designSpec.mOrder);
   const double nd = static_cast<double>(n);
   // ln(10) to the digits used: 10^(A/10) = exp(A * 0.1 * ln 10).
   const double eps =

@@ -11,6 +11,10 @@ class Prototype : public virtual Layout
 {
 protected:
   ~Prototype() = default;
+
+  // The order limited to what both lists of the layout can hold; 0 for orders below 1 or a
+  // layout without lists.
+  int ClampedOrder(int order) const;
 };
 
 // Butterworth: n poles on the unit circle in the left half-plane, n zeros at infinity;

@@ -31,6 +31,24 @@ int MappedCount(const ComplexList& digital, const ComplexList& analog, int perPo
 
 }  // namespace
 
+BandEdges ComputeBandEdges(const DesignSpec& designSpec)
+{
+  // The width is taken as given (cycles per sample), not divided by the sample rate.
+  BandEdges edges;
+  edges.mLower =
+      kTwoPi * designSpec.mCenterFrequency / designSpec.mSampleRate - kPi * designSpec.mBandWidth;
+  edges.mUpper = edges.mLower + kTwoPi * designSpec.mBandWidth;
+  if (edges.mLower < kMinEdge)
+  {
+    edges.mLower = kMinEdge;
+  }
+  if (edges.mUpper > kMaxEdge)
+  {
+    edges.mUpper = kMaxEdge;
+  }
+  return edges;
+}
+
 void LowPass::TransformList(const DesignSpec& designSpec, ComplexList& digital,
                             const ComplexList& analog)
 {
@@ -78,18 +96,9 @@ void HighPass::Transform(const DesignSpec& designSpec, Layout& digital, const La
 void BandPass::TransformList(const DesignSpec& designSpec, ComplexList& digital,
                              const ComplexList& analog)
 {
-  // The width is taken as given (cycles per sample), not divided by the sample rate.
-  mLower =
-      kTwoPi * designSpec.mCenterFrequency / designSpec.mSampleRate - kPi * designSpec.mBandWidth;
-  mUpper = mLower + kTwoPi * designSpec.mBandWidth;
-  if (mLower < kMinEdge)
-  {
-    mLower = kMinEdge;
-  }
-  if (mUpper > kMaxEdge)
-  {
-    mUpper = kMaxEdge;
-  }
+  const BandEdges edges = ComputeBandEdges(designSpec);
+  mUpper = edges.mUpper;
+  mLower = edges.mLower;
 
   const int count = MappedCount(digital, analog, 2);
   for (int j = 0; j < count; ++j)

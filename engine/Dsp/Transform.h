@@ -29,6 +29,19 @@ public:
   void TransformList(const DesignSpec& designSpec, ComplexList& digital, const ComplexList& analog);
 };
 
+// The band edges of the band-pass and band-stop transforms, radians per sample:
+// lower = 2 pi centre / fs - pi width and upper = lower + 2 pi width (the width in cycles per
+// sample, not divided by the sample rate), then the lower edge raised to 1e-8 and the upper one
+// lowered to pi - 1e-8 where they pass them (each clamped alone, the upper one computed from the
+// unclamped lower one), so that the tangents of the transforms stay finite.
+struct BandEdges
+{
+  double mUpper = 0.0;
+  double mLower = 0.0;
+};
+// [any thread] Reads mCenterFrequency, mBandWidth and mSampleRate.
+BandEdges ComputeBandEdges(const DesignSpec& designSpec);
+
 // Band-pass: every analog point gives two digital points (twice the count). The band edges
 // (radians per sample, clamped to [1e-8, pi - 1e-8]) are kept between the list mapping and
 // the normal frequency. Reads mCenterFrequency, mBandWidth (cycles per sample) and
