@@ -4,6 +4,7 @@
 
 #include "IFx/AAX/IFxAAX.h"
 #include "IFx/Graphics/IGraphics.h"
+#include "platform/HostBoundary.h"
 #include "platform/aax/AAX_IViewContainer.h"
 
 AAX_CEffectGUI_IFX::~AAX_CEffectGUI_IFX() { DiscardViewContainer(); }
@@ -29,19 +30,26 @@ void* AAX_CEffectGUI_IFX::AttachViewContainer()
 AAX_Result AAX_CEffectGUI_IFX::DetachViewContainer()
 {
   if (!mGraphics) return AAX_SUCCESS;
-  mGraphics->CloseEditor();
-  // The container is the host's only until now: the editor must not offer it presses later.
+  // The container is the host's only until now: the editor must not offer it presses later,
+  // even when closing its window fails.
   mGraphics->SetViewContainer(nullptr);
+  mGraphics->CloseEditor();
   return AAX_SUCCESS;
 }
 
 AAX_Result AAX_CEffectGUI_IFX::ViewSize(AAX_Point* size)
 {
   if (!size || !mGraphics) return AAX_SUCCESS;
-  const double scale = mGraphics->DisplayScale();
-  size->vert = static_cast<float>(static_cast<int32_t>(scale * mGraphics->Height()));
-  size->horz = static_cast<float>(static_cast<int32_t>(scale * mGraphics->Width()));
-  return AAX_SUCCESS;
+  return CallAtHostBoundary(AAX_ERROR_PLUGIN_FAILURE, [&] {
+    const double scale = mGraphics->DisplayScale();
+    size->vert = static_cast<float>(static_cast<int32_t>(scale * mGraphics->Height()));
+    size->horz = static_cast<float>(static_cast<int32_t>(scale * mGraphics->Width()));
+    return AAX_SUCCESS;
+  });
 }
 
-AAX_IEffectGUI* NewEffectGUI() { return new (std::nothrow) AAX_CEffectGUI_IFX(); }
+AAX_IEffectGUI* NewEffectGUI()
+{
+  return CallAtHostBoundary(
+      nullptr, []() -> AAX_IEffectGUI* { return new (std::nothrow) AAX_CEffectGUI_IFX(); });
+}

@@ -12,6 +12,7 @@
 #include "IFx/AAX/AAX_CIFxTaperDelegate.h"
 #include "IFx/Core/IFxMutex.h"
 #include "IFx/Graphics/IGraphics.h"
+#include "platform/HostBoundary.h"
 #include "platform/aax/AAX_CBinaryDisplayDelegate.h"
 #include "platform/aax/AAX_CBinaryTaperDelegate.h"
 #include "platform/aax/AAX_CLinearTaperDelegate.h"
@@ -182,29 +183,33 @@ AAX_Result IFxAAX::InitEffect()
 
 AAX_Result IFxAAX::SetParameterFromHost(const char* identifier, double normalized)
 {
-  AAX_IParameter* host = ParameterWithIdentifier(identifier);
-  if (!host) return AAX_ERROR_INVALID_PARAMETER_ID;
-  if (std::isnan(normalized)) return AAX_ERROR_INVALID_ARGUMENT;
-  const double x = std::fmin(std::fmax(normalized, 0.0), 1.0);
-  host->SetNormalizedValue(x);
+  return CallAtHostBoundary(AAX_ERROR_PLUGIN_FAILURE, [&]() -> AAX_Result {
+    AAX_IParameter* host = ParameterWithIdentifier(identifier);
+    if (!host) return AAX_ERROR_INVALID_PARAMETER_ID;
+    if (std::isnan(normalized)) return AAX_ERROR_INVALID_ARGUMENT;
+    const double x = std::fmin(std::fmax(normalized, 0.0), 1.0);
+    host->SetNormalizedValue(x);
 
-  const long long index = IdentifierNumber(identifier) - 1;
-  if (index >= 0 && index < NParams())
-  {
-    const auto paramIdx = static_cast<int32_t>(index);
-    IFxMutexGuard lock(mMutex);
-    GetParam(paramIdx)->SetFromNormalized(x);
-    if (IGraphics* editor = GetGUI()) editor->PushParamToControls(paramIdx, x, true);
-    HandleParamChange(paramIdx, kChangeFromHost);
-  }
+    const long long index = IdentifierNumber(identifier) - 1;
+    if (index >= 0 && index < NParams())
+    {
+      const auto paramIdx = static_cast<int32_t>(index);
+      IFxMutexGuard lock(mMutex);
+      GetParam(paramIdx)->SetFromNormalized(x);
+      if (IGraphics* editor = GetGUI()) editor->PushParamToControls(paramIdx, x, true);
+      HandleParamChange(paramIdx, kChangeFromHost);
+    }
 
-  SetPacketDirty(identifier);
-  CountStateChange();
-  return AAX_SUCCESS;
+    SetPacketDirty(identifier);
+    CountStateChange();
+    return AAX_SUCCESS;
+  });
 }
 
 AAX_IEffectParameters* NewEffectParameters()
 {
-  IFxAAX* plugin = CreatePluginInstance();
-  return plugin ? static_cast<AAX_CIFxParameters*>(plugin) : nullptr;
+  return CallAtHostBoundary(nullptr, []() -> AAX_IEffectParameters* {
+    IFxAAX* plugin = CreatePluginInstance();
+    return plugin ? static_cast<AAX_CIFxParameters*>(plugin) : nullptr;
+  });
 }

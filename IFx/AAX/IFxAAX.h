@@ -14,7 +14,9 @@
 //
 // Host input is checked at this boundary: unknown identifiers, NaN or out-of-range values,
 // chunk records whose size field lies, missing context fields and a render before the set-up
-// get a result code or a safe no-op.
+// get a result code or a safe no-op. No exception leaves a call the host makes
+// (platform/HostBoundary.h): a failure inside the plug-in answers AAX_ERROR_PLUGIN_FAILURE (a
+// render call silences its outputs instead).
 
 #include <cstdint>
 
@@ -90,7 +92,9 @@ public:
   AAX_Result FillChunk(AAX_CTypeID chunkId, AAX_SChunkRecord* record) override;
   AAX_Result ApplyChunk(AAX_CTypeID chunkId, const AAX_SChunkRecord* record) override;
   AAX_Result CompareChunk(const AAX_SChunkRecord* record, bool* equal) override;
-  // [audio thread, under the plug-in lock] For the whole call: one block of the host's buffers.
+  // [audio thread] One block of the host's buffers, under the plug-in lock for the whole call.
+  // When the plug-in fails inside it (an exception), the outputs are silenced and nothing leaves
+  // the call.
   void RenderAudioBlock(IFxAAXRenderContext* context) override;
 
 protected:
@@ -101,6 +105,8 @@ protected:
 
   // The host parameter of a plug-in parameter, made by its kind; null for a kind without one.
   AAX_IParameter* NewHostParameter(int32_t paramIdx, const char* identifier) const;
+  // [audio thread] The render call's block: takes the plug-in lock for the whole block.
+  void RenderBlock(IFxAAXRenderContext& context);
   // Block of a render call before InitEffect: silence on the outputs, nothing else touched.
   void SilenceOutputs(IFxAAXRenderContext& context, int32_t frames);
   // Host MIDI of the block's input node to HandleMidiMessage (plug-ins that take MIDI).

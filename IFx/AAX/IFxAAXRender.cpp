@@ -6,6 +6,7 @@
 
 #include "IFx/AAX/IFxAAX.h"
 #include "IFx/Core/IFxMutex.h"
+#include "platform/HostBoundary.h"
 #include "platform/aax/AAX_IController.h"
 #include "platform/aax/AAX_IMIDINode.h"
 #include "platform/aax/AAX_ITransport.h"
@@ -30,6 +31,21 @@ int32_t StemChannels(const AAX_IController* controller, bool input)
 void IFxAAX::RenderAudioBlock(IFxAAXRenderContext* context)
 {
   if (!context) return;
+  const bool rendered = CallAtHostBoundary(false, [&] {
+    RenderBlock(*context);
+    return true;
+  });
+  // A block cut short leaves the host's outputs half written: they are silenced instead.
+  if (!rendered)
+  {
+    const int32_t* length = context->BufferLength();
+    SilenceOutputs(*context, length ? std::max(*length, 0) : 0);
+  }
+}
+
+void IFxAAX::RenderBlock(IFxAAXRenderContext& renderContext)
+{
+  IFxAAXRenderContext* context = &renderContext;
   IFxMutexGuard lock(mMutex);
   const int32_t* length = context->BufferLength();
   const int32_t frames = length ? std::max(*length, 0) : 0;

@@ -7,7 +7,9 @@
 // The layer's editor-container base class. It keeps the host's objects and the view container
 // and calls the plug-in's hooks at the right moments: BindGraphics after Initialize,
 // AttachViewContainer when a container is set, DetachViewContainer before it is discarded
-// (removed, replaced, at Uninitialize, or when the container object goes).
+// (removed, replaced, at Uninitialize, or when the container object goes). No exception of a hook
+// leaves these calls: it answers AAX_ERROR_PLUGIN_FAILURE; a failed attach is detached again and
+// keeps no container, and a failed detach forgets the container all the same.
 class AAX_CEffectGUI : public AAX_IEffectGUI, public CACFUnknown
 {
 public:

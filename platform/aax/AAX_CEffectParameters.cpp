@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/HostBoundary.h"
 #include "platform/aax/AAX_Errors.h"
 #include "platform/aax/AAX_IAutomationDelegate.h"
 #include "platform/aax/AAX_IDisplayDelegate.h"
@@ -17,7 +18,8 @@ AAX_Result AAX_CEffectParameters::Initialize(AAX_IController* controller,
   mTransport = transport;
   if (mEffectInitialized) return AAX_SUCCESS;
   mEffectInitialized = true;
-  return InitEffect();
+  // The plug-in's set-up: nothing it throws reaches the host.
+  return CallAtHostBoundary(AAX_ERROR_PLUGIN_FAILURE, [this] { return InitEffect(); });
 }
 
 AAX_Result AAX_CEffectParameters::Uninitialize()

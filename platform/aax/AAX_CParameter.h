@@ -5,6 +5,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "platform/HostBoundary.h"
 #include "platform/aax/AAX_CHostServices.h"
 #include "platform/aax/AAX_IDisplayDelegate.h"
 #include "platform/aax/AAX_IParameter.h"
@@ -100,7 +101,9 @@ public:
   bool GetValueString(double normalized, char* text, int32_t size) const override
   {
     if (!mDisplay) return AAX_WriteText("", text, size);
-    return mDisplay->ValueToString(FromNormalized(normalized), text, size);
+    // The host asks: a display text that cannot be made (no memory for it) is no text.
+    return CallAtHostBoundary(
+        false, [&] { return mDisplay->ValueToString(FromNormalized(normalized), text, size); });
   }
 
   // [any thread] The current value as the value law maps it.

@@ -2,8 +2,8 @@
 
 #include "platform/aax/AAX.h"
 
-// Result codes of the layer. The first five are the ones the AAX binding relies on; the last is
-// this layer's own, for host input the binding refuses.
+// Result codes of the layer. Five are the ones the AAX binding relies on; the two marked "ours"
+// are this layer's own.
 enum AAX_EError : AAX_Result
 {
   AAX_SUCCESS = 0,
@@ -14,4 +14,7 @@ enum AAX_EError : AAX_Result
   AAX_ERROR_INVALID_ARGUMENT = -20005,
   AAX_ERROR_INVALID_CHUNK_INDEX = -20006,
   AAX_ERROR_INVALID_CHUNK_ID = -20007,
+  // Ours: the plug-in failed inside the call (an exception stopped at the host boundary); what the
+  // call was to change may be partly changed.
+  AAX_ERROR_PLUGIN_FAILURE = -20099,
 };

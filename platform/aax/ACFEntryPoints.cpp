@@ -1,5 +1,6 @@
 #include "platform/aax/ACFEntryPoints.h"
 
+#include "platform/HostBoundary.h"
 #include "platform/aax/AAX_CHostServices.h"
 #include "platform/aax/AAX_Errors.h"
 #include "platform/aax/CACFUnknown.h"
@@ -33,7 +34,8 @@ AAX_ENTRY_EXPORT AAX_Result ACFShutdown()
 AAX_ENTRY_EXPORT AAX_Result ACFRegisterPlugin(AAX_ICollection* collection)
 {
   if (!collection) return AAX_ERROR_NULL_OBJECT;
-  return DescribeEffects(collection);
+  // The description is the plug-in's code (it allocates descriptors and texts).
+  return CallAtHostBoundary(AAX_ERROR_PLUGIN_FAILURE, [&] { return DescribeEffects(collection); });
 }
 
 AAX_ENTRY_EXPORT AAX_Result ACFRegisterComponent() { return AAX_SUCCESS; }

@@ -10,6 +10,8 @@
 // it through dynamic_cast.
 
 #include <atomic>
+#include <new>
+#include <stdexcept>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -74,10 +76,18 @@ public:
   {
     IFxMutexGuard lock(mMutex);
     Record({"change", index, static_cast<double>(source), 0, observeLock && LockHeldElsewhere()});
+    if (throwOnChange) throw std::runtime_error("change");
   }
   void ProcessSampleBlock(double** inputs, double** outputs, int32_t nFrames) override
   {
     Record({"process", -1, static_cast<double>(nFrames)});
+    if (throwOnProcess)
+    {
+      // Half a block written, then the failure.
+      for (int32_t c = 0; c < NOutChannels(); ++c)
+        for (int32_t i = 0; i < nFrames / 2; ++i) outputs[c][i] = inputs[c][i];
+      throw std::runtime_error("process");
+    }
     GetHostTimeInfo(timeInfo);
     for (int32_t c = 0; c < NInChannels(); ++c)
     {
@@ -100,11 +110,16 @@ public:
   }
   bool SerializePluginState(IStateChunk& chunk) override
   {
+    if (throwOnSerialize) throw std::bad_alloc();
     return failSerialize ? false : IFxAAX::SerializePluginState(chunk);
   }
 
   // --- Script --------------------------------------------------------------------------------
   bool failSerialize = false;
+  // Plug-in code that throws (a library, a container out of memory).
+  bool throwOnChange = false;
+  bool throwOnProcess = false;
+  bool throwOnSerialize = false;
   bool skipInitEffect = false;
   bool observeLock = false;  // probe the lock on every recorded change (one thread each)
   std::vector<TestPlugin*>* renderOrder = nullptr;
