@@ -26,15 +26,18 @@ bool RegisterOnce()
 
 }  // namespace
 
-HostWindow::HostWindow(int32_t width, int32_t height)
+HostWindow::HostWindow(int32_t width, int32_t height, void* parent)
 {
   if (!RegisterOnce()) return;
   RECT r{0, 0, width, height};
-  const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+  const DWORD style =
+      parent ? WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN : WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
   AdjustWindowRect(&r, style, FALSE);
-  HWND window = CreateWindowExW(0, kClassName, L"aaxhost", style, CW_USEDEFAULT, CW_USEDEFAULT,
-                                r.right - r.left, r.bottom - r.top, nullptr, nullptr,
-                                GetModuleHandleW(nullptr), nullptr);
+  const int x = parent ? 0 : CW_USEDEFAULT;
+  const int y = parent ? 0 : CW_USEDEFAULT;
+  HWND window =
+      CreateWindowExW(0, kClassName, L"aaxhost", style, x, y, r.right - r.left, r.bottom - r.top,
+                      static_cast<HWND>(parent), nullptr, GetModuleHandleW(nullptr), nullptr);
   if (!window) return;
   ShowWindow(window, SW_SHOWNORMAL);
   UpdateWindow(window);

@@ -1,6 +1,7 @@
 #pragma once
-// A real top-level window of the test host (Windows only), the parent a view container hands to
-// the editor: made visible at a given client size, destroyed with the object.
+// A real window of the test host (Windows only), the parent a view container hands to the editor:
+// made visible at a given client size, destroyed with the object. A top-level window, or a child
+// of `parent` at its top left corner (as a DAW's mixer holds plug-in windows).
 
 #include <cstdint>
 
@@ -10,7 +11,7 @@ class HostWindow
 {
 public:
   // [UI thread] Null handle() when the window could not be made.
-  HostWindow(int32_t width, int32_t height);
+  HostWindow(int32_t width, int32_t height, void* parent = nullptr);
   ~HostWindow();
   HostWindow(const HostWindow&) = delete;
   HostWindow& operator=(const HostWindow&) = delete;
