@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "platform/aax/AAX_CEffectParameters.h"
 #include "platform/aax/AAX_CHostServices.h"
 #include "platform/aax/ACFEntryPoints.h"
@@ -13,13 +15,16 @@
 namespace {
 int gDescriptions = 0;
 AAX_ICollection* gDescribedInto = nullptr;
+bool gDescriptionThrows = false;
 }  // namespace
 
-// This test program's plug-in: records the call and registers one name.
+// This test program's plug-in: records the call and registers one name (or fails as code that
+// throws does).
 AAX_Result DescribeEffects(AAX_ICollection* collection)
 {
   ++gDescriptions;
   gDescribedInto = collection;
+  if (gDescriptionThrows) throw std::bad_alloc();
   return collection->AddPackageName("Probe");
 }
 
@@ -38,6 +43,12 @@ TEST(AcfEntryPoints, RegistrationDescribesOnceIntoTheHostsCollection)
   EXPECT_EQ(ACFRegisterPlugin(&collection), -7);  // the description's result
   EXPECT_EQ(ACFRegisterPlugin(nullptr), AAX_ERROR_NULL_OBJECT);
   EXPECT_EQ(gDescriptions, 2);
+
+  // A description that throws reaches the host as a failure, not as an exception.
+  gDescriptionThrows = true;
+  EXPECT_EQ(ACFRegisterPlugin(&collection), AAX_ERROR_PLUGIN_FAILURE);
+  gDescriptionThrows = false;
+  EXPECT_EQ(gDescriptions, 3);
 }
 
 TEST(AcfEntryPoints, StartupGivesTheChecksTheHostsService)
