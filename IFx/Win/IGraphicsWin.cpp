@@ -120,6 +120,9 @@ INativeView IGraphicsWin::OpenEditor(INativeView parentView)
 
 void IGraphicsWin::CloseEditor()
 {
+  // An open value box goes with the window, unapplied, so that the next window starts without
+  // one.
+  CloseTextEntry();
   if (!mWindow) return;
   if (mTooltipWindow)
   {

@@ -34,13 +34,6 @@ LICE_IBitmap* IGraphicsWin::LoadBitmapResource(int32_t id, const char* name)
 
 int32_t IGraphicsWin::ShowAlert(const char*, const char*, int32_t) { return 0; }
 
-IPopupMenu* IGraphicsWin::CreatePopupMenu(IPopupMenu&, const IRECT&) { return nullptr; }
-
-void IGraphicsWin::CreateTextEntry(IControl*, const IText&, const IRECT&, const char*,
-                                   IFxParameter*)
-{
-}
-
 void IGraphicsWin::ExecutablePath(IGrowString& path) { path.Set(""); }
 
 void IGraphicsWin::PluginFolderPath(IGrowString& path) { path.Set(""); }
