@@ -120,9 +120,9 @@ static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= 16, "the scratch block must be
 }  // namespace
 
 ZorvikTarnavelle::ZorvikTarnavelle(void* instanceInfo)
-  : IFxVST3(instanceInfo, kParamCount, kChannelIO, kPresetCount, "ZorvikTarnavelle", "", "Zorvik",
-            kVersion, kUniqueId, kMfrId, 0 /*latency*/, false /*MIDI*/, false /*state chunks*/,
-            false /*instrument*/, 0 /*sidechain channels*/)
+  : ZorvikTarnavelleBinding(instanceInfo, kParamCount, kChannelIO, kPresetCount, "ZorvikTarnavelle",
+                            "", "Zorvik", kVersion, kUniqueId, kMfrId, 0 /*latency*/,
+                            false /*MIDI*/, false /*state chunks*/, false /*instrument*/)
 {
   DefineParameters();
   BuildEditor();

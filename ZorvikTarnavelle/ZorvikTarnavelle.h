@@ -4,8 +4,12 @@
 #include <vector>
 
 #include "IFx/Core/IFxConfig.h"
-#include "IFx/VST3/IFxVST3.h"
 #include "IFx/Core/IHostTimeInfo.h"
+#if IFX_FORMAT_AAX
+#include "IFx/AAX/IFxAAX.h"
+#else
+#include "IFx/VST3/IFxVST3.h"
+#endif
 #include "ZorvikTarnavelle/ParamIndex.h"
 #include "ZorvikTarnavelle/ParamSmoother.h"
 #include "engine/Tarnavelle.h"
@@ -20,7 +24,15 @@
 // HandleParamChange; continuous ones move towards their values by one smoothing step per block in
 // ProcessSampleBlock. Every parameter change also refreshes the editor's nine displays and, for
 // the LFO sync choices, greys the LFO's rate knob and hides its display while it is synced.
-class ZorvikTarnavelle final : public IFxVST3
+//
+// The format binding the plug-in class derives from in this build.
+#if IFX_FORMAT_AAX
+using ZorvikTarnavelleBinding = IFxAAX;
+#else
+using ZorvikTarnavelleBinding = IFxVST3;
+#endif
+
+class ZorvikTarnavelle final : public ZorvikTarnavelleBinding
 {
 public:
   // [set-up, not processing] Inside the creation lock. `instanceInfo` is handed to the

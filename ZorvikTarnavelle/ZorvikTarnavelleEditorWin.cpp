@@ -1,9 +1,14 @@
 // The Windows deliverable's editor object: the Win32 editor window, whose window class and images
 // belong to this module.
 
+#include "IFx/Core/IFxConfig.h"
 #include "IFx/Win/IGraphicsWin.h"
 #include "ZorvikTarnavelle/ZorvikTarnavelleEditor.h"
-#include "ZorvikTarnavelle/ZorvikTarnavelleFactory.h"
+#if IFX_FORMAT_AAX
+#include "IFx/AAX/IFxAAXModule.h"  // gModuleInstance
+#else
+#include "ZorvikTarnavelle/ZorvikTarnavelleFactory.h"  // gModuleInstance
+#endif
 
 IGraphics* CreateEditorObject(IFxBase* plug, int32_t width, int32_t height, int32_t frameRate)
 {

@@ -16,7 +16,11 @@
 #include "ZorvikTarnavelle/ZorvikTarnavelleEditor.h"
 #if IFX_CAIRO_OVERLAY
 #include "IFx/Graphics/ICairoOverlay.h"
+#if IFX_FORMAT_AAX
+#include "IFx/AAX/IFxAAXModule.h"  // gModuleInstance
+#else
 #include "ZorvikTarnavelle/ZorvikTarnavelleFactory.h"  // gModuleInstance
+#endif
 #endif
 
 namespace {

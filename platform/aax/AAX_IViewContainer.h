@@ -2,8 +2,11 @@
 
 #include <cstdint>
 
-// The host's view container of an AAX editor: what the editor's input handling asks of it.
-// The host implements it; the editor keeps a pointer between attach and detach.
+#include "platform/aax/AAX.h"
+
+// The host's view container of an AAX editor: the native window the editor opens in, its size,
+// and what the editor's input handling asks of it. The host implements it; the editor keeps a
+// pointer between attach and detach.
 class AAX_IViewContainer
 {
 public:
@@ -15,4 +18,9 @@ public:
   // Offers a press on the control of parameter `paramId` to the host. 0 (AAX_SUCCESS) when the
   // host took the press; any other result leaves it to the plug-in.
   virtual int32_t HandleParameterMouseDown(const char* paramId, uint32_t modifiers) = 0;
+  // [UI thread] The native window to open the editor in (a Windows HWND); null when there is
+  // none.
+  virtual void* GetNativeWindow() = 0;
+  // [UI thread] Asks the host to give the view this size (window pixels). 0 on success.
+  virtual int32_t SetViewSize(const AAX_Point& size) = 0;
 };

@@ -202,9 +202,10 @@ void EditorWindow::wheel(int x, int y, int delta)
   pump();
 }
 
-bool EditorWindow::capture(Picture& out) const
+bool EditorWindow::capture(Picture& out) const { return captureClient(editorWindow(), out); }
+
+bool captureClient(HWND window, Picture& out)
 {
-  HWND window = editorWindow();
   RECT client = {};
   if (!window || !GetClientRect(window, &client)) return false;
   const int w = client.right - client.left, h = client.bottom - client.top;

@@ -86,6 +86,9 @@ private:
 void becomeDpiAware();
 // The screen's larger dots per inch.
 int screenDpi();
+// Any window's client area as it is on screen now (what EditorWindow::capture reads). False when
+// it cannot be read.
+bool captureClient(HWND window, Picture& out);
 
 }  // namespace vst3host
 

@@ -447,6 +447,9 @@ public:
     offers.push_back(std::string(paramId) + " " + std::to_string(modifiers));
     return answer;
   }
+  // The editor's input handling never asks for the window or a new size.
+  void* GetNativeWindow() override { return nullptr; }
+  int32_t SetViewSize(const AAX_Point&) override { return 0; }
 
   uint32_t hostModifiers = 0x100;
   int32_t answer = 0;

@@ -1,0 +1,231 @@
+// The binding's instance set-up and parameters: what InitEffect registers and applies, the value
+// law the host gets, host updates with their checks, and the private data of the render context.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "IFx/AAX/AAX_CIFxTaperDelegate.h"
+#include "IFx/AAX/AAX_SIFxPrivateData.h"
+#include "IFxAAXTestHost.h"
+#include "TestGraphics.h"
+#include "platform/aax/AAX_IParameter.h"
+
+namespace ifxaaxtest {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kCutoffDefault = std::sqrt(980.0 / 19980.0);  // 1000 Hz on 20..20000, shape 2
+
+std::string Text(const AAX_IParameter& p, double normalized)
+{
+  char text[64];
+  p.GetValueString(normalized, text, sizeof(text));
+  return text;
+}
+
+using AaxInstance = AaxHostFixture;
+
+TEST_F(AaxInstance, RegistersTheBypassThenOneParameterPerDefinedKind)
+{
+  aaxhost::PluginInstance* instance = Create();
+  ASSERT_NE(instance, nullptr);
+  struct Expected
+  {
+    const char* id;
+    const char* name;
+    AAX_EParameterType type;
+    uint32_t steps;
+    double defaultValue;
+    const char* lowest;
+    const char* highest;
+    bool automatable;
+  };
+  const Expected kParams[] = {
+      {"MasterBypass", "Master Bypass", AAX_eParameterType_Discrete, 2, 0.0, "bypass", "on", true},
+      {"1", "Cutoff", AAX_eParameterType_Continuous, 128, kCutoffDefault, "20.00Hz", "20000.00Hz",
+       true},
+      {"2", "Gain", AAX_eParameterType_Continuous, 128, 0.5, "-12.00dB", "12.00dB", true},
+      {"3", "Type", AAX_eParameterType_Discrete, 4, 1.0 / 3, "Low pass", "Band stop", true},
+      {"4", "Saturation", AAX_eParameterType_Discrete, 2, 0.0, "off", "on", false},
+  };
+  AAX_IEffectParameters* effect = instance->effect();
+  ASSERT_EQ(effect->NumberOfParameters(), 5);  // the undefined parameter has none
+  for (int32_t i = 0; i < 5; ++i)
+  {
+    const Expected& e = kParams[i];
+    SCOPED_TRACE(e.name);
+    const AAX_IParameter* p = effect->ParameterAt(i);
+    EXPECT_STREQ(p->Identifier(), e.id);
+    EXPECT_STREQ(p->Name(), e.name);
+    EXPECT_EQ(p->GetType(), e.type);
+    EXPECT_EQ(p->GetNumberOfSteps(), e.steps);
+    EXPECT_NEAR(p->GetNormalizedDefaultValue(), e.defaultValue, 1e-15);
+    EXPECT_NEAR(p->GetNormalizedValue(), e.defaultValue, 1e-15);
+    EXPECT_EQ(Text(*p, 0.0), e.lowest);
+    EXPECT_EQ(Text(*p, 1.0), e.highest);
+    EXPECT_EQ(p->Automatable(), e.automatable);
+  }
+  EXPECT_EQ(Text(*effect->ParameterAt(3), 2.0 / 3), "Band pass");
+  // Every plug-in parameter has its identifier, also one without a host parameter.
+  TestPlugin* plug = Plug(instance);
+  EXPECT_STREQ(plug->ParamIdentifier(kUnused), "5");
+  EXPECT_STREQ(plug->ParamIdentifier(kTestParamCount), "");
+  EXPECT_EQ(plug->GetHostId(), HostIdFromName("ProTools"));
+  EXPECT_EQ(plug->GetPluginApi(), kApiAAX);
+  EXPECT_TRUE(module->services().reports().empty());
+}
+
+// A fresh instance runs with the values it shows: the defaults reach the plug-in (as preset 0
+// restores them) before it is prepared, at the host's sample rate.
+TEST_F(AaxInstance, AppliesTheDefaultsBeforePreparing)
+{
+  aaxhost::PluginInstance* instance = Create(2, 96000.0);
+  ASSERT_NE(instance, nullptr);
+  const std::vector<Event>& events = Plug(instance)->events;
+  ASSERT_EQ(events.size(), static_cast<size_t>(kTestParamCount) + 1);
+  for (int32_t i = 0; i < kTestParamCount; ++i)
+  {
+    EXPECT_EQ(events[i].what, "change");
+    EXPECT_EQ(events[i].index, i);
+    EXPECT_EQ(events[i].value, kChangeFromState);
+  }
+  EXPECT_EQ(events.back().what, "prepare");
+  EXPECT_EQ(events.back().value, 96000.0);
+  EXPECT_EQ(events.back().extra, IFxAAX::kInitialBlockSize);
+}
+
+TEST_F(AaxInstance, HostLawIsThePluginsOwnWithoutSnapping)
+{
+  const AAX_CIFxTaperDelegate<double> taper(20.0, 20000.0, 2.0);
+  IFxParameter cutoff;
+  cutoff.DefineRange("Cutoff", 1000.0, 20.0, 20000.0, 1.0, "Hz", "", 2.0);
+  // The same normalised value for every value in range, both ways.
+  for (const double hz : {20.0, 20.5, 1000.0, 5015.0, 12345.678, 20000.0})
+  {
+    SCOPED_TRACE(hz);
+    EXPECT_DOUBLE_EQ(taper.ValueToNormalized(hz), cutoff.ToNormalized(hz));
+    EXPECT_NEAR(taper.NormalizedToValue(taper.ValueToNormalized(hz)), hz, 1e-9);
+  }
+  EXPECT_NEAR(taper.ValueToNormalized(1000.0), 0.2215, 1e-4);
+  EXPECT_EQ(taper.ValueToNormalized(-5.0), 0.0);
+  EXPECT_EQ(taper.ValueToNormalized(1e9), 1.0);
+  EXPECT_EQ(taper.NormalizedToValue(1.5), 20000.0);
+  EXPECT_EQ(taper.NormalizedToValue(0.5), 5015.0);  // no snapping: the plug-in snaps itself
+  EXPECT_EQ(taper.UpperBound(), 20000.0);
+  EXPECT_EQ(taper.LowerBound(), 20.0);
+  AAX_ITaperDelegate<double>* copy = taper.Duplicate();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->NormalizedToValue(0.5), 5015.0);
+  delete copy;
+}
+
+TEST_F(AaxInstance, HostUpdatesReachThePluginUnderItsLock)
+{
+  aaxhost::PluginInstance* instance = Create();
+  ASSERT_NE(instance, nullptr);
+  TestPlugin* plug = Plug(instance);
+  auto* gui = new TestGraphics(plug);
+  auto* knob = new TestControl(plug, IRECT(0, 0, 10, 10), kCutoff);
+  gui->AddControl(knob);
+  plug->AttachGUI(gui);
+  plug->events.clear();
+  plug->observeLock = true;
+
+  EXPECT_EQ(instance->setParameter("1", 0.5), AAX_SUCCESS);
+  EXPECT_EQ(instance->parameterValue("1"), 0.5);
+  EXPECT_EQ(plug->GetParam(kCutoff)->Value(), 5015.0);  // 20 + 0.25 x 19980
+  EXPECT_EQ(knob->GetValue(), 0.5);
+  ASSERT_EQ(plug->events.size(), 1u);
+  EXPECT_EQ(plug->events[0].what, "change");
+  EXPECT_EQ(plug->events[0].index, kCutoff);
+  EXPECT_EQ(plug->events[0].value, kChangeFromHost);
+  EXPECT_TRUE(plug->events[0].lockHeld);
+  EXPECT_TRUE(plug->IsPacketDirty("1"));
+  EXPECT_EQ(instance->changeCount(), 1);
+  // The same value again is a change for the host too.
+  EXPECT_EQ(instance->setParameter("1", 0.5), AAX_SUCCESS);
+  EXPECT_EQ(instance->changeCount(), 2);
+  EXPECT_EQ(plug->Count("change"), 2);
+}
+
+TEST_F(AaxInstance, HostUpdatesAreCheckedAndLimited)
+{
+  aaxhost::PluginInstance* instance = Create();
+  ASSERT_NE(instance, nullptr);
+  TestPlugin* plug = Plug(instance);
+  plug->events.clear();
+  struct Case
+  {
+    const char* name;
+    const char* id;
+    double value;
+    AAX_Result result;
+    double hostValue;  // the AAX parameter's value afterwards (NaN: no such parameter)
+    double plainGain;  // the plug-in's Gain afterwards
+    int32_t changes;   // HandleParamChange calls
+    int32_t count;     // the host's change count afterwards
+  };
+  const Case kCases[] = {
+      {"negative value", "2", -0.5, AAX_SUCCESS, 0.0, -12.0, 1, 1},
+      {"value above 1", "2", 1.7, AAX_SUCCESS, 1.0, 12.0, 2, 2},
+      {"NaN refused", "2", kNaN, AAX_ERROR_INVALID_ARGUMENT, 1.0, 12.0, 2, 2},
+      {"unknown number", "9", 0.5, AAX_ERROR_INVALID_PARAMETER_ID, kNaN, 12.0, 2, 2},
+      {"not a number", "abc", 0.5, AAX_ERROR_INVALID_PARAMETER_ID, kNaN, 12.0, 2, 2},
+      {"empty", "", 0.5, AAX_ERROR_INVALID_PARAMETER_ID, kNaN, 12.0, 2, 2},
+      // The master bypass is a host parameter only: the plug-in is not told.
+      {"master bypass", "MasterBypass", 1.0, AAX_SUCCESS, 1.0, 12.0, 2, 3},
+  };
+  for (const Case& c : kCases)
+  {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(instance->setParameter(c.id, c.value), c.result);
+    const double host = instance->parameterValue(c.id);
+    EXPECT_TRUE(std::isnan(c.hostValue) ? std::isnan(host) : host == c.hostValue) << host;
+    EXPECT_EQ(plug->GetParam(kGain)->Value(), c.plainGain);
+    EXPECT_EQ(plug->Count("change"), c.changes);
+    EXPECT_EQ(instance->changeCount(), c.count);
+  }
+  EXPECT_TRUE(plug->MasterBypassed());
+}
+
+TEST_F(AaxInstance, PrivateDataReceivesTheInstanceOnlyWhenItHoldsAPointer)
+{
+  aaxhost::PluginInstance* instance = Create();
+  ASSERT_NE(instance, nullptr);
+  AAX_IEffectParameters* effect = instance->effect();
+  // The host handed the registered 8-byte block over at set-up.
+  const std::vector<uint8_t>* block = instance->privateBlock(kIFxAAXFieldPrivateData);
+  ASSERT_NE(block, nullptr);
+  ASSERT_EQ(block->size(), 8u);
+  AAX_SIFxPrivateData data{};
+  std::memcpy(&data, block->data(), sizeof(data));
+  EXPECT_EQ(data.mInstance, static_cast<AAX_CIFxParameters*>(Plug(instance)));
+  EXPECT_TRUE(module->services().reports().empty());
+
+  // A block of another size is reported and left alone (a smaller one would be overrun).
+  for (const int32_t size : {4, 12})
+  {
+    SCOPED_TRACE(size);
+    module->services().clear();
+    std::vector<uint8_t> other(16, 0xCD);
+    EXPECT_EQ(effect->InitContextField(kIFxAAXFieldPrivateData, other.data(), size), AAX_SUCCESS);
+    EXPECT_EQ(other, std::vector<uint8_t>(16, 0xCD));
+    const auto reports = module->services().reports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].file, AAX_CIFxParameters::kSourceFile);
+    EXPECT_EQ(reports[0].line, 10);
+    EXPECT_EQ(reports[0].expression, "iDataSize == sizeof(AAX_SIFxPrivateData)");
+  }
+  // The other blocks are cleared.
+  std::vector<uint8_t> placeholder(4, 0xCD);
+  EXPECT_EQ(effect->InitContextField(kIFxAAXFieldMeters, placeholder.data(), 4), AAX_SUCCESS);
+  EXPECT_EQ(placeholder, std::vector<uint8_t>(4, 0));
+}
+
+}  // namespace
+}  // namespace ifxaaxtest
