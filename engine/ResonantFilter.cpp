@@ -5,6 +5,7 @@
 
 #include "engine/Dsp/CascadeFilter.h"
 #include "engine/Dsp/FastSinCos.h"
+#include "engine/Dsp/ExactMath.h"
 
 namespace {
 constexpr double kTwoPi = 2.0 * 3.141592653589793;
@@ -68,7 +69,7 @@ inline Dsp::Cascade::Coefficients RbjSet(double frequency, double q)
 inline double Saturated(double x, double drive, double compensation, bool hiss, double noiseScale,
                         std::uint32_t& a, std::uint32_t& b)
 {
-  double y = std::tanh(drive * x) * compensation;
+  double y = Dsp::Tanh(drive * x) * compensation;
   if (hiss)
   {
     const auto n = static_cast<std::int32_t>(b);
@@ -147,7 +148,7 @@ void ResonantFilter::SetupFixedFilters()
   // One-pole DC blocker at 10 Hz: pole c = e^(-2*pi*fc/fs), zero at DC, unity gain at
   // Nyquist. The normalised frequency is formed in single precision.
   const float t = kDcBlockerHz / static_cast<float>(mSampleRate);
-  const double c = std::pow(kEuler, -kTwoPi * static_cast<double>(t));
+  const double c = Dsp::Pow(kEuler, -kTwoPi * static_cast<double>(t));
   mDcBlocker.mB0 = (1.0 + c) / 2.0;
   mDcBlocker.mB1 = -(1.0 + c) / 2.0;
   mDcBlocker.mA1 = c;
@@ -158,7 +159,7 @@ void ResonantFilter::SetupFixedFilters()
 
   mSaturation = true;
 
-  mDrive = std::exp(0.0);
+  mDrive = Dsp::Exp(0.0);
   mDriveCompensation = 1.0 / mDrive;
 
   mFeedback[0] = 0.0;

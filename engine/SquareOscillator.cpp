@@ -1,6 +1,7 @@
 #include "engine/SquareOscillator.h"
 
 #include <cmath>
+#include "engine/Dsp/ExactMath.h"
 
 namespace {
 constexpr double kEdgeSteepness = 20.0;  // tanh(20 * sine): a square with rounded edges
@@ -8,5 +9,5 @@ constexpr double kEdgeSteepness = 20.0;  // tanh(20 * sine): a square with round
 
 double SquareOscillator::NextSample(int counter)
 {
-  return std::tanh(kEdgeSteepness * SineOscillator::NextSample(counter));
+  return Dsp::Tanh(kEdgeSteepness * SineOscillator::NextSample(counter));
 }

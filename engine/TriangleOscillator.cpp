@@ -1,6 +1,7 @@
 #include "engine/TriangleOscillator.h"
 
 #include <cmath>
+#include "engine/Dsp/ExactMath.h"
 
 namespace {
 constexpr double kSlewLevel = 0.01;  // the slew covers 40 dB in one LFO period
@@ -18,7 +19,7 @@ void TriangleOscillator::SetSlewFor(double frequency)
 {
   // One LFO period in samples at the slew rate (period in ms, times samples per ms).
   const double periodSamples = (1.0 / frequency) * 1000.0 * mSlewRate * 0.001;
-  const double coefficient = std::pow(kSlewLevel, 1.0 / periodSamples);
+  const double coefficient = Dsp::Pow(kSlewLevel, 1.0 / periodSamples);
   mRise = coefficient;
   mFall = coefficient;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <complex>
 #include <cstdint>
 
 #include "engine/Dsp/Double2.h"
@@ -540,6 +541,18 @@ inline V Hypot(V x, V y)
   const V sy = ay * scale;
   const V r = Sqrt(sx * sx + sy * sy) / scale;
   return Select(Or(ax == kInf, ay == kInf), V(kInf), r);
+}
+
+// Principal square root of a complex number (branch cut on the negative real axis, the sign of
+// the imaginary part kept), from Hypot and the correctly rounded real square root.
+inline std::complex<double> Sqrt(const std::complex<double>& z)
+{
+  const double a = z.real();
+  const double b = z.imag();
+  if (a == 0.0 && b == 0.0) return {0.0, b};
+  const double t = Sqrt((Abs(a) + Hypot(a, b)) * 0.5);
+  if (a >= 0.0) return {t, b / (2.0 * t)};
+  return {Abs(b) / (2.0 * t), CopySign(t, b)};
 }
 
 }  // namespace Dsp
