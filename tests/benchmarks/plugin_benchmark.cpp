@@ -56,11 +56,13 @@ std::unique_ptr<Plugin> LoadPlugin(bool modulate, std::string& error)
       vst3host::PluginInstance::create(plugin->module, plugin->module->classes()[0].cid, error);
   if (!plugin->instance) return nullptr;
   vst3host::PluginInstance& instance = *plugin->instance;
-  const double amount = modulate ? 1.0 : 0.0;  // -100..100 % and 0..100 % at their tops
+  // Envelope amounts run -100..100 % (0 % at the middle), LFO amounts 0..100 %.
+  const double envelope = modulate ? 1.0 : 0.5;
+  const double lfo = modulate ? 1.0 : 0.0;
   const std::vector<vst3host::ParamSetting> values = {
-      {kFilterSlope, 1.0},          {kAnalogSaturation, 1.0},      {kAnalogHiss, 1.0},
-      {kCutoffEnvAmount, amount},   {kResonanceEnvAmount, amount}, {kCutoffLfoAmount, amount},
-      {kResonanceLfoAmount, amount}};
+      {kFilterSlope, 1.0},          {kAnalogSaturation, 1.0},        {kAnalogHiss, 1.0},
+      {kCutoffEnvAmount, envelope}, {kResonanceEnvAmount, envelope}, {kCutoffLfoAmount, lfo},
+      {kResonanceLfoAmount, lfo}};
   if (!instance.setMainChannels(2, error) || !vst3host::applyParameters(instance, values, error))
     return nullptr;
   if (!instance.setupProcessing(kSampleRate, kBlockFrames, Vst::kSample32, error) ||
