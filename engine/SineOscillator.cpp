@@ -14,3 +14,16 @@ double SineOscillator::NextSample(int /*counter*/)
   mPhase = mPhase + mPhaseIncrement;
   return value;
 }
+
+void SineOscillator::NextSamples(double* values, int count)
+{
+  for (int i = 0; i < count; ++i)
+  {
+    if (mPhase > kTwoPi) mPhase = 0.0;
+    values[i] = mPhase;
+    mPhase = mPhase + mPhaseIncrement;
+  }
+  int i = 0;
+  for (; i + 2 <= count; i += 2) Dsp::Sin(Dsp::Double2::Load(values + i)).Store(values + i);
+  if (i < count) values[i] = Dsp::Sin(values[i]);
+}

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/Dsp/Double2.h"
+
 namespace {
 constexpr double kMaxCutoffHz = 20000.0;
 constexpr double kMinCutoffHz = 20.0;
@@ -156,17 +158,19 @@ void Tarnavelle::NextLfoValues(int waveform, SineOscillator& sine, TriangleOscil
   // up per frame (the members are of exactly these classes).
   switch (waveform)
   {
+    // The sine, square and triangle do not read the counter: it advances on its own, and
+    // their values come for the whole run at once.
     case kWaveSine:
-      for (int i = 0; i < count; ++i)
-        values[i] = sine.SineOscillator::NextSample(AdvanceCounter(sine));
+      for (int i = 0; i < count; ++i) AdvanceCounter(sine);
+      sine.SineOscillator::NextSamples(values, count);
       break;
     case kWaveTriangle:
-      for (int i = 0; i < count; ++i)
-        values[i] = triangle.TriangleOscillator::NextSample(AdvanceCounter(triangle));
+      for (int i = 0; i < count; ++i) AdvanceCounter(triangle);
+      triangle.TriangleOscillator::NextSamples(values, count);
       break;
     case kWaveSquare:
-      for (int i = 0; i < count; ++i)
-        values[i] = square.SquareOscillator::NextSample(AdvanceCounter(square));
+      for (int i = 0; i < count; ++i) AdvanceCounter(square);
+      square.SquareOscillator::NextSamples(values, count);
       break;
     case kWaveSaw:
       for (int i = 0; i < count; ++i)
@@ -198,21 +202,27 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
   //    histories. The run ends at a frame whose follower turned non-finite.
   double cutoffEnvelope[kRunFrames];
   double resonanceEnvelope[kRunFrames];
-  EnvelopeFollower cutoffFollower = mCutoffFollower;        // locals: the samples written below
-  EnvelopeFollower resonanceFollower = mResonanceFollower;  // cannot change them
+  //    Both followers step together in SSE2 lanes (lane 0 cutoff, lane 1 resonance), each lane
+  //    with StepFollowers' operations: the same bits.
+  const Dsp::Double2 attack(mCutoffFollower.mAttack, mResonanceFollower.mAttack);
+  const Dsp::Double2 release(mCutoffFollower.mRelease, mResonanceFollower.mRelease);
+  Dsp::Double2 value(mCutoffFollower.mValue, mResonanceFollower.mValue);
   int count = 0;
   while (count < frames)
   {
     double* frame = samples + 2 * count;
     SilenceNonFiniteInput(frame);
-    StepFollowers(frame, cutoffFollower, resonanceFollower);
-    cutoffEnvelope[count] = cutoffFollower.mValue;
-    resonanceEnvelope[count] = resonanceFollower.mValue;
+    const Dsp::Double2 level(std::fabs((frame[0] + frame[1]) * 0.5));
+    const Dsp::Double2 c = Dsp::Select(level > value, attack, release);
+    value = (Dsp::Double2(1.0) - c) * level + value * c;
+    cutoffEnvelope[count] = value.Lane0();
+    resonanceEnvelope[count] = value.Lane1();
     ++count;
-    if (!(std::isfinite(cutoffFollower.mValue) && std::isfinite(resonanceFollower.mValue))) break;
+    if (!(std::isfinite(cutoffEnvelope[count - 1]) && std::isfinite(resonanceEnvelope[count - 1])))
+      break;
   }
-  mCutoffFollower.mValue = cutoffFollower.mValue;
-  mResonanceFollower.mValue = resonanceFollower.mValue;
+  mCutoffFollower.mValue = value.Lane0();
+  mResonanceFollower.mValue = value.Lane1();
 
   // 2. The two LFOs (independent oscillators, so one after the other over the run).
   double cutoffLfo[kRunFrames];

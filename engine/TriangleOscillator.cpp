@@ -15,6 +15,19 @@ double TriangleOscillator::NextSample(int counter)
   return mSlewValue;
 }
 
+void TriangleOscillator::NextSamples(double* values, int count)
+{
+  SquareOscillator::NextSamples(values, count);
+  double slew = mSlewValue;
+  for (int i = 0; i < count; ++i)
+  {
+    const double c = values[i] > slew ? mRise : mFall;
+    slew = (1.0 - c) * values[i] + slew * c;
+    values[i] = slew;
+  }
+  mSlewValue = slew;
+}
+
 void TriangleOscillator::SetSlewFor(double frequency)
 {
   // One LFO period in samples at the slew rate (period in ms, times samples per ms).
