@@ -2,6 +2,7 @@
 
 #include <complex>
 #include <cstdint>
+#include <utility>
 
 #include "engine/Dsp/Double2.h"
 
@@ -114,12 +115,19 @@ constexpr double kSinhSmall[] = {
     0x1.61246136ddcb0p-33, 0x1.ae64567f56d72p-26, 0x1.71de3a556c724p-19,
     0x1.a01a01a01a01ap-13, 0x1.1111111111111p-7,  0x1.5555555555555p-3};
 
+// Horner's scheme, unrolled so that every coefficient is a constant of the instruction stream.
+template <class V, std::size_t N, std::size_t... I>
+inline V HornerUnrolled(const double (&c)[N], V x, std::index_sequence<I...>)
+{
+  V sum = c[0];
+  ((sum = sum * x + c[I + 1]), ...);
+  return sum;
+}
+
 template <class V, std::size_t N>
 inline V Horner(const double (&c)[N], V x)
 {
-  V sum = c[0];
-  for (std::size_t i = 1; i < N; ++i) sum = sum * x + c[i];
-  return sum;
+  return HornerUnrolled(c, x, std::make_index_sequence<N - 1>{});
 }
 
 template <class V>
@@ -406,18 +414,48 @@ inline V Pow(V x, V y)
   return Select(Or(x == 1.0, y == 0.0), V(1.0), result);
 }
 
-// Hyperbolic tangent; exactly +-1 wherever the true value rounds to it.
+// Hyperbolic tangent; exactly +-1 wherever the true value rounds to it. Only the parts the
+// lanes need are evaluated (a selection between parts that were computed gives the same bits).
 template <class V>
 inline V Tanh(V x)
 {
   using namespace ExactMathDetail;
   const V ax = Abs(x);
-  const V z = x * x;
-  const V small = x + x * (z * Horner(kTanhSmall, z));
-  const V large = CopySign(TanhLarge(ax), x);
-  V y = Select(ax <= kTanhSmallLimit, small, large);
+  const auto smallArgument = ax <= kTanhSmallLimit;
+  V y;
+  if (!Any(Not(smallArgument)))
+  {
+    const V z = x * x;
+    y = x + x * (z * Horner(kTanhSmall, z));
+  }
+  else if (!Any(smallArgument))
+  {
+    y = CopySign(TanhLarge(ax), x);
+  }
+  else
+  {
+    const V z = x * x;
+    y = Select(smallArgument, x + x * (z * Horner(kTanhSmall, z)), CopySign(TanhLarge(ax), x));
+  }
   y = Select(ax < 0x1p-27, x, y);  // tanh x rounds to x; keeps -0
   return Select(IsNan(x), x + x, y);
+}
+
+// sin(r) or cos(r) of a reduced argument by quadrant, evaluating only the kernels the lanes
+// need; with `cosine`, the quadrant is advanced by one (cos x = sin(x + pi/2)).
+template <class V>
+inline V SinOfReduced(const ExactMathDetail::Dd<V>& r, V q)
+{
+  using namespace ExactMathDetail;
+  const auto odd = Or(q == 1.0, q == 3.0);
+  V y;
+  if (!Any(odd))
+    y = SinKernel(r.hi, r.lo);
+  else if (!Any(Not(odd)))
+    y = CosKernel(r.hi, r.lo);
+  else
+    y = Select(odd, CosKernel(r.hi, r.lo), SinKernel(r.hi, r.lo));
+  return Select(q >= 2.0, -y, y);
 }
 
 template <class V>
@@ -427,10 +465,7 @@ inline V Sin(V x)
   Dd<V> r;
   V q;
   ReduceArgument(x, r, q);
-  const V s = SinKernel(r.hi, r.lo);
-  const V c = CosKernel(r.hi, r.lo);
-  V y = Select(Or(q == 1.0, q == 3.0), c, s);
-  y = Select(q >= 2.0, -y, y);
+  const V y = SinOfReduced(r, q);
   return Select(Abs(x) < 0x1p-27, x, y);  // sin x rounds to x; keeps -0 and subnormals
 }
 
@@ -441,10 +476,8 @@ inline V Cos(V x)
   Dd<V> r;
   V q;
   ReduceArgument(x, r, q);
-  const V s = SinKernel(r.hi, r.lo);
-  const V c = CosKernel(r.hi, r.lo);
-  V y = Select(Or(q == 1.0, q == 3.0), s, c);
-  return Select(Or(q == 1.0, q == 2.0), -y, y);
+  q = Select(q == 3.0, V(0.0), q + 1.0);  // cos x = sin(x + pi/2)
+  return SinOfReduced(r, q);
 }
 
 template <class V>
