@@ -4,7 +4,8 @@
 #include "engine/Dsp/ExactMath.h"
 
 namespace {
-constexpr double kTwoPi = 2.0 * 3.141592653589793;
+constexpr double kPi = 3.141592653589793;
+constexpr double kTwoPi = 2.0 * kPi;
 }
 
 double SineOscillator::NextSample(int /*counter*/)
@@ -13,6 +14,26 @@ double SineOscillator::NextSample(int /*counter*/)
   const double value = Dsp::Sin(mPhase);
   mPhase = mPhase + mPhaseIncrement;
   return value;
+}
+
+void SineOscillator::NextSigns(double* values, int count)
+{
+  for (int i = 0; i < count; ++i)
+  {
+    if (mPhase > kTwoPi) mPhase = 0.0;
+    const double phase = mPhase;
+    // Phases in [0, 2 pi]: sin is +-0 at 0 (the phase's own zero), positive up to the double
+    // nearest pi (which lies below pi), negative beyond. Anything else: the value itself.
+    if (phase == 0.0)
+      values[i] = phase;
+    else if (phase > 0.0 && phase <= kPi)
+      values[i] = 1.0;
+    else if (phase > kPi && phase <= kTwoPi)
+      values[i] = -1.0;
+    else
+      values[i] = Dsp::Sin(phase);
+    mPhase = mPhase + mPhaseIncrement;
+  }
 }
 
 void SineOscillator::NextSamples(double* values, int count)

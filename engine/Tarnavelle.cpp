@@ -152,7 +152,7 @@ void Tarnavelle::RecoverFromNonFinite(double* frame, bool followers)
 
 void Tarnavelle::NextLfoValues(int waveform, SineOscillator& sine, TriangleOscillator& triangle,
                                SquareOscillator& square, SawOscillator& saw, double* values,
-                               int count)
+                               int count, bool signsOnly)
 {
   // The waveform is chosen once for the run; each call names its class, so no slot is looked
   // up per frame (the members are of exactly these classes).
@@ -162,7 +162,10 @@ void Tarnavelle::NextLfoValues(int waveform, SineOscillator& sine, TriangleOscil
     // their values come for the whole run at once.
     case kWaveSine:
       for (int i = 0; i < count; ++i) AdvanceCounter(sine);
-      sine.SineOscillator::NextSamples(values, count);
+      if (signsOnly)
+        sine.SineOscillator::NextSigns(values, count);
+      else
+        sine.SineOscillator::NextSamples(values, count);
       break;
     case kWaveTriangle:
       for (int i = 0; i < count; ++i) AdvanceCounter(triangle);
@@ -170,7 +173,10 @@ void Tarnavelle::NextLfoValues(int waveform, SineOscillator& sine, TriangleOscil
       break;
     case kWaveSquare:
       for (int i = 0; i < count; ++i) AdvanceCounter(square);
-      square.SquareOscillator::NextSamples(values, count);
+      if (signsOnly)
+        square.SineOscillator::NextSigns(values, count);  // tanh(20 x) has the sign of x
+      else
+        square.SquareOscillator::NextSamples(values, count);
       break;
     case kWaveSaw:
       for (int i = 0; i < count; ++i)
@@ -227,10 +233,12 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
   // 2. The two LFOs (independent oscillators, so one after the other over the run).
   double cutoffLfo[kRunFrames];
   double resonanceLfo[kRunFrames];
+  //    A zero depth multiplies the values to a zero whose sign is theirs: the sines and squares
+  //    then only advance.
   NextLfoValues(mCutoffWaveform, mCutoffSine, mCutoffTriangle, mCutoffSquare, mCutoffSaw, cutoffLfo,
-                count);
+                count, mCutoffLfoAmount == 0.0);
   NextLfoValues(mResonanceWaveform, mResonanceSine, mResonanceTriangle, mResonanceSquare,
-                mResonanceSaw, resonanceLfo, count);
+                mResonanceSaw, resonanceLfo, count, mResonanceLfoAmount == 0.0);
 
   // 3. Modulated cutoff and resonance, and the design of every frame that redesigns.
   Dsp::Cascade::Coefficients current[2] = {};
