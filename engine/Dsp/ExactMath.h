@@ -208,7 +208,9 @@ inline Dd<V> DdDivide(Dd<V> a, double d)
 }
 
 // e^(x + tail) for x in [kExpClampLow, kHyperbolicClamp], |tail| <= 2^-40 |x|.
-template <class V>
+// kNormalResult: the caller guarantees |x + tail| < 708, so 2^k is normal and the scaling is one
+// exact product.
+template <class V, bool kNormalResult = false>
 inline V ExpKernel(V x, V tail)
 {
   const V k = RoundToInteger(x * kInvLn2);
@@ -218,10 +220,14 @@ inline V ExpKernel(V x, V tail)
   const V z = r * r;
   const V c = r - z * (kExpP1 + z * (kExpP2 + z * (kExpP3 + z * (kExpP4 + z * kExpP5))));
   const V y = 1.0 - ((lo - (r * c) / (2.0 - c)) - hi);
-  // 2^k in two steps, so that neither factor leaves the normal range: the first product is
-  // exact, the second rounds once (also into the subnormals).
-  const V k1 = RoundToInteger(k * 0.5);
-  return (y * PowerOfTwo(k1)) * PowerOfTwo(k - k1);
+  if constexpr (!kNormalResult)
+  {
+    // 2^k in two steps, so that neither factor leaves the normal range: the first product is
+    // exact, the second rounds once (also into the subnormals).
+    const V k1 = RoundToInteger(k * 0.5);
+    return (y * PowerOfTwo(k1)) * PowerOfTwo(k - k1);
+  }
+  return y * PowerOfTwo(k);  // exact, and the same bits as the two steps
 }
 
 template <class V>
@@ -311,7 +317,7 @@ template <class V>
 inline V TanhLarge(V ax)
 {
   ax = Select(ax > kTanhSaturated, V(kTanhSaturated), ax);
-  const V u = ExpKernel(-2.0 * ax, V(0.0));
+  const V u = ExpKernel<V, true>(-2.0 * ax, V(0.0));  // -80 <= -2|x| < -1.75
   return 1.0 - (2.0 * u) / (1.0 + u);
 }
 
