@@ -44,6 +44,13 @@ std::uint64_t Bits(double v)
   return b;
 }
 
+// The same bits, where a NaN matches any NaN: which sign and payload a NaN result carries is
+// the compiler's choice (it may negate before or after the operation that makes it).
+bool SameBits(double got, double want)
+{
+  return (std::isnan(got) && std::isnan(want)) || Bits(got) == Bits(want);
+}
+
 template <class V>
 V Evaluate(const std::string& f, V x, V y)
 {
@@ -124,8 +131,8 @@ TEST(ExactMath, TwoLaneFormGivesTheScalarBits)
         Evaluate<Dsp::Double2>(a.function, Dsp::Double2(a.x, b.x), Dsp::Double2(a.y, b.y));
     const double scalarA = Evaluate<double>(a.function, a.x, a.y);
     const double scalarB = Evaluate<double>(b.function, b.x, b.y);
-    ASSERT_EQ(Bits(got.Lane0()), Bits(scalarA)) << a.function << std::hexfloat << " " << a.x;
-    ASSERT_EQ(Bits(got.Lane1()), Bits(scalarB)) << b.function << std::hexfloat << " " << b.x;
+    ASSERT_TRUE(SameBits(got.Lane0(), scalarA)) << a.function << std::hexfloat << " " << a.x;
+    ASSERT_TRUE(SameBits(got.Lane1(), scalarB)) << b.function << std::hexfloat << " " << b.x;
   }
 }
 
