@@ -92,6 +92,8 @@ set(ZT_IFX_DEFS_winaax  IFX_TARGET_WINDOWS=1 IFX_FORMAT_AAX=1)
 set(ZT_IFX_DEFS_macvst3 IFX_TARGET_MACOS=1   IFX_FORMAT_VST3=1)
 set(ZT_IFX_VST3_FLAVOURS ${ZT_IFX_FLAVOURS})
 list(REMOVE_ITEM ZT_IFX_VST3_FLAVOURS winaax)
+set(ZT_IFX_WINDOWS_FLAVOURS ${ZT_IFX_FLAVOURS})
+list(REMOVE_ITEM ZT_IFX_WINDOWS_FLAVOURS macvst3)
 
 # The drawing kit a flavour draws with: its platform's pixel layout and text conventions.
 function(zt_ifx_lice_of flavour out)

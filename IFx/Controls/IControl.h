@@ -122,6 +122,10 @@ public:
   const IRECT& GetTargetRECT() const { return mTargetRect; }
   const IRECT& GetLayoutRECT() const { return mLayoutRect; }
   void SetTargetRECT(const IRECT& rect) { mTargetRect = rect; }
+  // The drawing and layout rectangles as they are (the resize manager places controls with them;
+  // mTargetRect is not touched).
+  void SetRECT(const IRECT& rect) { mRect = rect; }
+  void SetLayoutRECT(const IRECT& rect) { mLayoutRect = rect; }
   int32_t ParamIdx() const { return mParamIdx; }
   int32_t Index() const { return mIndex; }
   double GetValue() const { return mValue; }

@@ -10,6 +10,9 @@
 
 #include "IFx/Core/IFixedText.h"
 #include "IFx/Graphics/IGraphics.h"
+#if IFX_RESIZE_MANAGER
+#include "IFx/Win/IResizeManager.h"
+#endif
 
 namespace {
 
@@ -129,6 +132,7 @@ IFxBase::~IFxBase()
   // plug-in's, not part of this library, so the base cannot delete it here.
   delete mEditor;
   mEditor = nullptr;
+  mResizeManager = nullptr;  // an attached manager went with the editor's controls
   DeleteOwned(mParams);
   DeleteOwned(mPresets);
   DeleteOwned(mInputChannels);
@@ -187,6 +191,17 @@ void IFxBase::AttachGUI(IGraphics* editor)
   if (!editor) return;
   IFxMutexGuard lock(mMutex);
   editor->CreateBackBuffer();
+#if IFX_RESIZE_MANAGER
+  // The manager's two handles and then the manager itself become the editor's last three
+  // controls; from now on the editor owns them. Once per editor: a manager made for another
+  // editor, or already attached, is left as it is.
+  if (mResizeManager && mResizeManager->GetGraphics() == editor &&
+      !mResizeManager->HandlesAttached())
+  {
+    if (editor->AddControl(mResizeManager->AttachHandles()) < 0)
+      mResizeManager = nullptr;  // the editor could not take it and deleted it
+  }
+#endif
   // Every parameter's normalised value reaches the controls bound to it (their first value is
   // also their default) before the editor becomes the plug-in's.
   for (int32_t i = 0; i < NParams(); ++i)

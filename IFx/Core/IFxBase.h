@@ -93,8 +93,9 @@ public:
   // Slot 15. [UI thread] The host resized the editor's view.
   virtual void GUIResized(const IRECT& /*newRect*/) {}
 #if !IFX_BASE_MAC_SLOTS
-  // Slot 16. No caller.
-  virtual void SpareHookC() {}
+  // Slot 16. [UI thread] Called by the resize manager after every relayout with the current
+  // layout and the editor's size in layout units. Default: nothing.
+  virtual void SpareHookC(int32_t /*layoutIndex*/, double /*width*/, double /*height*/) {}
 #endif
   // Slot 17. No caller.
   virtual bool SpareQueryA() { return false; }
@@ -236,6 +237,10 @@ public:
   bool DoesMidi() const { return mDoesMidi; }
   bool IsBypassed() const { return mBypassed; }
   IGraphics* GetGUI() const { return mEditor; }
+#if IFX_RESIZE_MANAGER
+  // The editor's resize manager, null when the plug-in installs none.
+  IResizeManager* GetResizeManager() const { return mResizeManager; }
+#endif
   IFxMutex& GetMutex() { return mMutex; }
 
 #if IFX_MAC_EXTRAS
@@ -252,6 +257,11 @@ public:
 #endif
 
 protected:
+  // The resize manager's size entries that the parameter block stores (Windows builds): their
+  // count (0 without a manager) and each entry.
+  int32_t NSizeEntries() const;
+  IFxParameter* GetSizeEntry(int32_t index) const;
+
   // Copies each connected output's input (the base's ProcessSampleBlock body); the bypass road
   // calls it directly.
   void CopyInputsToOutputs(double** inputs, double** outputs, int32_t nFrames);
@@ -286,7 +296,9 @@ protected:
   IPointerList<const char> mParamGroups;  // distinct group texts; not owned
   ICairoOverlay* mCairoOverlay = nullptr;
   IGraphics* mEditor = nullptr;
-  IResizeManager* mResizeManager = nullptr;  // never owned by the base
+  // Never owned by the base: the plug-in owns it until AttachGUI adds it to the editor, which
+  // deletes it with its controls. A plug-in that wants one sets it before AttachGUI.
+  IResizeManager* mResizeManager = nullptr;
   IPointerList<IFxParameter> mParams;
   IPointerList<IPresetSlot> mPresets;
   IGrowBuffer mInputPointers;   // double* per input channel: what ProcessSampleBlock receives

@@ -1,11 +1,10 @@
 // IFxBase: the saved parameter block, its comparison with a chunk, and the presets.
 //
 // Parameter block layouts (little-endian, no padding, no header):
-//   Windows builds: int32 N, then N float64 values in parameter order  (4 + 8N bytes)
+//   Windows builds: int32 N, then K float64 size entries of the resize manager (none without
+//                   one), then N float64 values in parameter order     (4 + 8K + 8N bytes)
 //   macOS build:    N float64 values                                    (8N bytes)
 // The VST3 bindings append an int32 bypass flag behind the block; the AAX chunk is the block.
-// (A resize manager would add its size entries between the count and the values; this
-// framework's editor installs none, so the block never holds them.)
 
 #include <cfloat>
 #include <cmath>
@@ -15,6 +14,9 @@
 #include "IFx/Core/IFixedText.h"
 #include "IFx/Core/IFxBase.h"
 #include "IFx/Core/IFxTrace.h"
+#if IFX_RESIZE_MANAGER
+#include "IFx/Win/IResizeManager.h"
+#endif
 
 namespace {
 
@@ -38,11 +40,12 @@ float ToFloat(double v)
 }
 
 // Where the values of a parameter block at `start` in `length` bytes begin, and how many there
-// are, when the block fits this build's layout for `nParams` parameters; false otherwise.
+// are, when the block fits this build's layout for `nParams` parameters and `nSizeEntries` size
+// entries of a resize manager (which stand between the count and the values); false otherwise.
 // Windows: the stored count must be 0..nParams; macOS: every parameter's value must be there.
 // Either way the values must lie inside the bytes and at most the trailing flag may follow.
 bool LocateValues(const uint8_t* data, int32_t length, int32_t start, int32_t nParams,
-                  int32_t* valuesPos, int32_t* nStored)
+                  int32_t nSizeEntries, int32_t* valuesPos, int32_t* nStored)
 {
   if (!data || length < 0 || start < 0 || start > length) return false;
   const int64_t available = int64_t{length} - start;
@@ -52,23 +55,45 @@ bool LocateValues(const uint8_t* data, int32_t length, int32_t start, int32_t nP
   std::memcpy(&count, data + start, sizeof(count));
   if (count < 0 || count > nParams) return false;
 #endif
-  const int64_t needed = kCountBytes + int64_t{count} * kValueBytes;
+  const int64_t needed = kCountBytes + (int64_t{nSizeEntries} + count) * kValueBytes;
   if (available < needed || available - needed > kMaxTrailingBytes) return false;
-  *valuesPos = start + kCountBytes;
+  *valuesPos = start + kCountBytes + nSizeEntries * kValueBytes;
   *nStored = count;
   return true;
 }
 
 }  // namespace
 
+int32_t IFxBase::NSizeEntries() const
+{
+#if IFX_RESIZE_MANAGER
+  return mResizeManager ? mResizeManager->NSizeEntries() : 0;
+#else
+  return 0;
+#endif
+}
+
+IFxParameter* IFxBase::GetSizeEntry(int32_t index) const
+{
+#if IFX_RESIZE_MANAGER
+  return mResizeManager ? mResizeManager->GetSizeEntry(index) : nullptr;
+#else
+  (void)index;
+  return nullptr;
+#endif
+}
+
 bool IFxBase::SerializeParams(IStateChunk& chunk)
 {
   IFxMutexGuard lock(mMutex);
   const int32_t n = NParams();
   const int64_t before = chunk.Size();
+  const int32_t k = NSizeEntries();
 #if IFX_STATE_WRITES_COUNT
   chunk.Put<int32_t>(n);
 #endif
+  // The resize manager's size entries (layout, width, height) stand before the values.
+  for (int32_t i = 0; i < k; ++i) chunk.Put(GetSizeEntry(i)->Value());
   for (int32_t i = 0; i < n; ++i)
   {
     const double v = GetParam(i)->Value();
@@ -76,16 +101,25 @@ bool IFxBase::SerializeParams(IStateChunk& chunk)
     if (!chunk.Put(v)) break;  // the chunk could not grow
   }
   // Success only when every byte of the block went in.
-  return chunk.Size() - before == kCountBytes + int64_t{n} * kValueBytes;
+  return chunk.Size() - before == kCountBytes + (int64_t{k} + n) * kValueBytes;
 }
 
 int32_t IFxBase::UnserializeParams(const IStateChunk& chunk, int32_t startPos)
 {
   IFxMutexGuard lock(mMutex);
   const int32_t n = NParams();
+  const int32_t k = NSizeEntries();
   int32_t pos = -1, stored = 0;
   // An implausible block is refused before any parameter is touched.
-  if (!LocateValues(chunk.Data(), chunk.Size(), startPos, n, &pos, &stored)) return -1;
+  if (!LocateValues(chunk.Data(), chunk.Size(), startPos, n, k, &pos, &stored)) return -1;
+
+  // The size entries, each limited to its range.
+  for (int32_t i = 0; i < k; ++i)
+  {
+    double v = 0.0;
+    chunk.Get(&v, pos - (k - i) * kValueBytes);
+    GetSizeEntry(i)->SetFromState(v);
+  }
 
   for (int32_t i = 0; i < stored && pos >= 0; ++i)
   {
@@ -105,7 +139,8 @@ bool IFxBase::CompareParamsWithChunk(const uint8_t* data, int32_t length, int32_
   const int32_t n = NParams();
   int32_t pos = -1, stored = 0;
   // A block that holds another number of values than there are parameters never matches.
-  if (!LocateValues(data, length, startPos, n, &pos, &stored) || stored != n) return false;
+  if (!LocateValues(data, length, startPos, n, NSizeEntries(), &pos, &stored) || stored != n)
+    return false;
   bool equal = true;
   for (int32_t i = 0; i < n; ++i)
   {

@@ -65,6 +65,11 @@
 // The editor carries a cairo overlay over its back buffer (Windows builds).
 #define IFX_CAIRO_OVERLAY IFX_TARGET_WINDOWS
 
+// The Windows builds can carry a resize manager (IFx/Win/IResizeManager.h): the plug-in base
+// attaches its handles to the editor and stores its size entries in the parameter block. The
+// macOS build has none.
+#define IFX_RESIZE_MANAGER IFX_TARGET_WINDOWS
+
 // Framework extras that only the macOS build carries (integer parameters, version and host-name
 // helpers, ...); nothing in this plug-in calls them.
 #define IFX_MAC_EXTRAS IFX_TARGET_MACOS

@@ -1,6 +1,7 @@
 #include "IFx/Graphics/IGraphics.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "IFx/Controls/IBitmapControl.h"
 #include "IFx/Controls/IControl.h"
@@ -57,6 +58,33 @@ int32_t IGraphics::AddControl(IControl* control)
   return control->mIndex;
 }
 
+#if IFX_GFX_WIN_EDITOR
+bool IGraphics::SetControlOrder(IControl* const* order, int32_t count)
+{
+  const int32_t n = mControls.Count();
+  if (!order || count != n) return false;
+  // A permutation of the list, or nothing: a control held twice would be deleted twice, and one
+  // left out would never be deleted.
+  std::vector<bool> held(static_cast<size_t>(n), false);
+  for (int32_t i = 0; i < n; ++i)
+  {
+    const int32_t at = order[i] ? order[i]->mIndex : -1;
+    if (at < 0 || at >= n || mControls.Get(at) != order[i] || held[static_cast<size_t>(at)])
+      return false;
+    held[static_cast<size_t>(at)] = true;
+  }
+  IControl* captured = GetControl(mCaptureIndex);
+  IControl* hovered = GetControl(mMouseOverIndex);
+  // The array keeps its allocation when emptied, so refilling it cannot fail.
+  mControls.DeleteAll(false);
+  for (int32_t i = 0; i < n; ++i) mControls.Add(order[i]);
+  RenumberControls();
+  if (captured) mCaptureIndex = captured->mIndex;
+  if (hovered) mMouseOverIndex = hovered->mIndex;
+  return true;
+}
+#endif
+
 void IGraphics::SetKeyCatcher(IControl* control)
 {
   if (control == mKeyCatcher) return;
@@ -106,7 +134,9 @@ void IGraphics::RunIdleHooks() { IdleHooks(); }
 
 bool IGraphics::CollectDirtyRect(IRECT& rect)
 {
-  // No resize manager is ever installed in this system, so the union is taken over mRect.
+  // The union of the dirty controls' mRect, in editor pixels. With a resize manager too: it keeps
+  // every mRect in editor pixels (its layout rectangles times the layout scale), so this union is
+  // exact, where one of the rounded layout rectangles scaled again could miss an edge pixel.
   bool dirty = false;
   for (int32_t i = 0; i < mControls.Count(); ++i)
   {
@@ -142,6 +172,17 @@ bool IGraphics::CollectDirtyRect(IRECT& rect)
 
 bool IGraphics::PaintRect(const IRECT& rect)
 {
+#if IFX_GFX_WIN_EDITOR
+  if (mEditorPainter)
+  {
+    // The resize manager draws the whole editor; in editor pixels, like every paint (the window
+    // scales the copy).
+    const IRECT full(0, 0, mWidth, mHeight);
+    mDrawRect = full;
+    mEditorPainter->Paint(this);
+    return BlitBackBuffer(full);
+  }
+#endif
   const int32_t n = mControls.Count();
   if (n == 0) return true;
 

@@ -47,6 +47,23 @@ struct IGraphicsExtraEntry
   ~IGraphicsExtraEntry();
 };
 
+#if IFX_GFX_STRIP_CACHE
+// A strip record that one editor loaded, with what that editor needs to rescale it on its own:
+// the image's id and name to load it again, the shared image and size the record had when it was
+// loaded, and the editor's own resampled image (null until the editor rescales). Rescaling never
+// touches the shared image, which every other editor of the process still draws.
+struct IGraphicsLoadedStrip
+{
+  IBitmapStrip* strip = nullptr;  // owned by the strip cache
+  int32_t id = 0;
+  IGrowString name;
+  LICE_IBitmap* sharedBitmap = nullptr;  // owned by the image cache
+  int32_t sharedWidth = 0;
+  int32_t sharedHeight = 0;
+  LICE_IBitmap* ownBitmap = nullptr;  // owned by this record
+};
+#endif
+
 // The platform-independent editor object; one per plug-in instance, alive whether or not a window
 // is open. It owns the controls in drawing order (index 0 is the background) and the back buffer
 // they draw into; it collects the dirty area for the window's timer, paints the controls a
@@ -74,7 +91,8 @@ public:
   virtual bool MeasureText(IText& text, const char* str, IRECT& rect);
   // Slot 2. Ends an open text entry without applying it.
   virtual void EndTextEntry() = 0;
-  // Slot 3. New editor size: new back buffer, and the plug-in asks the host for the size.
+  // Slot 3. New editor size in editor pixels: new back buffer, and the plug-in asks the host
+  // for the window's size (the editor size times DisplayScale()).
   virtual void ResizeEditor(int32_t width, int32_t height);
   // Slot 4. NativeView() is not null.
   virtual bool IsWindowOpen() { return NativeView() != nullptr; }
@@ -244,7 +262,10 @@ public:
   // no font can be made.
   LICE_CachedFont* FindOrCreateFont(IText& text);
 #if IFX_GFX_STRIP_CACHE
-  // Reloads and resamples every cached strip to the layout scale (resize manager only).
+  // Reloads and resamples every strip this editor loaded to the layout scale, into images the
+  // editor owns (resize manager only). The shared images of the caches stay as they are, so
+  // other editors are not affected; the editor's destructor gives its strips the shared images
+  // back.
   void RescaleCachedBitmaps(double scale);
 #endif
 
@@ -270,6 +291,21 @@ public:
   // The control that gets the keys nobody else takes (owned; replaces and deletes the old one).
   void SetKeyCatcher(IControl* control);
   IControl* KeyCatcher() const { return mKeyCatcher; }
+#if IFX_GFX_WIN_EDITOR
+  // --- Hooks of the resize manager [UI thread] -------------------------------------------------
+
+  // Editor pixels per layout unit, as the resize manager last laid the editor out.
+  void SetLayoutScale(double scale) { mLayoutScale = scale; }
+  double LayoutScale() const { return mLayoutScale; }
+  // Puts the controls in the order of `order`, which must hold every control of the list exactly
+  // once (`count` of them); otherwise nothing changes and the result is false. Every control is
+  // renumbered; the mouse capture and hover follow their controls.
+  bool SetControlOrder(IControl* const* order, int32_t count);
+  // A control that draws the whole editor on every paint (the resize manager, when it draws the
+  // editor), or null. Not owned: one of the controls, unset before it is deleted.
+  void SetEditorPainter(IControl* painter) { mEditorPainter = painter; }
+  IControl* EditorPainter() const { return mEditorPainter; }
+#endif
 #if IFX_FORMAT_AAX
   // [UI thread] The host's view container, set when the host attaches the editor (not owned).
   void SetViewContainer(AAX_IViewContainer* container) { mViewContainer = container; }
@@ -324,5 +360,9 @@ protected:
   bool mScaleWithDisplay = false;
   int32_t mBitmapScale = 1;  // divisor of loaded image sizes
   double mLayoutScale = 1.0;
+  IControl* mEditorPainter = nullptr;  // not owned
+#endif
+#if IFX_GFX_STRIP_CACHE
+  IPointerList<IGraphicsLoadedStrip> mLoadedStrips;  // owned records
 #endif
 };

@@ -62,9 +62,28 @@ IGraphics::~IGraphics()
 {
   delete mKeyCatcher;
   mKeyCatcher = nullptr;
+#if IFX_GFX_WIN_EDITOR
+  mEditorPainter = nullptr;
+#endif
   mControls.DeleteAll(true);
 #if IFX_GFX_WIN_EDITOR
   mExtraEntries.DeleteAll(true);
+#endif
+#if IFX_GFX_STRIP_CACHE
+  // The strip records stay in the process-wide cache: the ones this editor rescaled get the
+  // shared image back before the editor's own images go.
+  for (int32_t i = mLoadedStrips.Count() - 1; i >= 0; --i)
+  {
+    IGraphicsLoadedStrip* loaded = mLoadedStrips.Get(i);
+    if (loaded->ownBitmap)
+    {
+      loaded->strip->bitmap = loaded->sharedBitmap;
+      loaded->strip->width = loaded->sharedWidth;
+      loaded->strip->height = loaded->sharedHeight;
+      delete loaded->ownBitmap;
+    }
+  }
+  mLoadedStrips.DeleteAll(true);
 #endif
   DeleteBitmaps(mBackBuffer, mScratchBitmap);
   // Images and fonts stay: they belong to the process-wide caches.
@@ -93,7 +112,11 @@ void IGraphics::ResizeEditor(int32_t width, int32_t height)
 #endif
   DeleteBitmaps(mBackBuffer, mScratchBitmap);
   CreateBackBuffer();
-  if (mPlug) mPlug->RequestGUIResize(width, height);
+  // The editor's size is in editor pixels; the host's view holds the window, scaled by the
+  // display.
+  const double scale = DisplayScale();
+  if (mPlug)
+    mPlug->RequestGUIResize(TruncateToInt32(width * scale), TruncateToInt32(height * scale));
 }
 
 // --- Images --------------------------------------------------------------------------------------
@@ -138,7 +161,21 @@ IBitmapStripRef IGraphics::LoadBitmapStrip(int32_t id, const char* name, int32_t
   if (!strip.bitmap) strip.width = strip.height = 0;
 
 #if IFX_GFX_STRIP_CACHE
-  return IBitmapStripCache::Instance().Add(id, name, new IBitmapStrip(strip));
+  IBitmapStrip* record = IBitmapStripCache::Instance().Add(id, name, new IBitmapStrip(strip));
+  if (record)
+  {
+    // Remembered for this editor's own rescaling; without the note the strip is only never
+    // rescaled.
+    auto* loaded = new IGraphicsLoadedStrip();
+    loaded->strip = record;
+    loaded->id = id;
+    loaded->name.Set(name ? name : "");
+    loaded->sharedBitmap = record->bitmap;
+    loaded->sharedWidth = record->width;
+    loaded->sharedHeight = record->height;
+    if (!mLoadedStrips.Add(loaded)) delete loaded;
+  }
+  return record;
 #else
   return strip;
 #endif
@@ -367,10 +404,16 @@ void ResampleBitmapFrames(LICE_IBitmap* src, LICE_IBitmap* dst, int32_t n, bool 
 
 void IGraphics::RescaleCachedBitmaps(double scale)
 {
-  IBitmapStripCache::Instance().ForEach([&](int32_t id, const char* name, IBitmapStrip* strip) {
-    if (!strip || !strip->bitmap) return;  // an image that never loaded stays empty
-    LICE_IBitmap* src = LoadBitmapResource(id, name);
-    if (!src) return;
+  // Only this editor's strips, into images of its own: the image cache is shared by every
+  // editor of the process, and rescaling it for one layout would resize the images under all
+  // the others.
+  for (int32_t i = 0; i < mLoadedStrips.Count(); ++i)
+  {
+    IGraphicsLoadedStrip* loaded = mLoadedStrips.Get(i);
+    IBitmapStrip* strip = loaded->strip;
+    if (!loaded->sharedBitmap) continue;  // an image that never loaded stays empty
+    LICE_IBitmap* src = LoadBitmapResource(loaded->id, loaded->name.Get());
+    if (!src) continue;
     const int32_t divisor = std::max(mBitmapScale, 1);
     const int32_t w = TruncateToInt32((src->getWidth() / divisor) * scale);
     const int32_t h = TruncateToInt32((src->getHeight() / divisor) * scale);
@@ -378,12 +421,14 @@ void IGraphics::RescaleCachedBitmaps(double scale)
     int32_t tw = w, th = h;
     if (n > 1 && strip->framesAreHorizontal) tw = w + n;
     if (n > 1 && !strip->framesAreHorizontal) th = h + n;
-    LICE_MemBitmap temporary(std::max(tw, 0), std::max(th, 0), kRowAlignment);
-    ResampleBitmapFrames(src, &temporary, n, strip->framesAreHorizontal);
-    LICE_Copy(strip->bitmap, &temporary);
-    strip->width = temporary.getWidth();
-    strip->height = temporary.getHeight();
+    auto* resampled = new LICE_MemBitmap(std::max(tw, 0), std::max(th, 0), kRowAlignment);
+    ResampleBitmapFrames(src, resampled, n, strip->framesAreHorizontal);
     delete src;
-  });
+    delete loaded->ownBitmap;
+    loaded->ownBitmap = resampled;
+    strip->bitmap = resampled;
+    strip->width = resampled->getWidth();
+    strip->height = resampled->getHeight();
+  }
 }
 #endif

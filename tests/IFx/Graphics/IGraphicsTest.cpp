@@ -293,6 +293,40 @@ TEST_F(GraphicsTest, AttachingMakesTheBackBufferAndPushesEveryParameter)
   EXPECT_TRUE(hiss->NeedsRedraw());
 }
 
+#if IFX_GFX_WIN_EDITOR
+// A new order of the controls (the resize manager's reordering) is applied only when it holds
+// every control exactly once: a control held twice would be deleted twice.
+TEST_F(GraphicsTest, ControlOrderIsAppliedOnlyAsAPermutation)
+{
+  TestControl* a = Add(IRECT(0, 0, 10, 10));
+  TestControl* b = Add(IRECT(10, 0, 20, 10));
+  TestControl* c = Add(IRECT(20, 0, 30, 10));
+  gui->HandleMouseDown(15, 5, IMouseModifiers(true, false, false, false, false));
+  ASSERT_EQ(gui->CaptureIndex(), 1);
+
+  TestControl stranger(&plug, IRECT(0, 0, 1, 1));
+  IControl* twice[] = {a, a, c};
+  IControl* stranged[] = {a, &stranger, c};
+  IControl* withNull[] = {a, nullptr, c};
+  for (IControl** order : {twice, stranged, withNull})
+  {
+    EXPECT_FALSE(gui->SetControlOrder(order, 3));
+    EXPECT_EQ(gui->GetControl(0), a);
+    EXPECT_EQ(gui->GetControl(1), b);
+    EXPECT_EQ(gui->GetControl(2), c);
+  }
+  IControl* permuted[] = {c, a, b};
+  EXPECT_FALSE(gui->SetControlOrder(permuted, 2));  // not every control
+  ASSERT_TRUE(gui->SetControlOrder(permuted, 3));
+  EXPECT_EQ(gui->GetControl(0), c);
+  EXPECT_EQ(gui->GetControl(1), a);
+  EXPECT_EQ(gui->GetControl(2), b);
+  for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(gui->GetControl(i)->Index(), i);
+  EXPECT_EQ(gui->CaptureIndex(), 2);  // the capture stays with b
+  gui->HandleMouseUp(15, 5, IMouseModifiers(true, false, false, false, false));
+}
+#endif
+
 TEST_F(GraphicsTest, ResizeMakesANewBackBufferAndAsksTheHost)
 {
   Add(IRECT(0, 0, 10, 10));
@@ -308,6 +342,18 @@ TEST_F(GraphicsTest, ResizeMakesANewBackBufferAndAsksTheHost)
 #else
   EXPECT_EQ(gui->NControls(), 0);  // the macOS editor rebuilds its controls after a resize
 #endif
+
+  // The size is in editor pixels; the back buffer and the host's view are the window's, scaled
+  // by the display.
+  gui->displayScale = 1.5;
+  gui->ResizeEditor(400, 300);
+  EXPECT_EQ(gui->Width(), 400);
+  EXPECT_EQ(gui->Height(), 300);
+  EXPECT_EQ(gui->BackBuffer()->getWidth(), 600);
+  EXPECT_EQ(gui->BackBuffer()->getHeight(), 450);
+  ASSERT_EQ(plug.Count("resize"), 2);
+  EXPECT_EQ(plug.calls.back().index, 600);
+  EXPECT_EQ(plug.calls.back().value, 450);
 }
 
 }  // namespace

@@ -28,6 +28,10 @@ constexpr int32_t kBlendBackgroundId = 7301;
 constexpr int32_t kLayoutBackgroundId = 7302;
 constexpr int32_t kInputBackgroundId = 7303;
 
+// Resize manager suite.
+constexpr int32_t kResizeLogImageId = 7501;
+constexpr int32_t kResizeSharedImageId = 7502;
+
 // macOS editor object suite.
 constexpr int32_t kMacBundleImageId = 7401;
 constexpr int32_t kMacMissingImageId = 7402;
@@ -39,7 +43,7 @@ constexpr int32_t kAll[] = {
     kMissingId,         kGarbageId,           kNamedId,           kRescaleId,
     kBlendId,           kPositionsId,         kWhiteId,           kRescaleFramesId,
     kBlendBackgroundId, kLayoutBackgroundId,  kInputBackgroundId, kMacBundleImageId,
-    kMacMissingImageId, kMacDamagedImageId};
+    kMacMissingImageId, kMacDamagedImageId,   kResizeLogImageId,  kResizeSharedImageId};
 
 constexpr bool AllDistinct()
 {
