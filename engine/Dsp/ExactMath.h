@@ -21,6 +21,9 @@
 // +-1 wherever the true value rounds to it. The reductions follow the classic designs:
 // Cody-Waite for exp and for trigonometric arguments below kHugeTrigArgument, Payne-Hanek
 // beyond (out of line, scalar, rare), fdlibm-style kernels for exp, log, sin, cos and atan.
+// NaN results are NaN; their sign and payload are not part of the result.
+//
+// [any thread] Pure functions: no state, no allocation, no lock.
 namespace Dsp {
 
 namespace ExactMathDetail {
