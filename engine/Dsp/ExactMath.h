@@ -59,6 +59,7 @@ constexpr double kExpP2 = -2.77777777770155933842e-03;
 constexpr double kExpP3 = 6.61375632143793436117e-05;
 constexpr double kExpP4 = -1.65339022054652515390e-06;
 constexpr double kExpP5 = 4.13813679705723846039e-08;
+constexpr double kExpInner[] = {kExpP5, kExpP4, kExpP3, kExpP2, kExpP1};
 // exp(x) is +Inf above and 0 below these arguments; between them the scaling over- or
 // underflows on its own, correctly rounded.
 constexpr double kExpClampHigh = 710.0;
@@ -73,7 +74,8 @@ constexpr double kLg5 = 1.818357216161805012e-01;
 constexpr double kLg6 = 1.531383769920937332e-01;
 constexpr double kLg7 = 1.479819860511658591e-01;
 
-// Sine and cosine kernels on |x| <= pi / 4 (fdlibm's minimax polynomials).
+// Sine and cosine kernels on |x| <= pi / 4 (fdlibm's minimax polynomials); the tables below hold
+// the inner polynomials highest power first.
 constexpr double kS1 = -1.66666666666666324348e-01;
 constexpr double kS2 = 8.33333333332248946124e-03;
 constexpr double kS3 = -1.98412698298579493134e-04;
@@ -86,6 +88,8 @@ constexpr double kC3 = 2.48015872894767294178e-05;
 constexpr double kC4 = -2.75573143513906633035e-07;
 constexpr double kC5 = 2.08757232129817482790e-09;
 constexpr double kC6 = -1.13596475577881948265e-11;
+constexpr double kSinInner[] = {kS6, kS5, kS4, kS3, kS2};
+constexpr double kCosInner[] = {kC6, kC5, kC4, kC3, kC2, kC1};
 
 // atan's kernel (fdlibm's minimax polynomial on |x| <= 7/16) and the values at its breakpoints
 // atan(0.5), atan(1), atan(1.5), atan(inf) as double-doubles.
@@ -118,6 +122,25 @@ constexpr double kSinhSmall[] = {
     0x1.61246136ddcb0p-33, 0x1.ae64567f56d72p-26, 0x1.71de3a556c724p-19,
     0x1.a01a01a01a01ap-13, 0x1.1111111111111p-7,  0x1.5555555555555p-3};
 
+// A polynomial's coefficients as lane pairs for the two-lane form.
+template <std::size_t N>
+struct LanePairs
+{
+  alignas(16) double v[N][2];
+};
+
+template <std::size_t N>
+constexpr LanePairs<N> MakeLanePairs(const double (&c)[N])
+{
+  LanePairs<N> pairs{};
+  for (std::size_t i = 0; i < N; ++i)
+  {
+    pairs.v[i][0] = c[i];
+    pairs.v[i][1] = c[i];
+  }
+  return pairs;
+}
+
 // Horner's scheme, unrolled so that every coefficient is a constant of the instruction stream.
 template <class V, std::size_t N, std::size_t... I>
 inline V HornerUnrolled(const double (&c)[N], V x, std::index_sequence<I...>)
@@ -131,6 +154,38 @@ template <class V, std::size_t N>
 inline V Horner(const double (&c)[N], V x)
 {
   return HornerUnrolled(c, x, std::make_index_sequence<N - 1>{});
+}
+
+// The polynomials as lane pairs in memory. Deliberately not const: the compiler then reads each
+// pair with the multiply-add that uses it, instead of building every constant from a scalar load
+// and a shuffle (SSE2 has no broadcast load), which halves the work of a two-lane polynomial.
+// Constant-initialised from the tables above; nothing writes them.
+inline LanePairs<15> gTanhSmallPairs = MakeLanePairs(kTanhSmall);
+inline LanePairs<9> gSinhSmallPairs = MakeLanePairs(kSinhSmall);
+inline LanePairs<5> gSinInnerPairs = MakeLanePairs(kSinInner);
+inline LanePairs<6> gCosInnerPairs = MakeLanePairs(kCosInner);
+inline LanePairs<5> gExpInnerPairs = MakeLanePairs(kExpInner);
+
+template <std::size_t N, std::size_t... I>
+inline Double2 HornerPairs(const LanePairs<N>& c, Double2 x, std::index_sequence<I...>)
+{
+  Double2 sum(_mm_load_pd(c.v[0]));
+  ((sum = sum * x + Double2(_mm_load_pd(c.v[I + 1]))), ...);
+  return sum;
+}
+
+// The polynomial c at x: the scalar form from c, the two-lane form from c's lane pairs (the
+// same coefficients, the same operations).
+template <std::size_t N>
+inline double Polynomial(const double (&c)[N], const LanePairs<N>&, double x)
+{
+  return Horner(c, x);
+}
+
+template <std::size_t N>
+inline Double2 Polynomial(const double (&)[N], const LanePairs<N>& pairs, Double2 x)
+{
+  return HornerPairs(pairs, x, std::make_index_sequence<N - 1>{});
 }
 
 template <class V>
@@ -221,7 +276,7 @@ inline V ExpKernel(V x, V tail)
   const V lo = k * kLn2Lo - tail;
   const V r = hi - lo;
   const V z = r * r;
-  const V c = r - z * (kExpP1 + z * (kExpP2 + z * (kExpP3 + z * (kExpP4 + z * kExpP5))));
+  const V c = r - z * Polynomial(kExpInner, gExpInnerPairs, z);
   const V y = 1.0 - ((lo - (r * c) / (2.0 - c)) - hi);
   if constexpr (!kNormalResult)
   {
@@ -261,7 +316,7 @@ inline V SinKernel(V x, V y)
 {
   const V z = x * x;
   const V v = z * x;
-  const V r = kS2 + z * (kS3 + z * (kS4 + z * (kS5 + z * kS6)));
+  const V r = Polynomial(kSinInner, gSinInnerPairs, z);
   return x - ((z * (0.5 * y - v * r) - y) - v * kS1);
 }
 
@@ -269,7 +324,7 @@ template <class V>
 inline V CosKernel(V x, V y)
 {
   const V z = x * x;
-  const V r = z * (kC1 + z * (kC2 + z * (kC3 + z * (kC4 + z * (kC5 + z * kC6)))));
+  const V r = z * Polynomial(kCosInner, gCosInnerPairs, z);
   const V hz = 0.5 * z;
   const V w = 1.0 - hz;
   return w + (((1.0 - w) - hz) + (z * r - x * y));
@@ -435,7 +490,7 @@ inline V Tanh(V x)
   if (!Any(Not(smallArgument)))
   {
     const V z = x * x;
-    y = x + x * (z * Horner(kTanhSmall, z));
+    y = x + x * (z * Polynomial(kTanhSmall, gTanhSmallPairs, z));
   }
   else if (!Any(smallArgument))
   {
@@ -444,7 +499,8 @@ inline V Tanh(V x)
   else
   {
     const V z = x * x;
-    y = Select(smallArgument, x + x * (z * Horner(kTanhSmall, z)), CopySign(TanhLarge(ax), x));
+    y = Select(smallArgument, x + x * (z * Polynomial(kTanhSmall, gTanhSmallPairs, z)),
+               CopySign(TanhLarge(ax), x));
   }
   y = Select(ax < 0x1p-27, x, y);  // tanh x rounds to x; keeps -0
   return Select(IsNan(x), x + x, y);
@@ -546,7 +602,7 @@ inline V Sinh(V x)
   using namespace ExactMathDetail;
   const V ax = Abs(x);
   const V z = x * x;
-  const V small = x + x * (z * Horner(kSinhSmall, z));
+  const V small = x + x * (z * Polynomial(kSinhSmall, gSinhSmallPairs, z));
   const Dd<V> shifted = TwoSum(Select(ax > kHyperbolicClamp, V(kHyperbolicClamp), ax), V(-kLn2Hi));
   const V half = ExpKernel(shifted.hi, shifted.lo - kLn2Lo);  // e^|x| / 2
   const V large = CopySign(half - 0.25 / half, x);
