@@ -127,6 +127,7 @@ ZorvikTarnavelle::ZorvikTarnavelle(void* instanceInfo)
             false /*instrument*/, 0 /*sidechain channels*/)
 {
   DefineParameters();
+  BuildEditor();
   FillPresetsFromState(kDefaultPresetName, kPresetCount);
   PrimeEngine();
   ReserveScratch(kInitialScratchFrames);
@@ -330,12 +331,21 @@ void ZorvikTarnavelle::ReserveScratch(int32_t frames)
   }
 }
 
+void ZorvikTarnavelle::ActivationChanged(bool active)
+{
+  IFxMutexGuard lock(mMutex);
+  if (!active) return;
+  mEngine.Reset();
+  PrepareForProcessing();
+}
+
 // --- Parameter changes -------------------------------------------------------------------------
 
 void ZorvikTarnavelle::HandleParamChange(int32_t paramIdx, IParamChangeSource /*source*/)
 {
   IFxMutexGuard lock(mMutex);
   for (int32_t i = 0; i < kParamCount; ++i) mSmoothers[i].target = GetParam(i)->Value();
+  RefreshEditorDisplays();
 
   ResonantFilter& filter = mEngine;
   switch (paramIdx)
@@ -348,8 +358,14 @@ void ZorvikTarnavelle::HandleParamChange(int32_t paramIdx, IParamChangeSource /*
       break;
     case kParamAnalogSaturation: filter.mSaturation = GetParam(paramIdx)->Value() != 0.0; break;
     case kParamAnalogHiss: filter.mHiss = GetParam(paramIdx)->Value() != 0.0; break;
-    case kParamCutoffLfoSync: LfoRateStep(kParamCutoffLfoSync); break;
-    case kParamResonanceLfoSync: LfoRateStep(kParamResonanceLfoSync); break;
+    case kParamCutoffLfoSync:
+      LfoRateStep(kParamCutoffLfoSync);
+      ShowLfoSync(kParamCutoffLfoSync);
+      break;
+    case kParamResonanceLfoSync:
+      LfoRateStep(kParamResonanceLfoSync);
+      ShowLfoSync(kParamResonanceLfoSync);
+      break;
     default: break;  // continuous values reach the engine through their smoothers
   }
 }

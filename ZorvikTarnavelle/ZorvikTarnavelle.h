@@ -13,13 +13,13 @@
 // The filter plug-in: twenty parameters driving the engine Tarnavelle (a resonant filter whose
 // cutoff and resonance each follow an envelope and a tempo-syncable LFO).
 //
-// The constructor defines the parameters, stores the default state as the single preset "-" and
-// primes the engine. Discrete settings (type, slope, waveforms, sync, saturation, hiss) reach
-// the engine at once in HandleParamChange; continuous ones move towards their values by one
-// smoothing step per block in ProcessSampleBlock.
-//
-// This build has no editor: the editor layout joins with the editor toolkit, and every editor
-// step of parameter handling waits for it.
+// The constructor defines the parameters, builds the editor (the build's editor object with its
+// background and 31 controls, and in the Windows builds the cairo overlay; no window is opened),
+// stores the default state as the single preset "-" and primes the engine. Discrete settings
+// (type, slope, waveforms, sync, saturation, hiss) reach the engine at once in
+// HandleParamChange; continuous ones move towards their values by one smoothing step per block in
+// ProcessSampleBlock. Every parameter change also refreshes the editor's nine displays and, for
+// the LFO sync choices, greys the LFO's rate knob and hides its display while it is synced.
 class ZorvikTarnavelle final : public IFxVST3
 {
 public:
@@ -36,10 +36,28 @@ public:
   // [audio thread, under the plug-in lock] Smoothing, tempo, transport, then the engine over the
   // block: inputs 0 and 1 to outputs 0 and 1.
   void ProcessSampleBlock(double** inputs, double** outputs, int32_t nFrames) override;
+  // [set-up, not processing] Takes the plug-in lock. An activation starts from a clean state, as a
+  // new instance's first: the engine reset and prepared again from the parameters. Hosts stop
+  // and start with it and bracket offline renders with it; without it the filters, followers
+  // and DC blocker replayed the tail of the last run, and two bounces of a project differed.
+  void ActivationChanged(bool active) override;
 
   // Sixteenth notes per LFO cycle for a sync choice (LfoSync); 0 (free-running) for "No Sync"
   // and any value outside the table.
   static int32_t SyncDivisionToSixteenths(int32_t syncIndex);
+
+  // The editor's nine displays (LCD bitmap controls) in attach order, with their parameters.
+  static constexpr int32_t kLcdCount = 9;
+  static constexpr ParamIndex kLcdParams[kLcdCount] = {
+      kParamCutoffAttack,     kParamCutoffRelease,        kParamCutoffLfoWaveform,
+      kParamCutoffLfoFreq,    kParamFilterType,           kParamResonanceAttack,
+      kParamResonanceRelease, kParamResonanceLfoWaveform, kParamResonanceLfoFreq};
+
+  // Control indices in the editor's list (the layout fixes them): the nine displays, the two
+  // LFO rate knobs.
+  int32_t LcdControl(int32_t entry) const { return mLcdControls[entry]; }
+  int32_t CutoffRateKnob() const { return mCutoffRateKnob; }
+  int32_t ResonanceRateKnob() const { return mResonanceRateKnob; }
 
   // [any thread, under the plug-in lock] Read access for inspection and tests.
   const Tarnavelle& Engine() const { return mEngine; }
@@ -53,6 +71,13 @@ private:
 
   // The parameter table, in index order.
   void DefineParameters();
+  // The editor: the build's editor object, the overlay (Windows builds), the images, the
+  // background and the 31 controls, attached to the plug-in (ZorvikTarnavelleLayout.cpp).
+  void BuildEditor();
+  // The displays show the parameters' values, and a synced LFO's rate knob is greyed and its
+  // display hidden. Nothing without an editor.
+  void RefreshEditorDisplays();
+  void ShowLfoSync(ParamIndex syncParam);
   // The start-up state of the engine (cutoff at 20 kHz, no resonance) until the first preparation.
   void PrimeEngine();
 
@@ -80,6 +105,9 @@ private:
   int32_t mLastBlockSize = 0;
   Tarnavelle mEngine;
   ParamSmoother mSmoothers[kParamCount];
+  int32_t mLcdControls[kLcdCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+  int32_t mCutoffRateKnob = -1;
+  int32_t mResonanceRateKnob = -1;
   IHostTimeInfo mTimeInfo;
 
   // Sample rate the smoothing coefficients were computed for: a new rate with the same block size

@@ -4,7 +4,12 @@
 #include <mutex>
 #include <new>
 
+#include "IFx/Core/IFxConfig.h"
 #include "ZorvikTarnavelle/ZorvikTarnavelle.h"
+#include "platform/HostBoundary.h"
+#if IFX_CAIRO_OVERLAY
+#include "IFx/Graphics/ICairoOverlay.h"
+#endif
 #include "platform/vst3/CPluginFactory.h"
 #include "platform/vst3/ModuleEntry.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
@@ -47,19 +52,14 @@ FUnknown* CreatePluginInstance(void* /*context*/)
   std::lock_guard<std::mutex> guard(creationLock);
   KeepModuleInstance();
 
-  ZorvikTarnavelle* plugin = nullptr;
+  // A failing allocation inside the construction: no instance, and nothing escapes to the host.
   ++gConstructionsInProgress;
-  try
-  {
-    plugin = new (std::nothrow) ZorvikTarnavelle(nullptr);
-  }
-  catch (...)
-  {
-    // A failing allocation inside the construction: no instance, and nothing escapes to the host.
-    plugin = nullptr;
-  }
+  FUnknown* instance = CallAtHostBoundary(nullptr, []() -> FUnknown* {
+    auto* plugin = new (std::nothrow) ZorvikTarnavelle(nullptr);
+    return plugin ? static_cast<Vst::IAudioProcessor*>(plugin) : nullptr;
+  });
   --gConstructionsInProgress;
-  return plugin ? static_cast<Vst::IAudioProcessor*>(plugin) : nullptr;
+  return instance;
 }
 
 int ZorvikTarnavelleFactory::ConstructionsInProgress() { return gConstructionsInProgress.load(); }
@@ -67,11 +67,17 @@ int ZorvikTarnavelleFactory::ConstructionsInProgress() { return gConstructionsIn
 bool InitModule()
 {
   KeepModuleInstance();
+#if IFX_CAIRO_OVERLAY
+  ICairoOverlay::ModuleLoaded();
+#endif
   return true;
 }
 
 bool DeinitModule()
 {
+#if IFX_CAIRO_OVERLAY
+  ICairoOverlay::ModuleUnloading();
+#endif
   gModuleInstance = nullptr;
   return true;
 }
@@ -79,21 +85,23 @@ bool DeinitModule()
 // [host's loading thread] Hosts call it once from one thread; the factory itself is not locked.
 SMTG_EXPORT_SYMBOL IPluginFactory* PLUGIN_API GetPluginFactory()
 {
-  if (gPluginFactory)
-  {
-    gPluginFactory->addRef();
-    return gPluginFactory;
-  }
-  static const PFactoryInfo factoryInfo(ZorvikTarnavelleFactory::kVendor,
-                                        ZorvikTarnavelleFactory::kUrl,
-                                        ZorvikTarnavelleFactory::kEmail, PFactoryInfo::kUnicode);
-  auto* factory = new (std::nothrow) CPluginFactory(factoryInfo);
-  if (!factory) return nullptr;
-  if (!factory->registerClass(&ClassInfo(), &CreatePluginInstance))
-  {
-    factory->release();
-    return nullptr;
-  }
-  gPluginFactory = factory;
-  return factory;
+  return CallAtHostBoundary(nullptr, []() -> IPluginFactory* {
+    if (gPluginFactory)
+    {
+      gPluginFactory->addRef();
+      return gPluginFactory;
+    }
+    static const PFactoryInfo factoryInfo(ZorvikTarnavelleFactory::kVendor,
+                                          ZorvikTarnavelleFactory::kUrl,
+                                          ZorvikTarnavelleFactory::kEmail, PFactoryInfo::kUnicode);
+    auto* factory = new (std::nothrow) CPluginFactory(factoryInfo);
+    if (!factory) return nullptr;
+    if (!factory->registerClass(&ClassInfo(), &CreatePluginInstance))
+    {
+      factory->release();
+      return nullptr;
+    }
+    gPluginFactory = factory;
+    return factory;
+  });
 }

@@ -133,8 +133,12 @@ function(zt_add_vst3_bundle target)
       SUFFIX ".so"
       LIBRARY_OUTPUT_DIRECTORY "$<1:${bundle}/Contents/${CMAKE_SYSTEM_PROCESSOR}-linux>"
       LINK_DEPENDS "${ZT_VST3_EXPORTS_MAP}")
-    target_link_options(${target} PRIVATE
-      "-Wl,--version-script=${ZT_VST3_EXPORTS_MAP}" -Wl,--no-undefined)
+    target_link_options(${target} PRIVATE "-Wl,--version-script=${ZT_VST3_EXPORTS_MAP}")
+    # Unresolved symbols fail the link, except in a fuzzing build: there the sanitizer and
+    # coverage runtimes live in the fuzzer executable that loads the bundle.
+    if(NOT ZT_FUZZ)
+      target_link_options(${target} PRIVATE -Wl,--no-undefined)
+    endif()
   else()
     message(FATAL_ERROR "zt_add_vst3_bundle: no bundle layout for '${CMAKE_SYSTEM_NAME}' yet")
   endif()

@@ -12,7 +12,7 @@
 include_guard(GLOBAL)
 
 set(_zt_gnustep_default ON)
-if(CMAKE_CROSSCOMPILING OR WIN32 OR APPLE OR ZT_SANITIZE OR ZT_TSAN)
+if(CMAKE_CROSSCOMPILING OR WIN32 OR APPLE OR ZT_SANITIZE OR ZT_TSAN OR ZT_FUZZ)
   # Cross builds have no GNUstep; sanitizer builds test the portable code, and GNUstep's own
   # allocations would fail their leak checks.
   set(_zt_gnustep_default OFF)

@@ -7,6 +7,9 @@ if(ZT_SANITIZE)
   set(ZT_SANITIZER_FLAGS -fsanitize=address,undefined)
 elseif(ZT_TSAN)
   set(ZT_SANITIZER_FLAGS -fsanitize=thread)
+elseif(ZT_FUZZ)
+  # The fuzzer's coverage in every target, so that what the bundle does steers the fuzzing.
+  set(ZT_SANITIZER_FLAGS -fsanitize=address,undefined,float-cast-overflow,fuzzer-no-link)
 endif()
 
 # Warnings (and, on request, sanitizers) for one target.

@@ -31,6 +31,12 @@ void AudioProcessor::DesignAntiAliasFilters()
 
 void AudioProcessor::SetSampleRate(int rate) { mSampleRate = rate; }
 
+void AudioProcessor::ClearAntiAliasHistory()
+{
+  mAntiAliasUp.ClearHistory();
+  mAntiAliasDown.ClearHistory();
+}
+
 void AudioProcessor::DesignAntiAliasFilter(Dsp::ChebyIILowPass<6, 2>& filter) const
 {
   // Cutoff at the host's Nyquist frequency, in cycles per sample of the oversampled rate.

@@ -33,6 +33,9 @@ public:
   // The scratch buffers are only allocated when a block is larger than any reserved before.
   void Process(double* samples, int frames);
 
+  // [set-up, not processing] The anti-alias filters' histories back to 0, as constructed.
+  void ClearAntiAliasHistory();
+
   // [set-up, not processing] Sizes the scratch buffers for blocks of up to
   // maxFrames frames at the current oversampling factor, so Process never allocates for them.
   void ReserveScratch(int maxFrames);

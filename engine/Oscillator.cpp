@@ -79,6 +79,16 @@ void Oscillator::SyncToSongPosition()
   mCounter = static_cast<int>(std::round(fraction * mPeriod));
 }
 
+void Oscillator::Restart()
+{
+  const Oscillator fresh;
+  mCounter = fresh.mCounter;
+  mWasStopped = fresh.mWasStopped;
+  mSongPosition = fresh.mSongPosition;
+  mTempo = fresh.mTempo;
+  mPhase = fresh.mPhase;
+}
+
 void Oscillator::SetTransportStopped(bool stopped)
 {
   if (stopped && !mWasStopped)

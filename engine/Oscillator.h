@@ -32,6 +32,10 @@ public:
   // Transport edge handling: a stop resets the counter, a start aligns counter and phase.
   void SetTransportStopped(bool stopped);
 
+  // Back to how a new oscillator runs: counter, phase, transport state, song position and tempo.
+  // The rate stays until the owner sets it again (at the default tempo, as for a new one).
+  void Restart();
+
   int mSampleRate = 44100;
   double mFrequency = 1000.0;  // Hz
   int mPeriod = 0;             // samples per cycle

@@ -150,15 +150,16 @@ void DesignPasses(Stage (&stages)[2], bool firstStale, double frequency, double 
   stages[1].mStageArray[0].design = stages[0].mStageArray[0].design;
 }
 
-bool IsFinite(const double* values, int count)
+// True when every value is finite and within the history range (see kMaxHistory).
+bool InRange(const double* values, int count)
 {
   for (int i = 0; i < count; ++i)
-    if (!std::isfinite(values[i])) return false;
+    if (!(std::fabs(values[i]) <= ResonantFilter::kMaxHistory)) return false;  // NaN too
   return true;
 }
 
-// Clears the history records of a cascade filter that hold a non-finite value.
-void ClearNonFiniteRecords(Dsp::CascadeFilter& filter)
+// Clears the history records of a cascade filter that hold a value out of range.
+void ClearUnusableRecords(Dsp::CascadeFilter& filter)
 {
   if (filter.mState == nullptr) return;
   const int records = filter.mNumChannels * filter.mMaxStages;
@@ -166,7 +167,7 @@ void ClearNonFiniteRecords(Dsp::CascadeFilter& filter)
   {
     Dsp::CascadeFilter::StageState& record = filter.mState[i];
     const double values[4] = {record.x1, record.x2, record.y1, record.y2};
-    if (!IsFinite(values, 4)) record = Dsp::CascadeFilter::StageState{};
+    if (!InRange(values, 4)) record = Dsp::CascadeFilter::StageState{};
   }
 }
 
@@ -353,24 +354,44 @@ void ResonantFilter::ProcessButterworth(double* frames, int count)
   }
 }
 
-void ResonantFilter::ClearNonFiniteHistory()
+void ResonantFilter::ClearHistory()
 {
   for (int pass = 0; pass < 2; ++pass)
   {
-    ClearNonFiniteRecords(mButterHighPass[pass]);
-    ClearNonFiniteRecords(mButterLowPass[pass]);
-    ClearNonFiniteRecords(mButterBandPass[pass]);
-    ClearNonFiniteRecords(mLowPass[pass]);
-    ClearNonFiniteRecords(mHighPass[pass]);
-    ClearNonFiniteRecords(mBandPass[pass]);
-    ClearNonFiniteRecords(mBandStop[pass]);
+    mButterHighPass[pass].ClearHistory();
+    mButterLowPass[pass].ClearHistory();
+    mButterBandPass[pass].ClearHistory();
+    mLowPass[pass].ClearHistory();
+    mHighPass[pass].ClearHistory();
+    mBandPass[pass].ClearHistory();
+    mBandStop[pass].ClearHistory();
+  }
+  mDcBlocker.mChannels[0] = OnePoleFilter::Channel{};
+  mDcBlocker.mChannels[1] = OnePoleFilter::Channel{};
+  mFeedback[0] = 0.0;
+  mFeedback[1] = 0.0;
+  mNoiseA = kNoiseSeedA;
+  mNoiseB = kNoiseSeedB;
+}
+
+void ResonantFilter::ClearUnusableHistory()
+{
+  for (int pass = 0; pass < 2; ++pass)
+  {
+    ClearUnusableRecords(mButterHighPass[pass]);
+    ClearUnusableRecords(mButterLowPass[pass]);
+    ClearUnusableRecords(mButterBandPass[pass]);
+    ClearUnusableRecords(mLowPass[pass]);
+    ClearUnusableRecords(mHighPass[pass]);
+    ClearUnusableRecords(mBandPass[pass]);
+    ClearUnusableRecords(mBandStop[pass]);
   }
   for (OnePoleFilter::Channel& channel : mDcBlocker.mChannels)
   {
     const double values[2] = {channel.mLastInput, channel.mLastOutput};
-    if (!IsFinite(values, 2)) channel = OnePoleFilter::Channel{};
+    if (!InRange(values, 2)) channel = OnePoleFilter::Channel{};
   }
-  if (!IsFinite(mFeedback, 2))
+  if (!InRange(mFeedback, 2))
   {
     mFeedback[0] = 0.0;
     mFeedback[1] = 0.0;

@@ -44,8 +44,18 @@ public:
   void ProcessButterworth(double* frames, int count);
 
   // Recovery after a non-finite output: every history (stage records, DC blocker, feedback)
-  // holding a non-finite value is cleared; finite histories are left alone.
-  void ClearNonFiniteHistory();
+  // holding a value that is not finite or beyond kMaxHistory is cleared; the others are left
+  // alone. A history out of range is as broken as an infinite one: the next sums of a stage
+  // (five terms, coefficients up to 2) would overflow again, frame after frame.
+  void ClearUnusableHistory();
+
+  // The largest magnitude a history keeps through a recovery; far beyond any signal.
+  static constexpr double kMaxHistory = 1e300;
+
+  // Back to how a new filter sounds: every history (stage records and the Direct Form II moving
+  // sets, DC blocker, feedback) cleared and the hiss generator at its seeds. Designs, settings
+  // and coefficients stay. [set-up, not processing]
+  void ClearHistory();
 
   int mSampleRate = 44100;     // filter rate: host rate times the oversampling factor
   int mType = kFilterLowPass;  // FilterType; other values: no filter

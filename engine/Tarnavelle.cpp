@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "engine/Dsp/Double2.h"
 
@@ -32,14 +33,22 @@ inline void SilenceNonFiniteInput(double* frame)
 
 // One frame of both followers on the level |(L + R) / 2|: the attack coefficient while the
 // level is above the follower's value, the release coefficient otherwise.
+//
+// Finite input keeps the followers finite. Where L + R overflows (both samples beyond half the
+// double maximum) the level is taken as L / 2 + R / 2, and a value that rounds past the double
+// maximum is held at it. An infinite follower made the modulated cutoff NaN (infinity times an
+// envelope amount of 0), and the filter, designed for NaN, stayed silent for good. Wherever the
+// plain formula does not overflow, both give its bits.
 inline void StepFollowers(const double* frame, EnvelopeFollower& cutoff,
                           EnvelopeFollower& resonance)
 {
-  const double level = std::fabs((frame[0] + frame[1]) * 0.5);
+  constexpr double kMaxValue = std::numeric_limits<double>::max();
+  const double sum = frame[0] + frame[1];
+  const double level = std::fabs(std::isfinite(sum) ? sum * 0.5 : frame[0] * 0.5 + frame[1] * 0.5);
   for (EnvelopeFollower* follower : {&cutoff, &resonance})
   {
     const double c = level > follower->mValue ? follower->mAttack : follower->mRelease;
-    follower->mValue = (1.0 - c) * level + follower->mValue * c;
+    follower->mValue = std::min((1.0 - c) * level + follower->mValue * c, kMaxValue);
   }
 }
 
@@ -111,6 +120,21 @@ void Tarnavelle::SetResonanceLfoFrequency(double hz)
   mResonanceSaw.SetFrequency(hz);
 }
 
+void Tarnavelle::Reset()
+{
+  ClearAntiAliasHistory();
+  ClearHistory();
+  mCutoffFollower.mValue = 0.0;
+  mResonanceFollower.mValue = 0.0;
+  for (Oscillator* oscillator :
+       {static_cast<Oscillator*>(&mCutoffSine), static_cast<Oscillator*>(&mCutoffSquare),
+        static_cast<Oscillator*>(&mCutoffSaw), static_cast<Oscillator*>(&mResonanceSine),
+        static_cast<Oscillator*>(&mResonanceSquare), static_cast<Oscillator*>(&mResonanceSaw)})
+    oscillator->Restart();
+  for (TriangleOscillator* triangle : {&mCutoffTriangle, &mResonanceTriangle}) triangle->Restart();
+  mTempo = kDefaultTempo;
+}
+
 void Tarnavelle::SetTransportStopped(bool stopped)
 {
   mCutoffSine.SetTransportStopped(stopped);
@@ -140,7 +164,7 @@ double Tarnavelle::NextLfoValue(int waveform, SineOscillator& sine, TriangleOsci
 
 void Tarnavelle::RecoverFromNonFinite(double* frame, bool followers)
 {
-  ClearNonFiniteHistory();
+  ClearUnusableHistory();
   if (followers)
   {
     for (EnvelopeFollower* follower : {&mCutoffFollower, &mResonanceFollower})
@@ -209,18 +233,21 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
   double cutoffEnvelope[kRunFrames];
   double resonanceEnvelope[kRunFrames];
   //    Both followers step together in SSE2 lanes (lane 0 cutoff, lane 1 resonance), each lane
-  //    with StepFollowers' operations: the same bits.
+  //    with StepFollowers' operations, its overflow guards included: the same bits.
   const Dsp::Double2 attack(mCutoffFollower.mAttack, mResonanceFollower.mAttack);
   const Dsp::Double2 release(mCutoffFollower.mRelease, mResonanceFollower.mRelease);
+  const Dsp::Double2 maxValue(std::numeric_limits<double>::max());
   Dsp::Double2 value(mCutoffFollower.mValue, mResonanceFollower.mValue);
   int count = 0;
   while (count < frames)
   {
     double* frame = samples + 2 * count;
     SilenceNonFiniteInput(frame);
-    const Dsp::Double2 level(std::fabs((frame[0] + frame[1]) * 0.5));
+    const double sum = frame[0] + frame[1];
+    const Dsp::Double2 level(
+        std::fabs(std::isfinite(sum) ? sum * 0.5 : frame[0] * 0.5 + frame[1] * 0.5));
     const Dsp::Double2 c = Dsp::Select(level > value, attack, release);
-    value = (Dsp::Double2(1.0) - c) * level + value * c;
+    value = Dsp::Min((Dsp::Double2(1.0) - c) * level + value * c, maxValue);
     cutoffEnvelope[count] = value.Lane0();
     resonanceEnvelope[count] = value.Lane1();
     ++count;

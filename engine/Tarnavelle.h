@@ -27,8 +27,9 @@ public:
   // again.
   void SetSampleRate(int rate) override;
   // [audio thread] Per frame: followers, LFOs, modulated cutoff/resonance, filter.
-  // A non-finite input sample is treated as silence; a frame whose output is not finite is
-  // output as silence and clears every history that has become non-finite. In mode 0 the
+  // A non-finite input sample is treated as silence, and finite input keeps the followers
+  // finite; a frame whose output is not finite is output as silence and clears every history
+  // that has become non-finite or out of range (ResonantFilter::ClearUnusableHistory). In mode 0 the
   // frames go in runs of kRunFrames, each stage of the work over the whole run, with results
   // identical to one frame after the other; when it returns, every stage design is what
   // UpdateCoefficients would have left after the last redesign.
@@ -43,6 +44,13 @@ public:
 
   // [audio thread] Transport state to all eight oscillators.
   void SetTransportStopped(bool stopped);
+
+  // [set-up, not processing] Everything that processing changes back to how a new engine
+  // starts: every filter history and the hiss generator, the followers' values, the
+  // oscillators' counters, phases, slews, transport state, song position and tempo, and the
+  // owner's tempo. Settings, coefficients and designs stay; the owner applies its settings
+  // again (its preparation), so that the next block sounds as a new engine's first.
+  void Reset();
 
   EnvelopeFollower mCutoffFollower;
   EnvelopeFollower mResonanceFollower;
@@ -69,7 +77,8 @@ public:
   double mBaseResonance = 0.0;
   int mCutoffWaveform = 0;  // LfoWaveform; other values give an LFO value of 0
   int mResonanceWaveform = 0;
-  double mTempo = 120.0;  // host tempo of the current block (written by the owner)
+  static constexpr double kDefaultTempo = 120.0;  // until the owner writes the host's
+  double mTempo = kDefaultTempo;  // host tempo of the current block (written by the owner)
 
 private:
   // Frames per run of the block road: the modulation of a run is worked out before the run is
@@ -93,7 +102,8 @@ private:
   // The block road (mode 0): up to kRunFrames frames; returns the frames done, fewer when an
   // envelope follower turned non-finite (a recovery may reset it only in that frame).
   int ProcessRun(double* samples, int frames);
-  // Non-finite output frame: clear what has become non-finite (the followers too, when they
-  // hold this frame's values), output silence for it.
+  // Non-finite output frame: clear the filter histories that have become non-finite or out of
+  // range and the followers that have become non-finite (when they hold this frame's values),
+  // output silence for it.
   void RecoverFromNonFinite(double* frame, bool followers);
 };

@@ -37,6 +37,12 @@ void TriangleOscillator::SetSlewFor(double frequency)
   mFall = coefficient;
 }
 
+void TriangleOscillator::Restart()
+{
+  Oscillator::Restart();
+  mSlewValue = 0.0;
+}
+
 void TriangleOscillator::SetFrequency(double f)
 {
   if (TrySetFrequency(f)) SetSlewFor(f);  // one period of the untruncated f

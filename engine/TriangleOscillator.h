@@ -21,6 +21,9 @@ public:
   // frequency (without it a synced triangle would stay a square after every preparation).
   void SetSyncDivision(double beats);
 
+  // Oscillator::Restart, and the slew starts from 0 again.
+  void Restart();
+
   double mSlewValue = 0.0;
   int mSlewRate = 44100;  // sample rate the slew coefficients are computed for
   double mRise = 0.0;

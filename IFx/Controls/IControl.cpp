@@ -170,7 +170,7 @@ void IControl::SetHidden(bool hide)
   constexpr float kHiddenAlpha = 0.0f;
   mHidden = hide;
   mRedraw = true;
-  mBlend.alpha = hide ? kHiddenAlpha : 1.0f;
+  SetBlendAlpha(hide ? kHiddenAlpha : 1.0f);
   MarkDirty(false);
 }
 
@@ -178,8 +178,17 @@ void IControl::SetGrayed(bool gray)
 {
   constexpr float kGrayedAlpha = 0.25f;
   mGrayed = gray;
-  mBlend.alpha = gray ? kGrayedAlpha : 1.0f;
+  SetBlendAlpha(gray ? kGrayedAlpha : 1.0f);
   MarkDirty(false);
+}
+
+void IControl::SetBlendAlpha(float alpha)
+{
+  // The kind never changes after construction; both writers (greying and hiding) run under the
+  // plug-in lock or on the UI thread, so the read and the store do not race each other.
+  IBlend blend = mBlend;
+  blend.alpha = alpha;
+  mBlend = blend;
 }
 
 void IControl::MoveTo(int32_t x, int32_t y)

@@ -30,8 +30,9 @@ struct IAuxParam
 // The value is a normalised number in [0, 1]. Values arrive from the plug-in
 // (ApplyValueFromPlug, also on the audio thread under the plug-in lock) and from the user
 // (gestures, the value prompt); a user change reaches the plug-in only through MarkDirty(true).
-// The value, the default and the dirty flags are shared with the audio thread and are therefore
-// atomics (ISharedValue); everything else is the UI thread's.
+// The value, the default, the dirty flags and the hidden and greyed flags with the blend are
+// shared with the audio thread (the plug-in greys and hides controls from HandleParamChange) and
+// are therefore atomics (ISharedValue); everything else is the UI thread's.
 //
 // Values that are not finite never reach a control: they are taken as the low clamp limit.
 class IControl
@@ -80,8 +81,8 @@ public:
   virtual void ApplyValueFromUserInput(double x);
   // Slot 13. The text of a text entry opened without a parameter. Base: nothing.
   virtual void ApplyTextFromUserInput(const char* /*text*/) {}
-  // Slots 14, 15. Hidden: not drawn, not hit (blend alpha 0). Greyed: drawn at blend alpha
-  // 0.25, not hit.
+  // Slots 14, 15. [any thread] (the UI thread, or the audio thread under the plug-in lock)
+  // Hidden: not drawn, not hit (blend alpha 0). Greyed: drawn at blend alpha 0.25, not hit.
   virtual void SetHidden(bool hide);
   virtual void SetGrayed(bool gray);
   // Slot 16. Base: mTargetRect contains the point (an empty rectangle never does).
@@ -133,11 +134,12 @@ public:
   void SetClampLimits(double low, double high);
   double ClampLow() const { return mClampLow; }
   double ClampHigh() const { return mClampHigh; }
+  // [any thread] One atomic load each; the blend is read whole (kind and alpha together).
   bool IsHidden() const { return mHidden; }
   bool IsGrayed() const { return mGrayed; }
   bool IsDirty() const { return mDirty; }
   bool WantsRedraw() const { return mRedraw; }
-  const IBlend& GetBlend() const { return mBlend; }
+  IBlend GetBlend() const { return mBlend; }
   IText& GetText() { return mText; }
   const IText& GetText() const { return mText; }
   void SetTextEntryLength(int32_t length) { mTextEntryLength = length; }
@@ -170,13 +172,14 @@ protected:
   double mClampLow = 0.0;
   double mClampHigh = 1.0;
   ISharedValue<bool> mDirty{true};
-  bool mHidden = false;
-  bool mGrayed = false;
+  ISharedValue<bool> mHidden{false};
+  ISharedValue<bool> mGrayed{false};
   ISharedValue<bool> mRedraw{false};
   bool mNoValuePrompt = true;
   bool mDblClickAsMouseDown = false;
   bool mMouseOverWhenGrayed = false;
-  IBlend mBlend;
+  // Written whole (SetHidden, SetGrayed) and read whole: paint with a copy (`IBlend b = mBlend`).
+  ISharedValue<IBlend> mBlend;
   ITextControl* mValueTextControl = nullptr;
   ITextControl* mNameTextControl = nullptr;
   IGrowString mTooltip;
@@ -186,4 +189,6 @@ private:
 
   // Step 4 of MarkDirty: the value shown on every control of the same parameter.
   void ShareValueWithParamControls();
+  // The blend with another alpha, stored whole.
+  void SetBlendAlpha(float alpha);
 };

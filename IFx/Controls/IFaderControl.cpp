@@ -88,7 +88,8 @@ bool IFaderControl::Paint(IGraphics* graphics)
 {
   const IBitmapStrip* strip = StripOf(mHandleBitmap);
   if (!graphics || !strip || !strip->bitmap) return true;
-  return graphics->BlitBitmap(strip, HandleRect(), 0, 0, &mBlend);
+  const IBlend blend = mBlend;
+  return graphics->BlitBitmap(strip, HandleRect(), 0, 0, &blend);
 }
 
 void IFaderControl::Rescale(double scale)

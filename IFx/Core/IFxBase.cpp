@@ -10,6 +10,9 @@
 
 #include "IFx/Core/IFixedText.h"
 #include "IFx/Graphics/IGraphics.h"
+#if IFX_CAIRO_OVERLAY
+#include "IFx/Graphics/ICairoOverlay.h"
+#endif
 #if IFX_RESIZE_MANAGER
 #include "IFx/Win/IResizeManager.h"
 #endif
@@ -128,8 +131,12 @@ IFxBase::IFxBase(int32_t nParams, const char* channelIO, int32_t nPresets, const
 
 IFxBase::~IFxBase()
 {
-  // The editor goes first, with its controls. mCairoOverlay is owned too, but its class is the
-  // plug-in's, not part of this library, so the base cannot delete it here.
+#if IFX_CAIRO_OVERLAY
+  // The overlay's cairo objects go before the editor whose back buffer they draw into.
+  delete mCairoOverlay;
+  mCairoOverlay = nullptr;
+#endif
+  // Then the editor, with its controls.
   delete mEditor;
   mEditor = nullptr;
   mResizeManager = nullptr;  // an attached manager went with the editor's controls
@@ -177,13 +184,17 @@ int32_t IFxBase::UnserializePluginState(const IStateChunk& chunk, int32_t startP
 
 void IFxBase::SetParameterFromGUI(int32_t paramIdx, double normalizedValue)
 {
-  IFxMutexGuard lock(mMutex);
-  IFxParameter* param = GetParam(paramIdx);
-  // A NaN from a control is refused by the parameter and reported nowhere.
-  if (!param || !param->SetFromNormalized(normalizedValue)) return;
-  // The host gets the editor's value, not the snapped one (controls keep it within [0, 1]).
+  {
+    IFxMutexGuard lock(mMutex);
+    IFxParameter* param = GetParam(paramIdx);
+    // A NaN from a control is refused by the parameter and reported nowhere.
+    if (!param || !param->SetFromNormalized(normalizedValue)) return;
+    HandleParamChange(paramIdx, kChangeFromGUI);
+  }
+  // The host hears of the edit only once the lock is released: its performEdit (automation
+  // recording, undo, a project save) may take as long as it likes without holding up a block.
+  // It gets the editor's value, not the snapped one (controls keep it within [0, 1]).
   InformHostOfParamChange(paramIdx, std::min(std::max(normalizedValue, 0.0), 1.0));
-  HandleParamChange(paramIdx, kChangeFromGUI);
 }
 
 void IFxBase::AttachGUI(IGraphics* editor)
@@ -207,8 +218,9 @@ void IFxBase::AttachGUI(IGraphics* editor)
   for (int32_t i = 0; i < NParams(); ++i)
     editor->PushParamToControls(i, GetParam(i)->ToNormalized(), true);
   mEditor = editor;
-  // Not done here because its class is the plug-in's, not part of this library: (Windows builds,
-  // IFX_CAIRO_OVERLAY) attaching the cairo overlay to the editor.
+#if IFX_CAIRO_OVERLAY
+  if (mCairoOverlay) mCairoOverlay->Attach(editor);
+#endif
 }
 
 void IFxBase::RefreshGUIFromParams()

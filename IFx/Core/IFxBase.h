@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "IFx/Core/IChannelIOPair.h"
@@ -54,7 +55,8 @@ public:
 
   // --- Virtual operations, in slot order -----------------------------------------------------
 
-  // Slot 0. Frees the editor, parameters, presets, channel records, bus names, delay line.
+  // Slot 0. Frees the cairo overlay, the editor, parameters, presets, channel records, bus names,
+  // delay line.
   virtual ~IFxBase();
 
   // Slot 1. [set-up, not processing] Default: takes and releases the lock.
@@ -103,9 +105,9 @@ public:
   virtual void HostIdentified() {}
   // Slot 19. [UI thread] Open the host's context menu for a parameter at (x, y).
   virtual void ShowHostParamMenu(int32_t /*paramIdx*/, int32_t /*x*/, int32_t /*y*/) {}
-  // Slot 20. [UI thread] Takes the plug-in lock. An editor control changed a parameter: sets it,
-  // informs the host with the editor's normalised value and calls
-  // HandleParamChange(kChangeFromGUI).
+  // Slot 20. [UI thread] An editor control changed a parameter: under the plug-in lock, sets it
+  // and calls HandleParamChange(kChangeFromGUI); then, with the lock released, informs the host
+  // with the editor's normalised value (the host's handler never runs under the lock).
   virtual void SetParameterFromGUI(int32_t paramIdx, double normalizedValue);
   // Slots 21-23. [UI thread] Begin, report and end a host edit of a parameter.
   virtual void BeginInformHostOfParamChange(int32_t paramIdx) = 0;
@@ -129,7 +131,8 @@ public:
   // Slot 33. No caller.
   virtual void SpareHookD() {}
   // Slot 34. [set-up, not processing] Takes the plug-in lock. Makes `editor` the plug-in's editor
-  // (owned from now on). Nothing for null.
+  // (owned from now on) and attaches the cairo overlay to its back buffer (Windows builds).
+  // Nothing for null.
   virtual void AttachGUI(IGraphics* editor);
   // Slot 35. [set-up, not processing] Sets the latency and resets the delay line to it.
   virtual void ChangeLatency(int32_t samples);
@@ -237,6 +240,8 @@ public:
   bool DoesMidi() const { return mDoesMidi; }
   bool IsBypassed() const { return mBypassed; }
   IGraphics* GetGUI() const { return mEditor; }
+  // The cairo overlay over the editor's back buffer (Windows builds); null when none.
+  ICairoOverlay* GetCairoOverlay() const { return mCairoOverlay; }
 #if IFX_RESIZE_MANAGER
   // The editor's resize manager, null when the plug-in installs none.
   IResizeManager* GetResizeManager() const { return mResizeManager; }
@@ -254,6 +259,97 @@ public:
   void GetHostVersionText(char* out) const;
   // "VST2", "VST3", "AU", "RTAS", "AAX", "Standalone"; "" for another code.
   const char* GetPluginApiName() const;
+
+  // --- Preset makers and preset lists (IFxBasePresets.cpp) ------------------------------------
+  // Nothing in this plug-in calls the makers; the program and bank files use the list block.
+  // Every state written here has the macOS layout: one float64 per parameter, no count.
+
+  // The makers fill the first uninitialised slot (nothing when there is none): it becomes
+  // initialised and takes the name (cut to the slot) and the state. They touch no parameter,
+  // call no HandleParamChange and leave the current preset as it is.
+  //
+  // [set-up, not processing] One value per parameter in index order: an int for switches,
+  // integers and choices, a double for every other parameter; stored as given (not limited to
+  // the range).
+  void MakePresetFromValues(const char* name, ...);
+  // [set-up, not processing] `nPairs` pairs of parameter index (int) and value (typed as
+  // above; a double for an index that names no parameter); pairs outside the parameters are
+  // ignored, parameters without a pair take their current value.
+  void MakePresetFromNamedParams(const char* name, int32_t nPairs, ...);
+  // [set-up, not processing] The chunk's bytes as they are.
+  void MakePresetFromStateChunk(const char* name, const IStateChunk& chunk);
+  // [set-up, not processing] `size` bytes decoded from the base64 text (IBase64.h): a longer
+  // text is cut, a shorter one leaves zeros. Nothing for a negative size.
+  void MakePresetFromBlob(const char* name, const char* base64, int32_t size);
+  // [any thread] The name SelectPreset gives an uninitialised slot: "user preset N".
+  void MakeDefaultUserPresetName(IGrowString& out) const;
+  // [set-up, not processing] Takes the plug-in lock. Removes every uninitialised slot, keeping
+  // the order of the others; the current preset index follows its slot (moved down by the
+  // slots removed before it, then limited to the slots left).
+  void PruneUninitializedPresets();
+  // [any thread, under the plug-in lock] SelectPreset of the first slot named exactly `name`;
+  // false for a null or empty name or no match.
+  bool RestorePreset(const char* name);
+  // [any thread, under the plug-in lock] The current slot's state becomes the current values;
+  // renamed when `name` is not null or empty. Nothing when the current index names no slot.
+  void ModifyCurrentPreset(const char* name = nullptr);
+  // [any thread] Takes the plug-in lock. Appends the preset list block: per slot, int32 name
+  // length, the name's bytes, a byte 1 or 0 for initialised, and an initialised slot's state.
+  // False when the chunk could not take all of it.
+  bool SerializePresets(IStateChunk& chunk);
+  // [any thread] Takes the plug-in lock. Reads a preset list block at startPos into the slots in
+  // order and finally restores the current preset. A slot takes its name, flag and state only
+  // once its whole record was read; a state is as long as one this plug-in writes (the block
+  // carries no length) and is read back through UnserializePluginState, so it is limited to the
+  // parameters' ranges. Returns the position behind the last complete record, or -1 when the
+  // block ended (or was damaged) inside a slot's record; the slots behind the last complete
+  // record stay as they were.
+  int32_t UnserializePresets(const IStateChunk& chunk, int32_t startPos);
+
+  // --- Program and bank files (IFxBaseProgramFiles.cpp) ---------------------------------------
+  // The big-endian "CcnK" program ("FxCk"/"FPCh") and bank ("FxBk"/"FBCh") files of VST 2
+  // hosts; nothing in this plug-in calls these. Files are outside input: every field is checked
+  // before use and every read is bounded; nothing is allocated from a count in the file.
+
+  // [any thread] The chunk header of chunk programs and banks: "tffp", then version 0x00010000
+  // (little-endian).
+  static void StartChunkWithVersion(IStateChunk& chunk);
+  // [any thread] When the 4 bytes at *pos are "tffp": returns the int32 behind them and moves
+  // *pos past the header (to -1 when the version is missing). Otherwise 0, *pos unchanged.
+  static int32_t ReadChunkVersion(const IStateChunk& chunk, int32_t* pos);
+  // [UI thread] Write the current preset (program) or every preset (bank) to `path`. False for
+  // an empty path, a file that cannot be opened, or a write or close that failed; a file that
+  // could not be written completely is removed.
+  bool SaveProgramFile(const IGrowString& path);
+  bool SaveBankFile(const IGrowString& path);
+  // [UI thread] Takes the plug-in lock while the file's values are applied (the file is read
+  // before). False, with nothing changed, for a file that cannot be read or whose header or
+  // values do not fit this plug-in; normalised values from the file are limited to [0, 1]
+  // (NaN taken as 0). A parameter bank applies at most one program per preset slot; one that
+  // fails at a later program keeps the programs before it.
+  bool LoadProgramFile(const IGrowString& path);
+  bool LoadBankFile(const IGrowString& path);
+
+  // --- Dumps, labels and MIDI lists (IFxBaseDumps.cpp) ----------------------------------------
+
+  // [UI thread] Takes the plug-in lock to read every parameter's normalised value, then
+  // InformHostOfParamChange for each in index order, outside the lock.
+  void ResendParamsToHost();
+  // [UI thread] The current values as a MakePresetFromNamedParams call, the current preset's
+  // state as a MakePresetFromBlob call, or every slot's, written to the file at `path` (text
+  // mode). `paramNames` holds one text per parameter (the index names to print). False when
+  // the file could not be opened or written (a partial file is removed) or an argument is
+  // missing.
+  bool WritePresetSource(const char* path, const char* const* paramNames);
+  bool WritePresetBlobSource(const char* path);
+  bool WriteBankBlobSource(const char* path);
+  // [set-up, not processing] The label of channel record `index` ("" for null); other indices
+  // change nothing.
+  void SetInputChannelLabel(int32_t index, const char* text);
+  void SetOutputChannelLabel(int32_t index, const char* text);
+  // [audio thread] SendMidiToHost for each 8-byte IMidiMessage record of `messages` in order
+  // (a trailing partial record is ignored); true when every one was sent (true for none).
+  bool SendMidiMessageList(const IGrowBuffer& messages);
 #endif
 
 protected:
@@ -271,6 +367,9 @@ protected:
   void DelayInputsToOutputs(int32_t nFrames);
   // nFrames limited to [0, mBlockSize]: what the scratch buffers hold.
   int32_t ScratchFrames(int32_t nFrames) const;
+  // The name of the next user preset, "user preset N" with N one more than the number of slots
+  // whose name contains "user preset", into `out` (`size` bytes).
+  void FormatUserPresetName(char* out, size_t size) const;
 
   IPointerList<IChannelIOPair> mChannelIO;
   IFxMutex mMutex;

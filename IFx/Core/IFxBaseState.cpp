@@ -125,7 +125,7 @@ int32_t IFxBase::UnserializeParams(const IStateChunk& chunk, int32_t startPos)
   {
     double v = 0.0;
     pos = chunk.Get(&v, pos);
-    // Range-limited, no snapping; NaN and infinities become the minimum.
+    // Range-limited, no snapping; -inf and NaN give the minimum, +inf the maximum.
     GetParam(i)->SetFromState(v);
     TraceCall(__FUNCTION__, __LINE__, "%d %s %f", i, GetParam(i)->Name(), GetParam(i)->Value());
   }
@@ -183,11 +183,8 @@ bool IFxBase::SelectPreset(int32_t index)
   else
   {
     // An empty slot chosen by the host captures the current settings as the next user preset.
-    int32_t userPresets = 0;
-    for (int32_t i = 0; i < NPresets(); ++i)
-      if (std::strstr(mPresets.Get(i)->mName, "user preset")) ++userPresets;
+    FormatUserPresetName(slot->mName, sizeof(slot->mName));
     slot->mInitialized = true;
-    std::snprintf(slot->mName, sizeof(slot->mName), "%s %d", "user preset", userPresets + 1);
     ok = SerializePluginState(slot->mChunk);
   }
 
@@ -198,6 +195,14 @@ bool IFxBase::SelectPreset(int32_t index)
     RefreshGUIFromParams();
   }
   return ok;
+}
+
+void IFxBase::FormatUserPresetName(char* out, size_t size) const
+{
+  int32_t userPresets = 0;
+  for (int32_t i = 0; i < NPresets(); ++i)
+    if (std::strstr(mPresets.Get(i)->mName, "user preset")) ++userPresets;
+  std::snprintf(out, size, "%s %d", "user preset", userPresets + 1);
 }
 
 const char* IFxBase::PresetNameAt(int32_t index) const

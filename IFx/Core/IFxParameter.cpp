@@ -133,7 +133,9 @@ bool IFxParameter::SetFromNormalized(double x)
 
 void IFxParameter::SetFromState(double stored)
 {
-  if (!std::isfinite(stored) || stored < mMin)
+  // Below the minimum gives the minimum, else the smaller of the value and the maximum: -inf
+  // is the minimum and +inf the maximum; NaN, which is neither, is taken as the minimum.
+  if (std::isnan(stored) || stored < mMin)
     mValue = mMin;
   else
     mValue = std::min(stored, mMax);

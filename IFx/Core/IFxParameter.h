@@ -71,10 +71,10 @@ public:
   // the checked setter every binding and control uses.
   bool SetFromNormalized(double x);
 
-  // [any thread, under the plug-in lock] Sets the plain value as a state restore does: NaN and
-  // infinities become the minimum, below the minimum gives the minimum, above the maximum the
-  // maximum; no snapping (a switch stored as 0.5 stays 0.5). State readers call this with every
-  // stored value.
+  // [any thread, under the plug-in lock] Sets the plain value as a state restore does: below the
+  // minimum (-inf included) gives the minimum, above the maximum (+inf included) the maximum, NaN
+  // the minimum; no snapping (a switch stored as 0.5 stays 0.5). State readers call this with
+  // every stored value.
   void SetFromState(double stored);
 
   // [any thread] The plain value that SetFromNormalized(x) would store (the current value for a

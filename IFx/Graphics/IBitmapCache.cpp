@@ -41,3 +41,18 @@ int32_t IBitmapCache::Count()
   IFxMutexGuard lock(mLock);
   return mEntries.Count();
 }
+
+#if IFX_MAC_EXTRAS
+void IBitmapCache::RemoveAndDelete(LICE_IBitmap* bitmap)
+{
+  if (!bitmap) return;
+  IFxMutexGuard lock(mLock);
+  for (int32_t i = 0; i < mEntries.Count(); ++i)
+  {
+    if (mEntries.Get(i)->bitmap != bitmap) continue;
+    mEntries.DeleteAt(i, true);
+    delete bitmap;
+    return;
+  }
+}
+#endif

@@ -11,7 +11,10 @@ enum IBlendKind : int32_t
   kBlendDodge = 3,     // colour dodge, weighted like Normal
 };
 
-struct IBlend
+// 8-byte aligned: a control keeps its blend as an atomic (IControl::mBlend), which is then one
+// lock-free load or store with every compiler (clang with GCC's library calls out to libatomic
+// for a 4-aligned 8-byte struct).
+struct alignas(8) IBlend
 {
   IBlendKind kind = kBlendNormal;
   float alpha = 1.0f;  // 1.0 opaque; hidden controls carry 0.0, greyed ones 0.25
@@ -19,3 +22,5 @@ struct IBlend
   constexpr IBlend() = default;
   constexpr IBlend(IBlendKind k, float a) : kind(k), alpha(a) {}
 };
+
+static_assert(sizeof(IBlend) == 8 && alignof(IBlend) == 8, "one 8-byte word");

@@ -17,4 +17,6 @@ enum ICursorKind : int32_t
   kCursorSizeAll = 9,
   kCursorNo = 10,
   kCursorHand = 11,
+  kCursorAppStarting = 12,  // arrow with a busy sign
+  kCursorHelp = 13,         // arrow with a question mark
 };

@@ -16,6 +16,7 @@
 #include "IFx/Graphics/IRECT.h"
 #include "IFx/Graphics/IText.h"
 
+class ICairoOverlay;
 class IControl;
 class IFxBase;
 class IFxParameter;
@@ -239,8 +240,9 @@ public:
   // 0 x 0 pixels, that draws nothing.
   IBitmapStripRef LoadBitmapStrip(int32_t id, const char* name, int32_t frames,
                                   bool framesAreHorizontal);
-  // Makes the back buffer (DisplayScale() x the editor size) and the scratch bitmap; the old
-  // ones must have been deleted.
+  // Makes the back buffer (DisplayScale() x the editor size) and the scratch bitmap, deleting
+  // old ones first. The plug-in's cairo overlay, when it drew into the old back buffer, is
+  // attached to the new one (Windows builds).
   void CreateBackBuffer();
   // Pixel words of the back buffer, null before CreateBackBuffer.
   uint32_t* BackBufferBits();
@@ -267,6 +269,100 @@ public:
   // other editors are not affected; the editor's destructor gives its strips the shared images
   // back.
   void RescaleCachedBitmaps(double scale);
+#endif
+
+#if IFX_MAC_EXTRAS
+  // --- Further accessors of the macOS editor (IGraphicsParamAccessors.cpp) ----------------------
+  // Nothing in this plug-in calls them.
+
+  // [set-up, not processing] A colour panel (IPanelControl) over the whole editor, inserted as
+  // the first control (drawn behind all others); every control is renumbered.
+  void AddColorBackground(const IColor& color);
+  // [UI thread] SetHidden / SetGrayed with the flag on every control bound to the parameter.
+  void SetParamControlsHidden(int32_t paramIdx, bool hide);
+  void SetParamControlsGrayed(int32_t paramIdx, bool gray);
+  // [UI thread] The clamp limits of every control bound to the parameter; plain values are
+  // normalised first by the parameter (nothing when the index names no parameter).
+  void SetParamControlsClamp(int32_t paramIdx, double low, double high, bool normalized);
+  // [UI thread] ApplyValueFromPlug on the control at `controlIdx`; nothing outside the list.
+  void PushValueToControl(int32_t controlIdx, double normalizedValue);
+  // [UI thread] Every control bound to a parameter takes its name as tooltip.
+  void UseParamNamesAsTooltips();
+  // [UI thread] ApplyValueFromUserInput on every control bound to the parameter: each one that
+  // changes reports the value to the plug-in.
+  void ApplyUserValueToParamControls(int32_t paramIdx, double normalizedValue);
+  // [UI thread] Drops the strip's bitmap from the image cache and deletes it (a bitmap copy made
+  // below; no strip may show it afterwards). Nothing for a bitmap the cache does not hold.
+  void DropBitmap(const IBitmapStrip* strip);
+
+  // --- Drawing primitives of the macOS editor (IGraphicsPrimitives.cpp) -------------------------
+  // [UI thread] Straight into the back buffer through the drawing kit, in editor pixels; only
+  // the kit clips (to the back buffer), not mDrawRect, except BlitRotatedMasked's final blit.
+  // Blends map to kit modes as KitBlendOf says (null: copy weighted by alpha, 1.0); colours are
+  // one kit pixel each (KitPixelOf). Those that answer a flag answer true.
+
+  // The whole strip image turned by `angle` radians about its middle, moved down by `yOffset`,
+  // centred on (cx, cy).
+  bool BlitRotated(const IBitmapStrip* strip, int32_t cx, int32_t cy, double angle, int32_t yOffset,
+                   const IBlend* blend);
+  // `base` with `mask` (added) and `top` turned by `angleDegrees` over it, drawn at (x, y)
+  // within mDrawRect; composed in the scratch bitmap.
+  bool BlitRotatedMasked(const IBitmapStrip* base, const IBitmapStrip* mask,
+                         const IBitmapStrip* top, int32_t x, int32_t y, double angleDegrees,
+                         const IBlend* blend);
+  // One pixel at (int(x + 0.5), int(y + 0.5)).
+  bool PlotPoint(const IColor& color, float x, float y, const IBlend* blend);
+  // The packed colour written into pixel (x, y) as it is; nothing outside the back buffer.
+  bool PutPixelRaw(const IColor& color, int32_t x, int32_t y);
+  // From (int(x1), int(y1)) to (int(x2), int(y2)), truncated toward zero.
+  bool StrokeLine(const IColor& color, float x1, float y1, float x2, float y2, const IBlend* blend,
+                  bool antiAlias);
+  // Angles in radians, 0 up, clockwise.
+  bool StrokeArc(const IColor& color, float cx, float cy, float r, float minAngle, float maxAngle,
+                 const IBlend* blend, bool antiAlias);
+  bool StrokeCircle(const IColor& color, float cx, float cy, float r, const IBlend* blend,
+                    bool antiAlias);
+  bool StrokeRoundedRect(const IColor& color, const IRECT& rect, const IBlend* blend,
+                         int32_t cornerRadius, bool antiAlias);
+  // Three rectangles and four discs of the corner radius (the discs overlap the rectangles).
+  bool FillRoundedRect(const IColor& color, const IRECT& rect, const IBlend* blend,
+                       int32_t cornerRadius, bool antiAlias);
+  bool FillRectArea(const IColor& color, const IRECT& rect, const IBlend* blend);
+  bool FillDisc(const IColor& color, int32_t cx, int32_t cy, float r, const IBlend* blend,
+                bool antiAlias);
+  bool FillTriangleArea(const IColor& color, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                        int32_t x3, int32_t y3, const IBlend* blend);
+  bool FillConvexPolygon(const IColor& color, const int32_t* xs, const int32_t* ys, int32_t count,
+                         const IBlend* blend);
+  // The back buffer's pixel (x, y) taken apart; all 0 outside it.
+  IColor ReadPixel(int32_t x, int32_t y);
+  // Plain-copy lines at alpha 1.0 without antialiasing.
+  bool StrokeVerticalLine(const IColor& color, int32_t x, int32_t top, int32_t bottom);
+  bool StrokeHorizontalLine(const IColor& color, int32_t y, int32_t left, int32_t right);
+  // Top, bottom, left and right edges, the right and bottom ones on the rectangle's right and
+  // bottom values.
+  bool StrokeRectOutline(const IColor& color, const IRECT& rect);
+  // At x = left + int(width x fraction) / y = bottom - int(height x fraction) (upward), the
+  // fraction limited to [0, 1] (NaN as 0).
+  bool StrokeVerticalLineAt(const IColor& color, const IRECT& rect, float fraction);
+  bool StrokeHorizontalLineAt(const IColor& color, const IRECT& rect, float fraction);
+  // From inner to outer radius along `angle` (radians, 0 up, clockwise) around (cx, cy).
+  bool StrokeRadialLine(const IColor& color, float cx, float cy, float angle, float innerRadius,
+                        float outerRadius, const IBlend* blend, bool antiAlias);
+  // New bitmaps, entered in the image cache under id -1 (which frees them when the module
+  // unloads, or DropBitmap earlier), as strips with the source's frame count, frames stacked:
+  // the whole source scaled to width x height (bilinear), or the rectangle cut out of it.
+  IBitmapStrip ScaledBitmapCopy(const IBitmapStrip* strip, int32_t width, int32_t height);
+  IBitmapStrip CroppedBitmapCopy(const IBitmapStrip* strip, const IRECT& rect);
+
+  // [UI thread] (IGraphicsBitmapFont.cpp) `text` drawn from a bitmap font: a strip with one
+  // frame per character from 32 (blank) upward, each charWidth x charHeight, advancing
+  // charWidth + charOffset; aligned in `rect` by the style's alignment, optionally centred
+  // vertically and broken into lines of as many characters as the width holds. Characters the
+  // strip has no frame for draw nothing.
+  bool DrawTextFromBitmapFont(const IBitmapStrip* font, const IRECT& rect, const IText& style,
+                              const IBlend* blend, const char* text, bool vCentre, bool multiLine,
+                              int32_t charWidth, int32_t charHeight, int32_t charOffset);
 #endif
 
   // --- Plain accessors -------------------------------------------------------------------------
@@ -325,6 +421,12 @@ protected:
   void ReleaseMouseCapture();
   // The idle hooks' work: the plug-in's GUIIdle, then HandleIdle on every control.
   void IdleHooks();
+  // Deletes the back buffer and the scratch bitmap; the overlay on them is detached first.
+  void ReleaseBackBuffer();
+#if IFX_CAIRO_OVERLAY
+  // The plug-in's overlay when it draws into this back buffer, else null.
+  ICairoOverlay* OverlayOnBackBuffer();
+#endif
 
   IFxMutex mLock;  // made and destroyed with the object; no operation takes it
   IColor mPickedColor = IColor(255, 0, 0, 0);

@@ -6,11 +6,15 @@
 
 #include "IFx/Graphics/IBitmapCache.h"
 #include "IFx/Graphics/IBitmapStripCache.h"
+#if IFX_CAIRO_OVERLAY
+#include "IFx/Graphics/ICairoOverlay.h"
+#endif
 #include "IFx/Controls/IControl.h"
 #include "IFx/Graphics/IFontCache.h"
 #include "IFx/Core/IFxBase.h"
 #include "IFx/Core/IFxParameter.h"  // TruncateToInt32
 #include "IFx/Graphics/IGraphics.h"
+#include "IFx/Graphics/IKitBlend.h"
 #include "platform/lice/LICE_Blit.h"
 #include "platform/lice/LICE_CachedFont.h"
 #include "platform/lice/LICE_MemBitmap.h"
@@ -43,17 +47,6 @@ int32_t KitFontQuality(int32_t quality)
   }
 }
 
-LICE_pixel PixelOf(const IColor& c) { return LICE_RGBA(c.R, c.G, c.B, c.A); }
-
-// Deletes the editor's back buffer and scratch bitmap (kit bitmaps are deleted through their
-// interface) and leaves both pointers null.
-void DeleteBitmaps(LICE_SysBitmap*& backBuffer, LICE_MemBitmap*& scratch)
-{
-  delete static_cast<LICE_IBitmap*>(backBuffer);
-  delete static_cast<LICE_IBitmap*>(scratch);
-  backBuffer = nullptr;
-  scratch = nullptr;
-}
 }  // namespace
 
 // --- Lifetime and back buffer --------------------------------------------------------------------
@@ -85,18 +78,46 @@ IGraphics::~IGraphics()
   }
   mLoadedStrips.DeleteAll(true);
 #endif
-  DeleteBitmaps(mBackBuffer, mScratchBitmap);
+  ReleaseBackBuffer();
   // Images and fonts stay: they belong to the process-wide caches.
+}
+
+#if IFX_CAIRO_OVERLAY
+ICairoOverlay* IGraphics::OverlayOnBackBuffer()
+{
+  ICairoOverlay* overlay = mPlug ? mPlug->GetCairoOverlay() : nullptr;
+  return overlay && overlay->IsAttachedTo(BackBufferBits()) ? overlay : nullptr;
+}
+#endif
+
+void IGraphics::ReleaseBackBuffer()
+{
+#if IFX_CAIRO_OVERLAY
+  // The overlay's surface must never outlive the pixels it draws into.
+  if (ICairoOverlay* overlay = OverlayOnBackBuffer()) overlay->Detach();
+#endif
+  // Kit bitmaps are deleted through their interface.
+  delete static_cast<LICE_IBitmap*>(mBackBuffer);
+  delete static_cast<LICE_IBitmap*>(mScratchBitmap);
+  mBackBuffer = nullptr;
+  mScratchBitmap = nullptr;
 }
 
 void IGraphics::CreateBackBuffer()
 {
-  // Callers delete the old bitmaps first; a second call without that must not leak them.
-  DeleteBitmaps(mBackBuffer, mScratchBitmap);
+#if IFX_CAIRO_OVERLAY
+  // An overlay on the old back buffer moves to the new one.
+  ICairoOverlay* overlay = OverlayOnBackBuffer();
+#endif
+  // Callers may have deleted the old bitmaps first; otherwise they go here, never leaked.
+  ReleaseBackBuffer();
   const double scale = DisplayScale();
   mBackBuffer =
       new LICE_SysBitmap(TruncateToInt32(scale * mWidth), TruncateToInt32(scale * mHeight));
   mScratchBitmap = new LICE_MemBitmap(0, 0, kRowAlignment);
+#if IFX_CAIRO_OVERLAY
+  if (overlay) overlay->Attach(this);
+#endif
 }
 
 uint32_t* IGraphics::BackBufferBits() { return mBackBuffer ? mBackBuffer->getBits() : nullptr; }
@@ -110,7 +131,6 @@ void IGraphics::ResizeEditor(int32_t width, int32_t height)
   ReleaseMouseCapture();
   mControls.DeleteAll(true);
 #endif
-  DeleteBitmaps(mBackBuffer, mScratchBitmap);
   CreateBackBuffer();
   // The editor's size is in editor pixels; the host's view holds the window, scaled by the
   // display.
@@ -195,21 +215,9 @@ bool IGraphics::BlitBitmap(const IBitmapStrip* strip, const IRECT& dest, int32_t
   sx += clipped.left - dest.left;
   sy += clipped.top - dest.top;
 
-  int mode = LICE_BLIT_USE_ALPHA | LICE_BLIT_MODE_COPY;
-  float alpha = 1.0f;
-  if (blend)
-  {
-    alpha = blend->alpha;
-    switch (blend->kind)
-    {
-      case kBlendReplace: mode = LICE_BLIT_MODE_COPY; break;
-      case kBlendAdditive: mode = LICE_BLIT_USE_ALPHA | LICE_BLIT_MODE_ADD; break;
-      case kBlendDodge: mode = LICE_BLIT_USE_ALPHA | LICE_BLIT_MODE_DODGE; break;
-      default: break;  // Normal and unknown kinds: weighted by source alpha
-    }
-  }
+  const IKitBlend kit = KitBlendOf(blend);
   LICE_Blit(mBackBuffer, strip->bitmap, clipped.left, clipped.top, sx, sy, clipped.W(), clipped.H(),
-            alpha, mode);
+            kit.alpha, kit.mode);
   return true;
 }
 
@@ -277,7 +285,7 @@ bool IGraphics::RenderText(IText& text, const char* str, IRECT& rect, bool measu
   LICE_CachedFont* font = text.cachedFont ? text.cachedFont : FindOrCreateFont(text);
   if (!font) return false;
 
-  font->SetTextColor(PixelOf(text.color));
+  font->SetTextColor(KitPixelOf(text.color));
   const int flags = RenderTextFlags(text, measure);
   if (!measure)
   {

@@ -1,10 +1,12 @@
 // IFxVST3: construction, destruction, interface queries, the host time queries and latency.
 
 #include "IFx/VST3/IFxVST3.h"
+#include "IFx/VST3/IFxVST3View.h"
 
 #include <cstdio>
 #include <new>
 
+#include "platform/HostBoundary.h"
 #include "platform/vst3/AlignedTuid.h"
 #include "pluginterfaces/vst/vstspeaker.h"
 
@@ -89,6 +91,15 @@ IFxVST3::~IFxVST3()
   mViews.DeleteAll(false);
 }
 
+void IFxVST3::ClearRunState()
+{
+  IFxMutexGuard lock(mMutex);
+  mProcessContext = DefaultProcessContext();
+  mSidechainActive = false;
+  ZeroScratchBuffers();
+  if (mLatencyDelay) mLatencyDelay->Reset(GetLatency());
+}
+
 SpeakerArrangement IFxVST3::SpeakerArrangementForChannels(int32_t channels)
 {
   switch (channels)
@@ -111,16 +122,18 @@ SpeakerArrangement IFxVST3::SpeakerArrangementForChannels(int32_t channels)
 
 tresult PLUGIN_API IFxVST3::queryInterface(const TUID iid, void** obj)
 {
-  if (obj == nullptr) return kInvalidArgument;
-  if (iid == nullptr)
-  {
-    *obj = nullptr;
-    return kInvalidArgument;
-  }
-  const AlignedTuid id(iid);
-  QUERY_INTERFACE(id.bytes, obj, IUnitInfo::iid, IUnitInfo)
-  QUERY_INTERFACE(id.bytes, obj, IMidiMapping::iid, IMidiMapping)
-  return SingleComponentEffect::queryInterface(id.bytes, obj);
+  return CallAtHostBoundary(kInternalError, [&]() -> tresult {
+    if (obj == nullptr) return kInvalidArgument;
+    if (iid == nullptr)
+    {
+      *obj = nullptr;
+      return kInvalidArgument;
+    }
+    const AlignedTuid id(iid);
+    QUERY_INTERFACE(id.bytes, obj, IUnitInfo::iid, IUnitInfo)
+    QUERY_INTERFACE(id.bytes, obj, IMidiMapping::iid, IMidiMapping)
+    return SingleComponentEffect::queryInterface(id.bytes, obj);
+  });
 }
 
 uint32 PLUGIN_API IFxVST3::getProcessContextRequirements() { return kContextRequirements; }

@@ -9,6 +9,7 @@
 //   IFxVST3Controller.cpp  initialize, parameter objects, values, units, programs, host edits
 //   IFxVST3State.cpp       the saved state with its bypass flag
 //   IFxVST3Text.cpp        8-bit / UTF-16 text conversions
+//   IFxVST3View.cpp        the editor view (its own class, IFxVST3View)
 //
 // Host input is checked at this boundary: non-finite values, missing buses, channels and
 // pointers, blocks beyond the announced size and short or endless state streams get a result
@@ -26,6 +27,8 @@
 #include "pluginterfaces/vst/ivstprocesscontext.h"
 #include "public.sdk/source/common/pluginview.h"
 
+class IFxVST3View;
+
 class IFxVST3 : public IFxBase,
                 public Steinberg::Vst::SingleComponentEffect,
                 public Steinberg::Vst::IMidiMapping
@@ -40,6 +43,10 @@ public:
   static constexpr int32_t kMaxStateBytes = 1 << 20;
   // Size of the pieces setState reads the host stream in.
   static constexpr int32_t kStateReadPiece = 128;
+  // The most frames the plug-in's buffers are sized for, whatever block size the host announces
+  // (hosts announce up to hundreds of millions, which would take gigabytes); longer blocks are
+  // processed in pieces of this many frames.
+  static constexpr int32_t kMaxBlockFrames = 8192;
 
   // [set-up, not processing] instanceInfo is the factory's creation context (not
   // read); the IFxBase arguments follow in its constructor's order; the sidechain input
@@ -71,7 +78,8 @@ public:
   double GetHostTempo() override;
   void GetHostTimeSignature(int32_t& numerator, int32_t& denominator) override;
   void GetHostTimeInfo(IHostTimeInfo& info) override;
-  // [UI thread] Asks the first view's frame to resize it.
+  // [UI thread] Asks the first view's frame to resize it (nothing without an editor, a view or
+  // a frame).
   void RequestGUIResize(int32_t width, int32_t height) override;
   // [set-up, not processing] Changes the latency and tells the host to read it again.
   void ChangeLatency(int32_t samples) override;
@@ -88,7 +96,8 @@ public:
   Steinberg::tresult PLUGIN_API getRoutingInfo(Steinberg::Vst::RoutingInfo& inInfo,
                                                Steinberg::Vst::RoutingInfo& outInfo) override;
   Steinberg::tresult PLUGIN_API setActive(Steinberg::TBool state) override;
-  // [UI thread] Under the plug-in lock; one override serves the component and the controller.
+  // [UI thread] One override serves the component and the controller. The plug-in lock is held
+  // only between reading or writing the host's stream, never while the stream works.
   Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* state) override;
   Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* state) override;
 
@@ -103,7 +112,8 @@ public:
   Steinberg::tresult PLUGIN_API canProcessSampleSize(Steinberg::int32 symbolicSampleSize) override;
   // [any thread] The plug-in's current latency.
   Steinberg::uint32 PLUGIN_API getLatencySamples() override;
-  // [set-up, not processing] Sample rate and block size to the plug-in, then PrepareForProcessing.
+  // [set-up, not processing] Sample rate and block size (at most kMaxBlockFrames) to the plug-in,
+  // then PrepareForProcessing.
   Steinberg::tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& setup) override;
   // [audio thread] kNotImplemented: processing starts and stops with the process calls.
   Steinberg::tresult PLUGIN_API setProcessing(Steinberg::TBool state) override;
@@ -121,6 +131,8 @@ public:
   Steinberg::tresult PLUGIN_API getParamStringByValue(Steinberg::Vst::ParamID tag,
                                                       Steinberg::Vst::ParamValue valueNormalized,
                                                       Steinberg::Vst::String128 string) override;
+  // A new editor view for the name "editor" (listed in mViews; it holds a reference to the
+  // plug-in), else null. The view exists even without an editor object; its calls then fail.
   Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
   Steinberg::tresult PLUGIN_API openHelp(Steinberg::TBool onlyCheck) override;
   Steinberg::tresult PLUGIN_API openAboutBox(Steinberg::TBool onlyCheck) override;
@@ -164,6 +176,11 @@ public:
   Steinberg::uint32 PLUGIN_API getProcessContextRequirements() override;
 
   // --- FObject / FUnknown [any thread] ---------------------------------------------------------
+  // [UI thread] A view being destroyed leaves the list of open views.
+  void RemoveView(IFxVST3View* view);
+  int32_t NViews() const { return mViews.Count(); }
+  IFxVST3View* GetView(int32_t index) const { return mViews.Get(index); }
+
   OBJ_METHODS(IFxVST3, SingleComponentEffect)
   Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
   REFCOUNT_METHODS(SingleComponentEffect)
@@ -176,11 +193,23 @@ protected:
   Steinberg::Vst::ProcessContext mProcessContext{};
   // The open editor views, in creation order; the first receives resize requests and context
   // menus. Not owned: each view removes itself when it is destroyed.
-  IPointerList<Steinberg::CPluginView> mViews;
+  IPointerList<IFxVST3View> mViews;
 
 private:
   // --- Processor helpers (IFxVST3Processor.cpp) ---
   void AddBuses();
+  // An activation starts from a clean state: no process context kept from the last run (the
+  // time queries answer the defaults until the next one), scratch buffers and the latency delay
+  // line silent, no sidechain activity remembered.
+  void ClearRunState();
+  // The bodies of setBusArrangements, setupProcessing and process, which run them behind the
+  // host boundary.
+  Steinberg::tresult ArrangeBuses(Steinberg::Vst::SpeakerArrangement* inputs,
+                                  Steinberg::int32 numIns,
+                                  Steinberg::Vst::SpeakerArrangement* outputs,
+                                  Steinberg::int32 numOuts);
+  Steinberg::tresult SetUpProcessing(const Steinberg::Vst::ProcessSetup& setup);
+  Steinberg::tresult ProcessCall(Steinberg::Vst::ProcessData& data);
   void ApplyParameterChanges(Steinberg::Vst::IParameterChanges* changes);
   void CopyProcessContext(const Steinberg::Vst::ProcessContext& context);
   // Note on and off events as MIDI messages for HandleMidiMessage (macOS build, MIDI plug-ins).
@@ -195,6 +224,8 @@ private:
   void SizeStandInBuffers(int32_t frames);
 
   // --- Controller helpers (IFxVST3Controller.cpp) ---
+  // The body of initialize, which runs it behind the host boundary.
+  Steinberg::tresult Initialize(Steinberg::FUnknown* context);
   void AddParameters();
   // The unit of a group text (registering it on first use); 0 for an empty group.
   Steinberg::Vst::UnitID UnitForGroup(const char* group);

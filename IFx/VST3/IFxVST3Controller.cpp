@@ -5,10 +5,13 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "IFx/Core/IFxTrace.h"
 #include "IFx/VST3/IFxVST3.h"
 #include "IFx/VST3/IFxVST3Text.h"
+#include "platform/HostBoundary.h"
+#include "IFx/VST3/IFxVST3View.h"
 #include "pluginterfaces/base/funknown.h"
 #include "pluginterfaces/vst/ivstcontextmenu.h"
 #include "pluginterfaces/vst/ivsthostapplication.h"
@@ -24,21 +27,73 @@ constexpr int32_t kMidiControllers = 128;  // "MIDI CC" entries when the plug-in
 constexpr int32_t kMidiCcPrecision = 1;
 constexpr ProgramListID kPresetListId = static_cast<ProgramListID>(IFxVST3::kPresetParamId);
 
+// A host's normalised value within 0..1 (infinities at the ends; NaN is handled by the callers).
+ParamValue ClampNormalized(ParamValue v) { return std::min(std::max(v, 0.0), 1.0); }
+
+// An SDK parameter object whose conversions take only what the host may send: a normalised value
+// outside 0..1 is taken at the nearer end and NaN converts nothing (the current value is the
+// answer), a plain value converts to 0..1, and a text must start with a number. The SDK's own
+// conversions would turn 2^31 into an index through a float-to-int overflow, hand back a
+// normalised value of 5 for the text "5", and (on Windows and macOS) take any text for a number.
+// The binding's own parameters (preset, bypass, MIDI controllers) are of this kind, and so are
+// the plug-in's.
+template <class Base>
+class IFxVST3CheckedParameter : public Base
+{
+public:
+  using Base::Base;
+
+  ParamValue toPlain(ParamValue normalized) const override
+  {
+    if (std::isnan(normalized)) normalized = this->getNormalized();
+    return Base::toPlain(ClampNormalized(normalized));
+  }
+  ParamValue toNormalized(ParamValue plain) const override
+  {
+    const ParamValue normalized = Base::toNormalized(plain);
+    return std::isnan(normalized) ? 0.0 : ClampNormalized(normalized);
+  }
+  // A list matches its entries exactly (the SDK's rule). Other parameters take the number the
+  // text starts with, read the same on every platform: as the normalised value for a plain
+  // parameter (the preset), as the plain value, limited to the range, for a range parameter.
+  bool fromString(const TChar* string, ParamValue& normalized) const override
+  {
+    ParamValue parsed = 0.0;
+    if constexpr (std::is_base_of_v<StringListParameter, Base>)
+    {
+      if (!Base::fromString(string, parsed)) return false;
+    }
+    else
+    {
+      double number = 0.0;
+      if (!IFxVST3ParseNumber(string, &number)) return false;
+      parsed = number;
+      if constexpr (std::is_base_of_v<RangeParameter, Base>)
+        parsed = this->toNormalized(std::min(std::max(number, this->getMin()), this->getMax()));
+    }
+    if (std::isnan(parsed)) return false;
+    normalized = ClampNormalized(parsed);
+    return true;
+  }
+};
+
 // Host conversions of a plug-in parameter go through its own mapping (minimum, maximum, shape),
 // so the default a host reports and resets to is the parameter's default. One template serves
 // the range and the list parameter.
 template <class Base>
-class IFxVST3HostParameter : public Base
+class IFxVST3HostParameter : public IFxVST3CheckedParameter<Base>
 {
 public:
   template <typename... Args>
-  IFxVST3HostParameter(const IFxParameter& param, Args... args) : Base(args...), mParam(param)
+  IFxVST3HostParameter(const IFxParameter& param, Args... args)
+    : IFxVST3CheckedParameter<Base>(args...), mParam(param)
   {
     const ParamValue normalizedDefault = mParam.ToNormalized(mParam.Default());
     this->getInfo().defaultNormalizedValue = normalizedDefault;
     this->setNormalized(normalizedDefault);
   }
 
+  // The plug-in parameter's own checked mapping (NaN gives its current value, or 0 as plain).
   ParamValue toPlain(ParamValue normalized) const override
   {
     return mParam.FromNormalized(normalized);
@@ -51,12 +106,20 @@ private:
 
 using IFxVST3RangeParameter = IFxVST3HostParameter<RangeParameter>;
 using IFxVST3ListParameter = IFxVST3HostParameter<StringListParameter>;
+using IFxVST3PresetParameter = IFxVST3CheckedParameter<Parameter>;
+using IFxVST3BypassParameter = IFxVST3CheckedParameter<StringListParameter>;
+using IFxVST3ControllerParameter = IFxVST3CheckedParameter<RangeParameter>;
 
 }  // namespace
 
 // --- initialize / terminate ----------------------------------------------------------------
 
 tresult PLUGIN_API IFxVST3::initialize(FUnknown* context)
+{
+  return CallAtHostBoundary(kInternalError, [&] { return Initialize(context); });
+}
+
+tresult IFxVST3::Initialize(FUnknown* context)
 {
   const tresult result = SingleComponentEffect::initialize(context);
 
@@ -86,9 +149,11 @@ tresult PLUGIN_API IFxVST3::initialize(FUnknown* context)
 
 tresult PLUGIN_API IFxVST3::terminate()
 {
-  // The views are not released here: each removes itself from the list when destroyed.
-  mViews.DeleteAll(false);
-  return SingleComponentEffect::terminate();
+  return CallAtHostBoundary(kInternalError, [&] {
+    // The views are not released here: each removes itself from the list when destroyed.
+    mViews.DeleteAll(false);
+    return SingleComponentEffect::terminate();
+  });
 }
 
 // --- Parameter registration ----------------------------------------------------------------
@@ -119,11 +184,12 @@ void IFxVST3::AddParameters()
   };
 
   if (NPresets() >= 1)
-    add(new (std::nothrow) Parameter(STR16("Preset"), kPresetParamId, STR16(""), 0.0, NPresets(),
-                                     ParameterInfo::kIsProgramChange, kRootUnitId));
+    add(new (std::nothrow)
+            IFxVST3PresetParameter(STR16("Preset"), kPresetParamId, STR16(""), 0.0, NPresets(),
+                                   ParameterInfo::kIsProgramChange, kRootUnitId));
   if (!IsInstrument())
   {
-    auto* bypass = new (std::nothrow) StringListParameter(
+    auto* bypass = new (std::nothrow) IFxVST3BypassParameter(
         STR16("Bypass"), kBypassParamId, nullptr,
         ParameterInfo::kCanAutomate | ParameterInfo::kIsList | ParameterInfo::kIsBypass,
         kRootUnitId);
@@ -187,9 +253,9 @@ void IFxVST3::AddParameters()
   {
     for (int32_t cc = 0; cc < kMidiControllers; ++cc)
     {
-      auto* controller = new (std::nothrow)
-          RangeParameter(STR16("MIDI CC"), static_cast<ParamID>(NParams() + cc), STR16(""), 0.0,
-                         127.0, 0.0, 0, ParameterInfo::kCanAutomate, kRootUnitId);
+      auto* controller = new (std::nothrow) IFxVST3ControllerParameter(
+          STR16("MIDI CC"), static_cast<ParamID>(NParams() + cc), STR16(""), 0.0, 127.0, 0.0, 0,
+          ParameterInfo::kCanAutomate, kRootUnitId);
       if (controller) controller->setPrecision(kMidiCcPrecision);
       add(controller);
     }
@@ -200,37 +266,64 @@ void IFxVST3::AddParameters()
 
 ParamValue PLUGIN_API IFxVST3::getParamNormalized(ParamID tag)
 {
-  if (tag == kBypassParamId) return IsBypassed() ? 1.0 : 0.0;
-  if (tag < static_cast<ParamID>(NParams()))
-    return GetParam(static_cast<int32_t>(tag))->ToNormalized();
-  return 0.0;
+  return CallAtHostBoundary(0.0, [&] {
+    if (tag == kBypassParamId) return IsBypassed() ? 1.0 : 0.0;
+    if (tag < static_cast<ParamID>(NParams()))
+      return GetParam(static_cast<int32_t>(tag))->ToNormalized();
+    return 0.0;
+  });
 }
 
 tresult PLUGIN_API IFxVST3::setParamNormalized(ParamID tag, ParamValue value)
 {
-  // Only stores: no lock, no HandleParamChange, nothing to the editor; automation reaches the
-  // plug-in through process. A non-finite value is refused, others are taken within 0..1.
-  if (!std::isfinite(value)) return kInvalidArgument;
-  if (tag >= static_cast<ParamID>(NParams())) return kResultFalse;
-  GetParam(static_cast<int32_t>(tag))->SetFromNormalized(value);
-  return kResultOk;
+  return CallAtHostBoundary(kInternalError, [&]() -> tresult {
+    // Only stores: no lock, no HandleParamChange, nothing to the editor; automation reaches the
+    // plug-in through process. A non-finite value is refused, others are taken within 0..1.
+    if (!std::isfinite(value)) return kInvalidArgument;
+    if (tag >= static_cast<ParamID>(NParams())) return kResultFalse;
+    GetParam(static_cast<int32_t>(tag))->SetFromNormalized(value);
+    return kResultOk;
+  });
 }
 
 tresult PLUGIN_API IFxVST3::getParamStringByValue(ParamID tag, ParamValue valueNormalized,
                                                   String128 string)
 {
-  if (!string || !std::isfinite(valueNormalized)) return kInvalidArgument;
-  if (tag >= static_cast<ParamID>(NParams())) return kResultFalse;
-  char text[kParamTextSize];
-  GetParam(static_cast<int32_t>(tag))->FormatValue(valueNormalized, true, text, true);
-  IFxVST3Widen(text, string, kTextUnits);
-  return kResultOk;
+  return CallAtHostBoundary(kInternalError, [&]() -> tresult {
+    if (!string || !std::isfinite(valueNormalized)) return kInvalidArgument;
+    if (tag >= static_cast<ParamID>(NParams())) return kResultFalse;
+    char text[kParamTextSize];
+    GetParam(static_cast<int32_t>(tag))->FormatValue(valueNormalized, true, text, true);
+    IFxVST3Widen(text, string, kTextUnits);
+    return kResultOk;
+  });
 }
 
-IPlugView* PLUGIN_API IFxVST3::createView(FIDString /*name*/)
+IPlugView* PLUGIN_API IFxVST3::createView(FIDString name)
 {
-  // No editor view in this build yet.
-  return nullptr;
+  return CallAtHostBoundary(nullptr, [&]() -> IPlugView* {
+    if (!name || std::strcmp(name, ViewType::kEditor) != 0) return nullptr;
+    auto* view = new (std::nothrow) IFxVST3View(this);
+    if (!view) return nullptr;
+    if (!mViews.Add(view))
+    {
+      view->release();  // its destructor finds itself in no list
+      return nullptr;
+    }
+    return view;  // the host owns the reference the view starts with
+  });
+}
+
+void IFxVST3::RemoveView(IFxVST3View* view)
+{
+  for (int32_t i = 0; i < mViews.Count(); ++i)
+  {
+    if (mViews.Get(i) == view)
+    {
+      mViews.DeleteAt(i, false);
+      return;
+    }
+  }
 }
 
 tresult PLUGIN_API IFxVST3::openHelp(TBool /*onlyCheck*/) { return kResultFalse; }
@@ -247,20 +340,24 @@ int32 PLUGIN_API IFxVST3::getProgramListCount()
 
 tresult PLUGIN_API IFxVST3::getProgramListInfo(int32 listIndex, ProgramListInfo& info)
 {
-  if (listIndex != 0) return kResultFalse;
-  info.id = kPresetListId;
-  std::memset(info.name, 0, sizeof(info.name));
-  IFxVST3Widen("Factory Presets", info.name, kTextUnits);
-  info.programCount = NPresets();
-  return kResultOk;
+  return CallAtHostBoundary(kInternalError, [&]() -> tresult {
+    if (listIndex != 0) return kResultFalse;
+    info.id = kPresetListId;
+    std::memset(info.name, 0, sizeof(info.name));
+    IFxVST3Widen("Factory Presets", info.name, kTextUnits);
+    info.programCount = NPresets();
+    return kResultOk;
+  });
 }
 
 tresult PLUGIN_API IFxVST3::getProgramName(ProgramListID listId, int32 programIndex, String128 name)
 {
-  if (listId != kPresetListId) return kResultFalse;
-  if (!name) return kInvalidArgument;
-  IFxVST3Widen(PresetNameAt(programIndex), name, kTextUnits);
-  return kResultOk;
+  return CallAtHostBoundary(kInternalError, [&]() -> tresult {
+    if (listId != kPresetListId) return kResultFalse;
+    if (!name) return kInvalidArgument;
+    IFxVST3Widen(PresetNameAt(programIndex), name, kTextUnits);
+    return kResultOk;
+  });
 }
 
 tresult PLUGIN_API IFxVST3::getProgramInfo(ProgramListID, int32, Vst::CString, String128)
@@ -318,7 +415,7 @@ void IFxVST3::EndInformHostOfParamChange(int32_t paramIdx)
 void IFxVST3::ShowHostParamMenu(int32_t paramIdx, int32_t x, int32_t y)
 {
   IComponentHandler* handler = getComponentHandler();
-  CPluginView* view = mViews.Get(0);
+  IFxVST3View* view = mViews.Get(0);
   if (!handler || !view || paramIdx < 0) return;
   FUnknownPtr<IComponentHandler3> handler3(handler);
   if (!handler3) return;
@@ -330,8 +427,14 @@ void IFxVST3::ShowHostParamMenu(int32_t paramIdx, int32_t x, int32_t y)
   }
 }
 
-void IFxVST3::RequestGUIResize(int32_t /*width*/, int32_t /*height*/)
+void IFxVST3::RequestGUIResize(int32_t width, int32_t height)
 {
-  // The first open view asks its frame to resize it; only the view reaches its frame, and no
-  // editor or view exists in this build yet, so nothing happens.
+  IFxVST3View* view = mViews.Get(0);
+  if (!GetGUI() || !view) return;
+  view->SetResizePending();
+  if (IPlugFrame* frame = view->Frame())
+  {
+    ViewRect rect(0, 0, width, height);
+    frame->resizeView(view, &rect);
+  }
 }

@@ -9,6 +9,7 @@
 #include "IFx/VST3/IFxVST3.h"
 #include "IFx/Graphics/IGraphics.h"
 #include "IFx/VST3/IFxVST3Text.h"
+#include "platform/HostBoundary.h"
 #include "pluginterfaces/vst/ivstevents.h"
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 #include "pluginterfaces/vst/vstspeaker.h"
@@ -119,6 +120,13 @@ void IFxVST3::AddBuses()
 tresult PLUGIN_API IFxVST3::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
                                                SpeakerArrangement* outputs, int32 numOuts)
 {
+  return CallAtHostBoundary(kInternalError,
+                            [&] { return ArrangeBuses(inputs, numIns, outputs, numOuts); });
+}
+
+tresult IFxVST3::ArrangeBuses(SpeakerArrangement* inputs, int32 numIns, SpeakerArrangement* outputs,
+                              int32 numOuts)
+{
   if (numIns < 0 || numOuts < 0) return kInvalidArgument;
   if ((numIns > 0 && !inputs) || (numOuts > 0 && !outputs)) return kInvalidArgument;
   // Before initialize has added the buses there is nothing to rearrange.
@@ -182,8 +190,11 @@ tresult PLUGIN_API IFxVST3::getRoutingInfo(RoutingInfo& /*inInfo*/, RoutingInfo&
 
 tresult PLUGIN_API IFxVST3::setActive(TBool state)
 {
-  ActivationChanged(state != 0);
-  return kResultOk;
+  return CallAtHostBoundary(kInternalError, [&] {
+    if (state) ClearRunState();
+    ActivationChanged(state != 0);
+    return kResultOk;
+  });
 }
 
 tresult PLUGIN_API IFxVST3::canProcessSampleSize(int32 symbolicSampleSize)
@@ -206,6 +217,11 @@ void IFxVST3::SizeStandInBuffers(int32_t frames)
 
 tresult PLUGIN_API IFxVST3::setupProcessing(ProcessSetup& setup)
 {
+  return CallAtHostBoundary(kInternalError, [&] { return SetUpProcessing(setup); });
+}
+
+tresult IFxVST3::SetUpProcessing(const ProcessSetup& setup)
+{
   if (setup.symbolicSampleSize != kSample32 && setup.symbolicSampleSize != kSample64)
     return kResultFalse;
   // A set-up the plug-in cannot run at is refused before anything changes.
@@ -215,7 +231,9 @@ tresult PLUGIN_API IFxVST3::setupProcessing(ProcessSetup& setup)
   mSampleRate = setup.sampleRate;
   // The bypass stays as the host set it: hosts do not send it again after a new set-up, and
   // would go on showing it while the plug-in processed.
-  ChangeBlockSize(setup.maxSamplesPerBlock);
+  // The plug-in's own buffers hold at most kMaxBlockFrames frames, whatever the host announces
+  // (up to 2^31 - 1); longer blocks are processed in pieces, as blocks larger than announced are.
+  ChangeBlockSize(std::min<int32_t>(setup.maxSamplesPerBlock, kMaxBlockFrames));
   SizeStandInBuffers(GetBlockSize());
   PrepareForProcessing();
   processSetup = setup;
@@ -507,6 +525,23 @@ void IFxVST3::ProcessAudio(ProcessData& data, int32_t numSamples)
 }
 
 tresult PLUGIN_API IFxVST3::process(ProcessData& data)
+{
+  const tresult result = CallAtHostBoundary(kInternalError, [&] { return ProcessCall(data); });
+  // A block cut short leaves the host's outputs half written: they are silenced instead.
+  if (result != kResultOk)
+  {
+    CallAtHostBoundary(0, [&] {
+      if (data.numSamples > 0 && data.symbolicSampleSize == kSample32)
+        SilenceOutputs<float>(data, data.numSamples);
+      else if (data.numSamples > 0 && data.symbolicSampleSize == kSample64)
+        SilenceOutputs<double>(data, data.numSamples);
+      return 0;
+    });
+  }
+  return result;
+}
+
+tresult IFxVST3::ProcessCall(ProcessData& data)
 {
   IFxMutexGuard lock(mMutex);
   if (data.processContext) CopyProcessContext(*data.processContext);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "IFx/VST3/IFxVST3.h"
+#include "platform/HostBoundary.h"
 #include "pluginterfaces/base/ibstream.h"
 
 using namespace Steinberg;
@@ -32,25 +33,39 @@ bool WriteAll(IBStream* stream, const uint8_t* data, int32_t size)
 
 tresult PLUGIN_API IFxVST3::getState(IBStream* state)
 {
-  if (!state) return kInvalidArgument;
-  IFxMutexGuard lock(mMutex);
-  IStateChunk chunk;
-  if (!SerializePluginState(chunk)) return kResultFalse;
-  const int32_t bypass = IsBypassed() ? 1 : 0;
-  if (!chunk.Put(bypass)) return kResultFalse;
-  // A host stream that cannot take the state (disk full, a broken pipe) must not look saved.
-  return WriteAll(state, chunk.Data(), chunk.Size()) ? kResultOk : kResultFalse;
+  return CallAtHostBoundary(kInternalError, [&]() -> tresult {
+    if (!state) return kInvalidArgument;
+    // The state is serialised under the plug-in lock into this call's own chunk, and the host's
+    // stream is written only after the lock is released: a slow stream (a host's autosave, a
+    // network drive) never holds up a processed block.
+    IStateChunk chunk;
+    {
+      IFxMutexGuard lock(mMutex);
+      if (!SerializePluginState(chunk)) return kResultFalse;
+      const int32_t bypass = IsBypassed() ? 1 : 0;
+      if (!chunk.Put(bypass)) return kResultFalse;
+    }
+    // A host stream that cannot take the state (disk full, a broken pipe) must not look saved.
+    return WriteAll(state, chunk.Data(), chunk.Size()) ? kResultOk : kResultFalse;
+  });
 }
 
-tresult PLUGIN_API IFxVST3::setState(IBStream* state) { return RestoreState(state); }
+tresult PLUGIN_API IFxVST3::setState(IBStream* state)
+{
+  return CallAtHostBoundary(kInternalError, [&] { return RestoreState(state); });
+}
 
-tresult PLUGIN_API IFxVST3::setComponentState(IBStream* state) { return RestoreState(state); }
+tresult PLUGIN_API IFxVST3::setComponentState(IBStream* state)
+{
+  return CallAtHostBoundary(kInternalError, [&] { return RestoreState(state); });
+}
 
 tresult IFxVST3::RestoreState(IBStream* state)
 {
   if (!state) return kInvalidArgument;
-  IFxMutexGuard lock(mMutex);
 
+  // The host's stream is read whole before the plug-in lock is taken, and positioned again after
+  // it is released: a slow stream never holds up a processed block.
   int64 start = 0;
   const bool knowsStart = state->tell(&start) == kResultOk && start >= 0;
 
@@ -71,16 +86,20 @@ tresult IFxVST3::RestoreState(IBStream* state)
     if (!chunk.PutBytes(piece, got)) return kResultFalse;
   }
 
-  // Values missing or implausible: nothing is restored and the bypass is left alone.
-  const int32_t end = UnserializePluginState(chunk, 0);
-  if (end < 0) return kResultFalse;
+  int32_t end = -1;
+  {
+    IFxMutexGuard lock(mMutex);
+    // Values missing or implausible: nothing is restored and the bypass is left alone.
+    end = UnserializePluginState(chunk, 0);
+    if (end < 0) return kResultFalse;
 
-  // The flag is taken only from the bytes right behind the values; a state that ends before
-  // them keeps the restored parameters but is reported as not restored.
-  int32_t flag = 0;
-  if (chunk.Get(&flag, end) < 0) return kResultFalse;
-  mBypassed = flag != 0;
-  RefreshGUIFromParams();
+    // The flag is taken only from the bytes right behind the values; a state that ends before
+    // them keeps the restored parameters but is reported as not restored.
+    int32_t flag = 0;
+    if (chunk.Get(&flag, end) < 0) return kResultFalse;
+    mBypassed = flag != 0;
+    RefreshGUIFromParams();
+  }
 
   // Leave the host's stream right behind the state, as a reader of exactly the state would.
   if (knowsStart) state->seek(start + end + kFlagBytes, IBStream::kIBSeekSet, nullptr);

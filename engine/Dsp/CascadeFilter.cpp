@@ -59,6 +59,14 @@ constexpr bool kHasTwoChannelForms = false;
 
 }  // namespace
 
+void CascadeFilter::ClearHistory()
+{
+  if (mState != nullptr)
+    for (int i = 0; i < mStateCapacity; ++i) mState[i] = StageState{};
+  if (mStages != nullptr)
+    for (int i = 0; i < mMaxStages; ++i) mStages[i].current = Coefficients{};
+}
+
 int CascadeFilter::RunnableStages() const
 {
   const int stages = UsableStageCount();

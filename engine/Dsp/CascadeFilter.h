@@ -51,6 +51,10 @@ public:
   // Nothing when the history storage does not cover them.
   void Reset();
 
+  // [set-up, not processing] Every history record and every stage's current set back to 0, as
+  // constructed: the next block sounds as the filter's first. The design sets stay.
+  void ClearHistory();
+
   int mNumChannels = 0;          // channels per frame (2 in every filter here)
   StageState* mState = nullptr;  // mNumChannels * mMaxStages records, in the object
 

@@ -80,6 +80,9 @@ inline Bits2 operator^(Bits2 a, Bits2 b) { return Bits2(_mm_xor_si128(a.v, b.v))
 inline Bits2 operator<<(Bits2 a, int n) { return Bits2(_mm_sll_epi64(a.v, _mm_cvtsi32_si128(n))); }
 inline Bits2 operator>>(Bits2 a, int n) { return Bits2(_mm_srl_epi64(a.v, _mm_cvtsi32_si128(n))); }
 
+// b where b < a, otherwise a (a NaN in a stays): std::min(a, b) in each lane.
+inline Double2 Min(Double2 a, Double2 b) { return Double2(_mm_min_pd(b.v, a.v)); }
+
 // Correctly rounded square root (an IEEE operation, the same instruction in both forms).
 inline Double2 Sqrt(Double2 a) { return Double2(_mm_sqrt_pd(a.v)); }
 

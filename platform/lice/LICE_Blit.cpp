@@ -7,49 +7,8 @@
 #include "platform/lice/LICE_PixelMath.h"
 
 namespace {
+using lice_detail::CombinePixel;
 using lice_detail::kFullWeight;
-using lice_detail::MixChannel;
-
-constexpr int kChannelShifts[4] = {0, 8, 16, 24};
-
-// The caller's alpha as a weight 0..256; NaN and anything not above 0 give 0.
-int WeightFromAlpha(float alpha)
-{
-  if (!(alpha > 0.0f)) return 0;
-  if (alpha >= 1.0f) return kFullWeight;
-  return static_cast<int>(static_cast<double>(alpha) * kFullWeight + 0.5);
-}
-
-int Channel(LICE_pixel p, int shift) { return static_cast<int>((p >> shift) & 0xff); }
-
-int AddChannel(int d, int s, int k) { return std::min(255, d + ((s * k + 128) >> 8)); }
-
-// Colour dodge: brightens d by s; s = 0 leaves d, s = 255 saturates every non-zero d.
-int DodgeChannel(int d, int s, int k)
-{
-  const int t = std::min(255, d * 256 / (256 - s));
-  return MixChannel(d, t, k);
-}
-
-template <int Op>
-LICE_pixel Combine(LICE_pixel d, LICE_pixel s, int k)
-{
-  LICE_pixel out = 0;
-  for (const int shift : kChannelShifts)
-  {
-    const int dc = Channel(d, shift);
-    const int sc = Channel(s, shift);
-    int v;
-    if (Op == LICE_BLIT_MODE_ADD)
-      v = AddChannel(dc, sc, k);
-    else if (Op == LICE_BLIT_MODE_DODGE)
-      v = DodgeChannel(dc, sc, k);
-    else
-      v = MixChannel(dc, sc, k);
-    out |= static_cast<LICE_pixel>(v) << shift;
-  }
-  return out;
-}
 
 struct BlitArea
 {
@@ -77,7 +36,7 @@ void BlendArea(const BlitArea& a, int weight)
       const LICE_pixel sp = s[x];
       int k = weight;
       if (UseAlpha) k = lice_detail::ScaleWeight(weight, LICE_GETA(sp));
-      d[x] = Combine<Op>(d[x], sp, k);
+      d[x] = CombinePixel<Op>(d[x], sp, k);
     }
   }
 }
@@ -130,7 +89,7 @@ void LICE_Blit(LICE_IBitmap* dest, LICE_IBitmap* src, int destX, int destY, int 
   h = std::min({h, src->getHeight() - sy, dest->getHeight() - dy});
   if (w <= 0 || h <= 0) return;
 
-  const int weight = WeightFromAlpha(alpha);
+  const int weight = lice_detail::WeightFromAlpha(alpha);
   if (weight == 0) return;  // every mode leaves the destination as it is
 
   const bool sameBitmap = destBits == srcBits;

@@ -4,7 +4,18 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <new>
+
+#if defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#endif
 
 #include "platform/lice/LICE_MemBitmap.h"
 
@@ -24,6 +35,22 @@ void ReadFromFile(png_structp png, png_bytep out, size_t count)
 {
   std::FILE* file = static_cast<std::FILE*>(png_get_io_ptr(png));
   if (std::fread(out, 1, count, file) != count) png_error(png, "file truncated");
+}
+
+// A block of memory read front to back.
+struct MemoryReader
+{
+  const png_byte* data = nullptr;
+  size_t size = 0;
+  size_t position = 0;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, size_t count)
+{
+  auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+  if (count > reader->size - reader->position) png_error(png, "data truncated");
+  std::memcpy(out, reader->data + reader->position, count);
+  reader->position += count;
 }
 
 // What the decode owns, kept outside the function that calls setjmp so that a jump back
@@ -91,22 +118,10 @@ bool Decode(png_structp png, png_infop info, DecodeState& state)
   png_read_image(png, state.rows);
   return true;
 }
-}  // namespace
 
-LICE_IBitmap* LICE_LoadPNG(const char* path)
+// Decodes a PNG whose signature has been read and checked, pulling its bytes through `read`.
+LICE_IBitmap* DecodeFrom(png_rw_ptr read, void* source)
 {
-  if (path == nullptr || path[0] == '\0') return nullptr;
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return nullptr;
-
-  png_byte signature[kSignatureBytes];
-  if (std::fread(signature, 1, kSignatureBytes, file) != kSignatureBytes ||
-      png_sig_cmp(signature, 0, kSignatureBytes) != 0)
-  {
-    std::fclose(file);
-    return nullptr;
-  }
-
   png_structp png =
       png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
@@ -114,12 +129,11 @@ LICE_IBitmap* LICE_LoadPNG(const char* path)
   bool ok = false;
   if (info != nullptr)
   {
-    png_set_read_fn(png, file, ReadFromFile);
+    png_set_read_fn(png, source, read);
     ok = Decode(png, info, state);
   }
   png_destroy_read_struct(png != nullptr ? &png : nullptr, info != nullptr ? &info : nullptr,
                           nullptr);
-  std::fclose(file);
 
   delete[] state.rows;
   if (!ok)
@@ -129,3 +143,42 @@ LICE_IBitmap* LICE_LoadPNG(const char* path)
   }
   return state.bitmap;
 }
+}  // namespace
+
+LICE_IBitmap* LICE_LoadPNG(const char* path)
+{
+  if (path == nullptr || path[0] == '\0') return nullptr;
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return nullptr;
+
+  png_byte signature[kSignatureBytes];
+  LICE_IBitmap* bitmap = nullptr;
+  if (std::fread(signature, 1, kSignatureBytes, file) == kSignatureBytes &&
+      png_sig_cmp(signature, 0, kSignatureBytes) == 0)
+    bitmap = DecodeFrom(ReadFromFile, file);
+  std::fclose(file);
+  return bitmap;
+}
+
+LICE_IBitmap* LICE_LoadPNGFromMemory(const void* data, size_t size)
+{
+  if (data == nullptr || size < static_cast<size_t>(kSignatureBytes)) return nullptr;
+  MemoryReader reader{static_cast<const png_byte*>(data), size, 0};
+  if (png_sig_cmp(reader.data, 0, kSignatureBytes) != 0) return nullptr;
+  reader.position = kSignatureBytes;
+  return DecodeFrom(ReadFromMemory, &reader);
+}
+
+#if defined(_WIN32)
+LICE_IBitmap* LICE_LoadPNGFromResource(void* module, int id)
+{
+  HMODULE instance = static_cast<HMODULE>(module);
+  HRSRC resource = FindResourceA(instance, MAKEINTRESOURCEA(id), "PNG");
+  if (resource == nullptr) return nullptr;
+  HGLOBAL loaded = LoadResource(instance, resource);
+  const DWORD size = SizeofResource(instance, resource);
+  const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
+  // Resource memory belongs to the module image: nothing to unlock or free.
+  return LICE_LoadPNGFromMemory(data, size);
+}
+#endif

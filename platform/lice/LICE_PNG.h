@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "platform/lice/LICE_IBitmap.h"
 
 // PNG decoding through libpng into a new LICE_MemBitmap (rows aligned to 4 pixels, the kit's
@@ -16,7 +18,15 @@ constexpr long long LICE_PNG_MAX_PIXELS = 1LL << 26;  // 256 MB of pixels
 // [UI thread] Or the creating thread. The image in the PNG file at `path`, as a new bitmap that
 // the caller owns and deletes through LICE_IBitmap; null when the file is missing, unreadable,
 // not a PNG, truncated, damaged or too large. Never throws.
-//
-// The Windows build adds loading from the module's "PNG" resources by id with the Windows
-// window; it decodes the same way.
 LICE_IBitmap* LICE_LoadPNG(const char* path);
+
+// [any thread] The PNG image in the `size` bytes at `data`, decoded as LICE_LoadPNG does; null for
+// data that is not a complete, sound PNG. The data is only read.
+LICE_IBitmap* LICE_LoadPNGFromMemory(const void* data, size_t size);
+
+#if defined(_WIN32)
+// [any thread] The resource of type "PNG" with the numeric id `id` in the module `module` (an
+// HMODULE; null means the process's executable), decoded as above; null when the module has no
+// such resource or it does not decode.
+LICE_IBitmap* LICE_LoadPNGFromResource(void* module, int id);
+#endif

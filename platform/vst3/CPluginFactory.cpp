@@ -1,5 +1,6 @@
 #include "platform/vst3/CPluginFactory.h"
 
+#include "platform/HostBoundary.h"
 #include "platform/vst3/AlignedTuid.h"
 
 #if SMTG_OS_LINUX
@@ -85,19 +86,21 @@ const CPluginFactory::ClassEntry* CPluginFactory::entryAt(int32 index) const
 
 tresult PLUGIN_API CPluginFactory::queryInterface(const TUID iid, void** obj)
 {
-  if (obj == nullptr) return kInvalidArgument;
-  if (iid == nullptr)
-  {
+  return CallAtHostBoundary(kInternalError, [&]() -> tresult {
+    if (obj == nullptr) return kInvalidArgument;
+    if (iid == nullptr)
+    {
+      *obj = nullptr;
+      return kInvalidArgument;
+    }
+    const AlignedTuid id(iid);
+    QUERY_INTERFACE(id.bytes, obj, IPluginFactory::iid, IPluginFactory)
+    QUERY_INTERFACE(id.bytes, obj, IPluginFactory2::iid, IPluginFactory2)
+    QUERY_INTERFACE(id.bytes, obj, IPluginFactory3::iid, IPluginFactory3)
+    QUERY_INTERFACE(id.bytes, obj, FUnknown::iid, IPluginFactory)
     *obj = nullptr;
-    return kInvalidArgument;
-  }
-  const AlignedTuid id(iid);
-  QUERY_INTERFACE(id.bytes, obj, IPluginFactory::iid, IPluginFactory)
-  QUERY_INTERFACE(id.bytes, obj, IPluginFactory2::iid, IPluginFactory2)
-  QUERY_INTERFACE(id.bytes, obj, IPluginFactory3::iid, IPluginFactory3)
-  QUERY_INTERFACE(id.bytes, obj, FUnknown::iid, IPluginFactory)
-  *obj = nullptr;
-  return kNoInterface;
+    return kNoInterface;
+  });
 }
 
 uint32 PLUGIN_API CPluginFactory::addRef() { return ++refCount; }
@@ -161,38 +164,43 @@ tresult PLUGIN_API CPluginFactory::createInstance(FIDString cid, FIDString iid, 
   *obj = nullptr;
   if (cid == nullptr || iid == nullptr) return kInvalidArgument;
 
-  // Both ids arrive as 16 raw bytes, not text: compare bytes.
-  for (const ClassEntry& entry : classes)
-  {
-    if (memcmp(entry.info16.cid, cid, sizeof(TUID)) != 0) continue;
-    FUnknown* instance = entry.create(entry.context);
-    if (instance == nullptr) return kNoInterface;
-    const AlignedTuid interfaceId(iid);
-    void* result = nullptr;
-    if (instance->queryInterface(interfaceId.bytes, &result) != kResultOk) result = nullptr;
-    // Drop the creation reference: on success the interface's own reference keeps the
-    // object alive, otherwise this deletes it.
-    instance->release();
-    *obj = result;
-    return result ? kResultOk : kNoInterface;
-  }
-  return kNoInterface;
+  // A creation function that throws creates nothing (its object is its own to clean up).
+  return CallAtHostBoundary(kInternalError, [&]() -> tresult {
+    // Both ids arrive as 16 raw bytes, not text: compare bytes.
+    for (const ClassEntry& entry : classes)
+    {
+      if (memcmp(entry.info16.cid, cid, sizeof(TUID)) != 0) continue;
+      FUnknown* instance = entry.create(entry.context);
+      if (instance == nullptr) return kNoInterface;
+      const AlignedTuid interfaceId(iid);
+      void* result = nullptr;
+      if (instance->queryInterface(interfaceId.bytes, &result) != kResultOk) result = nullptr;
+      // Drop the creation reference: on success the interface's own reference keeps the
+      // object alive, otherwise this deletes it.
+      instance->release();
+      *obj = result;
+      return result ? kResultOk : kNoInterface;
+    }
+    return kNoInterface;
+  });
 }
 
 tresult PLUGIN_API CPluginFactory::setHostContext(FUnknown* context)
 {
 #if SMTG_OS_LINUX
-  // The host's run loop would drive timers of an editor; kept for the factory's lifetime.
-  hostRunLoop = nullptr;
-  if (context)
-  {
-    FUnknown* runLoop = nullptr;
-    if (context->queryInterface(Linux::IRunLoop::iid, reinterpret_cast<void**>(&runLoop)) ==
-            kResultOk &&
-        runLoop)
-      hostRunLoop = owned(runLoop);
-  }
-  return kResultTrue;
+  return CallAtHostBoundary(kInternalError, [&]() -> tresult {
+    // The host's run loop would drive timers of an editor; kept for the factory's lifetime.
+    hostRunLoop = nullptr;
+    if (context)
+    {
+      FUnknown* runLoop = nullptr;
+      if (context->queryInterface(Linux::IRunLoop::iid, reinterpret_cast<void**>(&runLoop)) ==
+              kResultOk &&
+          runLoop)
+        hostRunLoop = owned(runLoop);
+    }
+    return kResultTrue;
+  });
 #else
   (void)context;
   return kNotImplemented;

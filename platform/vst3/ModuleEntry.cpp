@@ -1,12 +1,12 @@
 #include "platform/vst3/ModuleEntry.h"
 
+#include "platform/HostBoundary.h"
 #include "platform/vst3/ModuleLoadCount.h"
 
 #if SMTG_OS_WINDOWS
 #include <windows.h>
 #elif SMTG_OS_MACOS
 #include <CoreFoundation/CoreFoundation.h>
-#include <new>
 #include <vector>
 #endif
 
@@ -31,9 +31,15 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID /*reserv
 }
 
 // Optional for hosts: the SDK's hosting code calls it after LoadLibrary when it is exported.
-bool InitDll() { return loadCount().enter(moduleHandle); }
+bool InitDll()
+{
+  return CallAtHostBoundary(false, [] { return loadCount().enter(moduleHandle); });
+}
 
-bool ExitDll() { return loadCount().exit(); }
+bool ExitDll()
+{
+  return CallAtHostBoundary(false, [] { return loadCount().exit(); });
+}
 
 #elif SMTG_OS_MACOS
 
@@ -50,32 +56,30 @@ bool bundleEntry(CFBundleRef bundle)
 {
   // Some hosts probe with a null ref; it neither counts nor fails.
   if (bundle == nullptr) return true;
-  try
-  {
+  return CallAtHostBoundary(false, [&] {
+    // Room for the ref first (may throw), so a counted entry is always retained.
     retainedBundles().reserve(retainedBundles().size() + 1);
-  }
-  catch (const std::bad_alloc&)
-  {
-    return false;
-  }
-  if (!loadCount().enter(bundle)) return false;
-  CFRetain(bundle);
-  retainedBundles().push_back(bundle);
-  moduleHandle = loadCount().handle();
-  return true;
+    if (!loadCount().enter(bundle)) return false;
+    CFRetain(bundle);
+    retainedBundles().push_back(bundle);
+    moduleHandle = loadCount().handle();
+    return true;
+  });
 }
 
 bool bundleExit()
 {
-  if (loadCount().count() == 0) return false;
-  const bool result = loadCount().exit();
-  if (loadCount().count() == 0)
-  {
-    for (CFBundleRef bundle : retainedBundles()) CFRelease(bundle);
-    retainedBundles().clear();
-    moduleHandle = nullptr;
-  }
-  return result;
+  return CallAtHostBoundary(false, [] {
+    if (loadCount().count() == 0) return false;
+    const bool result = loadCount().exit();
+    if (loadCount().count() == 0)
+    {
+      for (CFBundleRef bundle : retainedBundles()) CFRelease(bundle);
+      retainedBundles().clear();
+      moduleHandle = nullptr;
+    }
+    return result;
+  });
 }
 
 #else
@@ -83,16 +87,20 @@ bool bundleExit()
 // Required by the SDK's Linux hosting code and validator, which refuse a module without it.
 bool ModuleEntry(void* sharedLibraryHandle)
 {
-  const bool result = loadCount().enter(sharedLibraryHandle);
-  moduleHandle = loadCount().handle();
-  return result;
+  return CallAtHostBoundary(false, [&] {
+    const bool result = loadCount().enter(sharedLibraryHandle);
+    moduleHandle = loadCount().handle();
+    return result;
+  });
 }
 
 bool ModuleExit()
 {
-  const bool result = loadCount().exit();
-  moduleHandle = loadCount().handle();
-  return result;
+  return CallAtHostBoundary(false, [] {
+    const bool result = loadCount().exit();
+    moduleHandle = loadCount().handle();
+    return result;
+  });
 }
 
 #endif

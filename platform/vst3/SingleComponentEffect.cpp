@@ -1,5 +1,6 @@
 #include "platform/vst3/SingleComponentEffect.h"
 
+#include "platform/HostBoundary.h"
 #include "platform/vst3/AlignedTuid.h"
 
 #include <algorithm>
@@ -18,6 +19,28 @@ constexpr SampleRate kDefaultSampleRate = 44100.0;
 bool isValidIndex(const BusList& list, int32 index)
 {
   return index >= 0 && index < static_cast<int32>(list.size());
+}
+
+// UTF-16 surrogate ranges: a high surrogate must be followed by a low one, and a low one must
+// follow a high one.
+constexpr char16 kHighSurrogateFirst = 0xD800;
+constexpr char16 kLowSurrogateFirst = 0xDC00;
+constexpr char16 kLowSurrogateLast = 0xDFFF;
+
+// True when the zero-terminated text is well-formed UTF-16 (no lone surrogate): the only texts
+// the SDK's number scanning can convert (on a lone surrogate it throws std::range_error).
+bool isWellFormedUtf16(const TChar* text)
+{
+  for (; *text; ++text)
+  {
+    const char16 unit = static_cast<char16>(*text);
+    if (unit < kHighSurrogateFirst || unit > kLowSurrogateLast) continue;
+    if (unit >= kLowSurrogateFirst) return false;  // a low surrogate without a high one
+    const char16 next = static_cast<char16>(text[1]);
+    if (next < kLowSurrogateFirst || next > kLowSurrogateLast) return false;
+    ++text;  // the pair is one character
+  }
+  return true;
 }
 
 }  // namespace
@@ -122,14 +145,17 @@ AudioBus* SingleComponentEffect::getAudioBus(BusDirection dir, int32 index)
 
 tresult PLUGIN_API SingleComponentEffect::initialize(FUnknown* context)
 {
-  return EditControllerEx1::initialize(context);
+  return CallAtHostBoundary(kInternalError,
+                            [&]() -> tresult { return EditControllerEx1::initialize(context); });
 }
 
 tresult PLUGIN_API SingleComponentEffect::terminate()
 {
-  parameters.removeAll();
-  removeAllBusses();
-  return EditControllerEx1::terminate();
+  return CallAtHostBoundary(kInternalError, [&]() -> tresult {
+    parameters.removeAll();
+    removeAllBusses();
+    return EditControllerEx1::terminate();
+  });
 }
 
 //------------------------------------------------------------------------ IComponent
@@ -151,15 +177,17 @@ int32 PLUGIN_API SingleComponentEffect::getBusCount(MediaType type, BusDirection
 tresult PLUGIN_API SingleComponentEffect::getBusInfo(MediaType type, BusDirection dir, int32 index,
                                                      BusInfo& info)
 {
-  // Conformance checkers pass random bad indices and expect the struct untouched.
-  Bus* bus = getBus(type, dir, index);
-  if (bus == nullptr) return kInvalidArgument;
-  BusInfo filled = info;
-  filled.mediaType = type;
-  filled.direction = dir;
-  if (!bus->getInfo(filled)) return kResultFalse;
-  info = filled;
-  return kResultTrue;
+  return CallAtHostBoundary(kInternalError, [&]() -> tresult {
+    // Conformance checkers pass random bad indices and expect the struct untouched.
+    Bus* bus = getBus(type, dir, index);
+    if (bus == nullptr) return kInvalidArgument;
+    BusInfo filled = info;
+    filled.mediaType = type;
+    filled.direction = dir;
+    if (!bus->getInfo(filled)) return kResultFalse;
+    info = filled;
+    return kResultTrue;
+  });
 }
 
 tresult PLUGIN_API SingleComponentEffect::getRoutingInfo(RoutingInfo& /*inInfo*/,
@@ -171,10 +199,12 @@ tresult PLUGIN_API SingleComponentEffect::getRoutingInfo(RoutingInfo& /*inInfo*/
 tresult PLUGIN_API SingleComponentEffect::activateBus(MediaType type, BusDirection dir, int32 index,
                                                       TBool state)
 {
-  Bus* bus = getBus(type, dir, index);
-  if (bus == nullptr) return kInvalidArgument;
-  bus->setActive(state);
-  return kResultTrue;
+  return CallAtHostBoundary(kInternalError, [&]() -> tresult {
+    Bus* bus = getBus(type, dir, index);
+    if (bus == nullptr) return kInvalidArgument;
+    bus->setActive(state);
+    return kResultTrue;
+  });
 }
 
 tresult PLUGIN_API SingleComponentEffect::setActive(TBool /*state*/) { return kResultOk; }
@@ -190,34 +220,38 @@ tresult PLUGIN_API SingleComponentEffect::setBusArrangements(SpeakerArrangement*
                                                              SpeakerArrangement* outputs,
                                                              int32 numOuts)
 {
-  if (numIns < 0 || numOuts < 0) return kInvalidArgument;
-  if ((numIns > 0 && inputs == nullptr) || (numOuts > 0 && outputs == nullptr))
-    return kInvalidArgument;
-  if (numIns > static_cast<int32>(audioInputs.size()) ||
-      numOuts > static_cast<int32>(audioOutputs.size()))
-    return kResultFalse;
-  for (int32 i = 0; i < numIns; ++i)
-  {
-    if (getAudioBus(kInput, i) == nullptr) return kResultFalse;
-  }
-  for (int32 i = 0; i < numOuts; ++i)
-  {
-    if (getAudioBus(kOutput, i) == nullptr) return kResultFalse;
-  }
+  return CallAtHostBoundary(kInternalError, [&]() -> tresult {
+    if (numIns < 0 || numOuts < 0) return kInvalidArgument;
+    if ((numIns > 0 && inputs == nullptr) || (numOuts > 0 && outputs == nullptr))
+      return kInvalidArgument;
+    if (numIns > static_cast<int32>(audioInputs.size()) ||
+        numOuts > static_cast<int32>(audioOutputs.size()))
+      return kResultFalse;
+    for (int32 i = 0; i < numIns; ++i)
+    {
+      if (getAudioBus(kInput, i) == nullptr) return kResultFalse;
+    }
+    for (int32 i = 0; i < numOuts; ++i)
+    {
+      if (getAudioBus(kOutput, i) == nullptr) return kResultFalse;
+    }
 
-  // Accepted: only now change anything.
-  for (int32 i = 0; i < numIns; ++i) getAudioBus(kInput, i)->setArrangement(inputs[i]);
-  for (int32 i = 0; i < numOuts; ++i) getAudioBus(kOutput, i)->setArrangement(outputs[i]);
-  return kResultTrue;
+    // Accepted: only now change anything.
+    for (int32 i = 0; i < numIns; ++i) getAudioBus(kInput, i)->setArrangement(inputs[i]);
+    for (int32 i = 0; i < numOuts; ++i) getAudioBus(kOutput, i)->setArrangement(outputs[i]);
+    return kResultTrue;
+  });
 }
 
 tresult PLUGIN_API SingleComponentEffect::getBusArrangement(BusDirection dir, int32 index,
                                                             SpeakerArrangement& arrangement)
 {
-  AudioBus* bus = getAudioBus(dir, index);
-  if (bus == nullptr) return kInvalidArgument;
-  arrangement = bus->getArrangement();
-  return kResultTrue;
+  return CallAtHostBoundary(kInternalError, [&]() -> tresult {
+    AudioBus* bus = getAudioBus(dir, index);
+    if (bus == nullptr) return kInvalidArgument;
+    arrangement = bus->getArrangement();
+    return kResultTrue;
+  });
 }
 
 tresult PLUGIN_API SingleComponentEffect::canProcessSampleSize(int32 symbolicSampleSize)
@@ -229,9 +263,11 @@ uint32 PLUGIN_API SingleComponentEffect::getLatencySamples() { return 0; }
 
 tresult PLUGIN_API SingleComponentEffect::setupProcessing(ProcessSetup& setup)
 {
-  if (canProcessSampleSize(setup.symbolicSampleSize) != kResultTrue) return kResultFalse;
-  processSetup = setup;
-  return kResultOk;
+  return CallAtHostBoundary(kInternalError, [&]() -> tresult {
+    if (canProcessSampleSize(setup.symbolicSampleSize) != kResultTrue) return kResultFalse;
+    processSetup = setup;
+    return kResultOk;
+  });
 }
 
 tresult PLUGIN_API SingleComponentEffect::setProcessing(TBool /*state*/) { return kNotImplemented; }
@@ -251,60 +287,176 @@ uint32 PLUGIN_API SingleComponentEffect::getProcessContextRequirements()
 
 tresult PLUGIN_API SingleComponentEffect::getParameterInfo(int32 paramIndex, ParameterInfo& info)
 {
-  if (paramIndex < 0 || paramIndex >= parameters.getParameterCount()) return kResultFalse;
-  return EditControllerEx1::getParameterInfo(paramIndex, info);
+  return CallAtHostBoundary(kInternalError, [&]() -> tresult {
+    if (paramIndex < 0 || paramIndex >= parameters.getParameterCount()) return kResultFalse;
+    return EditControllerEx1::getParameterInfo(paramIndex, info);
+  });
 }
 
 tresult PLUGIN_API SingleComponentEffect::getUnitInfo(int32 unitIndex, UnitInfo& info)
 {
-  if (unitIndex < 0 || unitIndex >= static_cast<int32>(units.size())) return kResultFalse;
-  return EditControllerEx1::getUnitInfo(unitIndex, info);
+  return CallAtHostBoundary(kInternalError, [&]() -> tresult {
+    if (unitIndex < 0 || unitIndex >= static_cast<int32>(units.size())) return kResultFalse;
+    return EditControllerEx1::getUnitInfo(unitIndex, info);
+  });
 }
 
 tresult PLUGIN_API SingleComponentEffect::getParamStringByValue(ParamID tag,
                                                                 ParamValue valueNormalized,
                                                                 String128 string)
 {
-  if (string == nullptr || !std::isfinite(valueNormalized)) return kInvalidArgument;
-  return EditControllerEx1::getParamStringByValue(tag, std::clamp(valueNormalized, 0.0, 1.0),
-                                                  string);
+  return CallAtHostBoundary(kInternalError, [&]() -> tresult {
+    if (string == nullptr || !std::isfinite(valueNormalized)) return kInvalidArgument;
+    return EditControllerEx1::getParamStringByValue(tag, std::clamp(valueNormalized, 0.0, 1.0),
+                                                    string);
+  });
 }
 
 tresult PLUGIN_API SingleComponentEffect::getParamValueByString(ParamID tag, TChar* string,
                                                                 ParamValue& valueNormalized)
 {
-  if (string == nullptr) return kInvalidArgument;
-  return EditControllerEx1::getParamValueByString(tag, string, valueNormalized);
+  return CallAtHostBoundary(kInternalError, [&]() -> tresult {
+    if (string == nullptr) return kInvalidArgument;
+    // Text that cannot be converted (a user typing a lone surrogate) is refused.
+    if (!isWellFormedUtf16(string)) return kResultFalse;
+    return EditControllerEx1::getParamValueByString(tag, string, valueNormalized);
+  });
 }
 
 tresult PLUGIN_API SingleComponentEffect::setParamNormalized(ParamID tag, ParamValue value)
 {
-  // The SDK's clamp to 0..1 lets NaN through.
-  if (!std::isfinite(value)) return kInvalidArgument;
-  return EditControllerEx1::setParamNormalized(tag, value);
+  return CallAtHostBoundary(kInternalError, [&]() -> tresult {
+    // The SDK's clamp to 0..1 lets NaN through.
+    if (!std::isfinite(value)) return kInvalidArgument;
+    return EditControllerEx1::setParamNormalized(tag, value);
+  });
+}
+
+//------------------------------------------------------------------------ the SDK's, guarded
+
+int32 PLUGIN_API SingleComponentEffect::getParameterCount()
+{
+  return CallAtHostBoundary(int32{0}, [&] { return EditControllerEx1::getParameterCount(); });
+}
+
+ParamValue PLUGIN_API SingleComponentEffect::normalizedParamToPlain(ParamID tag,
+                                                                    ParamValue valueNormalized)
+{
+  return CallAtHostBoundary(valueNormalized, [&] {
+    return EditControllerEx1::normalizedParamToPlain(tag, valueNormalized);
+  });
+}
+
+ParamValue PLUGIN_API SingleComponentEffect::plainParamToNormalized(ParamID tag,
+                                                                    ParamValue plainValue)
+{
+  return CallAtHostBoundary(
+      0.0, [&] { return EditControllerEx1::plainParamToNormalized(tag, plainValue); });
+}
+
+ParamValue PLUGIN_API SingleComponentEffect::getParamNormalized(ParamID tag)
+{
+  return CallAtHostBoundary(0.0, [&] { return EditControllerEx1::getParamNormalized(tag); });
+}
+
+tresult PLUGIN_API SingleComponentEffect::setComponentHandler(IComponentHandler* handler)
+{
+  return CallAtHostBoundary(
+      kInternalError, [&]() -> tresult { return EditControllerEx1::setComponentHandler(handler); });
+}
+
+int32 PLUGIN_API SingleComponentEffect::getUnitCount()
+{
+  return CallAtHostBoundary(int32{0}, [&] { return EditControllerEx1::getUnitCount(); });
+}
+
+int32 PLUGIN_API SingleComponentEffect::getProgramListCount()
+{
+  return CallAtHostBoundary(int32{0}, [&] { return EditControllerEx1::getProgramListCount(); });
+}
+
+tresult PLUGIN_API SingleComponentEffect::getProgramListInfo(int32 listIndex, ProgramListInfo& info)
+{
+  return CallAtHostBoundary(kInternalError, [&]() -> tresult {
+    return EditControllerEx1::getProgramListInfo(listIndex, info);
+  });
+}
+
+tresult PLUGIN_API SingleComponentEffect::getProgramName(ProgramListID listId, int32 programIndex,
+                                                         String128 name)
+{
+  return CallAtHostBoundary(kInternalError, [&]() -> tresult {
+    return EditControllerEx1::getProgramName(listId, programIndex, name);
+  });
+}
+
+tresult PLUGIN_API SingleComponentEffect::getProgramInfo(ProgramListID listId, int32 programIndex,
+                                                         CString attributeId,
+                                                         String128 attributeValue)
+{
+  return CallAtHostBoundary(kInternalError, [&]() -> tresult {
+    return EditControllerEx1::getProgramInfo(listId, programIndex, attributeId, attributeValue);
+  });
+}
+
+tresult PLUGIN_API SingleComponentEffect::hasProgramPitchNames(ProgramListID listId,
+                                                               int32 programIndex)
+{
+  return CallAtHostBoundary(kInternalError, [&]() -> tresult {
+    return EditControllerEx1::hasProgramPitchNames(listId, programIndex);
+  });
+}
+
+tresult PLUGIN_API SingleComponentEffect::getProgramPitchName(ProgramListID listId,
+                                                              int32 programIndex, int16 midiPitch,
+                                                              String128 name)
+{
+  return CallAtHostBoundary(kInternalError, [&]() -> tresult {
+    return EditControllerEx1::getProgramPitchName(listId, programIndex, midiPitch, name);
+  });
+}
+
+tresult PLUGIN_API SingleComponentEffect::connect(IConnectionPoint* other)
+{
+  return CallAtHostBoundary(kInternalError,
+                            [&]() -> tresult { return EditControllerEx1::connect(other); });
+}
+
+tresult PLUGIN_API SingleComponentEffect::disconnect(IConnectionPoint* other)
+{
+  return CallAtHostBoundary(kInternalError,
+                            [&]() -> tresult { return EditControllerEx1::disconnect(other); });
+}
+
+tresult PLUGIN_API SingleComponentEffect::notify(IMessage* message)
+{
+  return CallAtHostBoundary(kInternalError,
+                            [&]() -> tresult { return EditControllerEx1::notify(message); });
 }
 
 //------------------------------------------------------------------------ FUnknown
 
 tresult PLUGIN_API SingleComponentEffect::queryInterface(const TUID iid, void** obj)
 {
-  if (obj == nullptr) return kInvalidArgument;
-  if (iid == nullptr)
-  {
-    *obj = nullptr;
-    return kInvalidArgument;
-  }
-  const AlignedTuid id(iid);
-  // Refused on purpose: one object needs no connection to itself (see the class comment).
-  if (FUnknownPrivate::iidEqual(id.bytes, IConnectionPoint::iid))
-  {
-    *obj = nullptr;
-    return kNoInterface;
-  }
-  QUERY_INTERFACE(id.bytes, obj, IComponent::iid, IComponent)
-  QUERY_INTERFACE(id.bytes, obj, IAudioProcessor::iid, IAudioProcessor)
-  QUERY_INTERFACE(id.bytes, obj, IProcessContextRequirements::iid, IProcessContextRequirements)
-  return EditControllerEx1::queryInterface(id.bytes, obj);
+  return CallAtHostBoundary(kInternalError, [&]() -> tresult {
+    if (obj == nullptr) return kInvalidArgument;
+    if (iid == nullptr)
+    {
+      *obj = nullptr;
+      return kInvalidArgument;
+    }
+    const AlignedTuid id(iid);
+    // Refused on purpose: one object needs no connection to itself (see the class comment).
+    if (FUnknownPrivate::iidEqual(id.bytes, IConnectionPoint::iid))
+    {
+      *obj = nullptr;
+      return kNoInterface;
+    }
+    QUERY_INTERFACE(id.bytes, obj, IComponent::iid, IComponent)
+    QUERY_INTERFACE(id.bytes, obj, IAudioProcessor::iid, IAudioProcessor)
+    QUERY_INTERFACE(id.bytes, obj, IProcessContextRequirements::iid, IProcessContextRequirements)
+    return EditControllerEx1::queryInterface(id.bytes, obj);
+  });
 }
 
 }  // namespace Vst

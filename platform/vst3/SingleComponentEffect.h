@@ -22,7 +22,9 @@ namespace Vst {
 // component and the controller), and whatever else differs from the defaults below.
 //
 // Host input is checked here: bad indices, media types, directions and counts get an error code
-// and leave every output struct untouched.
+// and leave every output struct untouched. Every host-facing method that runs code does so behind
+// the host boundary: no exception leaves it (platform/HostBoundary.h); a derived class's
+// overrides take the same care.
 class SingleComponentEffect : public EditControllerEx1,
                               public IComponent,
                               public IAudioProcessor,
@@ -111,11 +113,33 @@ public:
   // outside its strings); a non-finite value or a null text: kInvalidArgument.
   tresult PLUGIN_API getParamStringByValue(ParamID tag, ParamValue valueNormalized,
                                            String128 string) override;
-  // A null text: kInvalidArgument.
+  // A null text: kInvalidArgument; a text that is not well-formed UTF-16: kResultFalse.
   tresult PLUGIN_API getParamValueByString(ParamID tag, TChar* string,
                                            ParamValue& valueNormalized) override;
   // A non-finite value is refused (kInvalidArgument) instead of being stored.
   tresult PLUGIN_API setParamNormalized(ParamID tag, ParamValue value) override;
+
+  //--- The SDK's other host-facing methods that run code, behind the host boundary (see
+  // platform/HostBoundary.h): a failure code, 0 or the host's value instead of an exception.
+  int32 PLUGIN_API getParameterCount() override;
+  ParamValue PLUGIN_API normalizedParamToPlain(ParamID tag, ParamValue valueNormalized) override;
+  ParamValue PLUGIN_API plainParamToNormalized(ParamID tag, ParamValue plainValue) override;
+  ParamValue PLUGIN_API getParamNormalized(ParamID tag) override;
+  tresult PLUGIN_API setComponentHandler(IComponentHandler* handler) override;
+  int32 PLUGIN_API getUnitCount() override;
+  int32 PLUGIN_API getProgramListCount() override;
+  tresult PLUGIN_API getProgramListInfo(int32 listIndex, ProgramListInfo& info) override;
+  tresult PLUGIN_API getProgramName(ProgramListID listId, int32 programIndex,
+                                    String128 name) override;
+  tresult PLUGIN_API getProgramInfo(ProgramListID listId, int32 programIndex, CString attributeId,
+                                    String128 attributeValue) override;
+  tresult PLUGIN_API hasProgramPitchNames(ProgramListID listId, int32 programIndex) override;
+  tresult PLUGIN_API getProgramPitchName(ProgramListID listId, int32 programIndex, int16 midiPitch,
+                                         String128 name) override;
+  //--- IConnectionPoint (refused by queryInterface, guarded all the same)
+  tresult PLUGIN_API connect(IConnectionPoint* other) override;
+  tresult PLUGIN_API disconnect(IConnectionPoint* other) override;
+  tresult PLUGIN_API notify(IMessage* message) override;
 
   //--- FObject / FUnknown [any thread]
   OBJ_METHODS(SingleComponentEffect, EditControllerEx1)

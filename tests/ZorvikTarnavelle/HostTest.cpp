@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -352,6 +353,88 @@ TEST_F(ZorvikHost, AutomatedRenderHasTheSameBitsInEveryBuild)
   }
   EXPECT_EQ(hash, kExpectedHash) << std::hex << "render hash 0x" << hash << " (noise seed "
                                  << std::dec << kSeed << ")";
+}
+
+// Finite input gives finite output in both sample sizes: a 3e38 sine through 90 % resonance
+// without saturation drives the double engine beyond the float range, which the conversion to
+// 32 bits turned into infinities.
+TEST_F(ZorvikHost, FiniteInputGivesFiniteOutputInBothSampleSizes)
+{
+  AudioData in;
+  in.channels.assign(2, std::vector<double>(8192));
+  for (size_t i = 0; i < in.channels[0].size(); ++i)
+    in.channels[0][i] = in.channels[1][i] =
+        3e38 * std::sin(2 * 3.141592653589793 * 1000.0 * i / 44100);
+  for (const bool use64 : {false, true})
+  {
+    SCOPED_TRACE(use64 ? "64-bit" : "32-bit");
+    RenderSettings s;
+    s.use64 = use64;
+    s.initial = {{kResonance, 0.9}, {kCutoff, std::sqrt(980.0 / 19980.0)}, {18, 0.0}};
+    const AudioData out = Render(s, in);
+    ASSERT_EQ(out.channels.size(), 2u);
+    double peak = 0.0;
+    for (const auto& channel : out.channels)
+      for (double x : channel)
+      {
+        ASSERT_TRUE(std::isfinite(x));
+        peak = std::max(peak, std::fabs(x));
+      }
+    EXPECT_GT(peak, 3e38) << "the resonance does lift the tone";
+  }
+}
+
+// What a user types into the host's parameter field and what a project stores reach the bundle
+// without ending the host: a lone UTF-16 surrogate is refused (the SDK's scanning threw
+// std::range_error), and a Filter Type stored as +inf comes back as its last entry.
+TEST_F(ZorvikHost, TypedTextAndStoredInfinitiesAreHandled)
+{
+  auto instance = create();
+  ASSERT_NE(instance, nullptr);
+  for (Vst::ParamID id : {kCutoff, kFilterType, kBypassId, kPresetId})
+  {
+    SCOPED_TRACE(id);
+    Vst::String128 text{};
+    text[0] = 0xD800;  // a high surrogate without its low half, then a digit
+    text[1] = u'1';
+    Vst::ParamValue value = -1.0;
+    EXPECT_EQ(instance->controller()->getParamValueByString(id, text, value), kResultFalse);
+    EXPECT_EQ(value, -1.0);
+  }
+
+  std::vector<std::uint8_t> state;
+  std::string error;
+  ASSERT_TRUE(instance->getState(state, error)) << error;
+  const double inf = std::numeric_limits<double>::infinity();
+  std::memcpy(state.data() + 4 + 8 * kFilterType, &inf, sizeof(inf));
+  ASSERT_TRUE(instance->setState(state, error)) << error;
+  EXPECT_EQ(instance->getParamNormalized(kFilterType), 1.0);
+  EXPECT_EQ(instance->paramText(kFilterType, instance->getParamNormalized(kFilterType)),
+            "Band stop");
+}
+
+// Two offline bounces of the same project through one instance (each a set-up, an activation,
+// the render and a deactivation) are identical, and identical to a new instance's bounce.
+TEST_F(ZorvikHost, SecondBounceEqualsTheFirst)
+{
+  const AudioData in = noise(20000, 2, 91);
+  RenderSettings s;
+  s.blockSize = 500;
+  s.initial = {{kResonance, 0.7},
+               {kCutoffEnvAmount, 0.9},
+               {kCutoffLfoAmount, 0.5},
+               {kCutoffLfoSync, 3.0 / 7}};
+  s.transport.playing = true;
+  s.transport.tempo = 128;
+  s.transport.songPosition = 2.5;
+  auto instance = create();
+  ASSERT_NE(instance, nullptr);
+  std::string error;
+  AudioData first, second;
+  ASSERT_TRUE(render(*instance, s, in, first, error)) << error;
+  ASSERT_TRUE(render(*instance, s, in, second, error)) << error;
+  EXPECT_TRUE(second.channels == first.channels);
+  EXPECT_TRUE(Render(s, in).channels == first.channels);
 }
 
 TEST_F(ZorvikHost, WholeDawLifeCycleWithAutomationAndState)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "IFx/Core/IFxConfig.h"
@@ -349,9 +350,10 @@ TEST_F(ZorvikPlugin, SmoothingCoefficientFollowsBlockSizeAndSampleRate)
     double rate;
     int32_t frames;
   };
-  // The third and fourth change only the rate, the last only the block size; a block of two
-  // seconds makes the parameters jump.
-  constexpr Case kCases[] = {{44100, 512}, {44100, 64}, {96000, 64}, {22050, 64}, {44100, 88200}};
+  // The third and fourth change only the rate, the last the block size and rate; a block of
+  // more than a second (8192 frames at 8 kHz, the longest the plug-in processes at once) makes
+  // the parameters jump.
+  constexpr Case kCases[] = {{44100, 512}, {44100, 64}, {96000, 64}, {22050, 64}, {8000, 8192}};
   for (const Case& c : kCases)
   {
     SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.frames << " frames");
@@ -600,6 +602,112 @@ TEST_F(ZorvikPlugin, LongAndInPlaceBlocksGiveTheSameSamples)
   }
   EXPECT_EQ(results[1], results[0]);
   EXPECT_EQ(results[2], results[0]);
+}
+
+// A host announcing 33,554,432 frames per block (which took over 2 GB and seconds to set up):
+// the buffers stay at the binding's limit, and a longer block sounds exactly like calls of at
+// most that many frames.
+TEST_F(ZorvikPlugin, BlocksBeyondTheBufferLimitSoundLikeCallsOfTheLimit)
+{
+  constexpr int32_t kLimit = IFxVST3::kMaxBlockFrames;
+  constexpr int32_t kFrames = 2 * kLimit + 3616;
+  std::vector<double> in[2];
+  for (int ch = 0; ch < 2; ++ch)
+    for (int32_t i = 0; i < kFrames; ++i) in[ch].push_back(std::sin(0.01 * i * (ch + 1)) * 0.7);
+  const std::vector<Change> settings = {
+      {kParamResonance, 0.7}, {kParamCutoffLfoAmount, 0.5}, {kParamCutoffEnvAmount, 0.8}};
+
+  std::vector<std::vector<double>> outputs;  // per run: left, then right
+  for (const int32_t announced : {33554432, kLimit})
+  {
+    SCOPED_TRACE(announced);
+    ZorvikTarnavelle* p = Create();
+    Setup(44100, announced, Steinberg::Vst::kSample32, p);
+    EXPECT_EQ(p->GetBlockSize(), kLimit);
+    std::vector<double> out[2];
+    for (int32_t done = 0; done < kFrames;)
+    {
+      const int32_t frames = std::min(announced, kFrames - done);
+      left.assign(in[0].begin() + done, in[0].begin() + done + frames);
+      right.assign(in[1].begin() + done, in[1].begin() + done + frames);
+      Process(frames, done == 0 ? settings : std::vector<Change>{}, nullptr, p);
+      out[0].insert(out[0].end(), outLeft.begin(), outLeft.end());
+      out[1].insert(out[1].end(), outRight.begin(), outRight.end());
+      done += frames;
+    }
+    out[0].insert(out[0].end(), out[1].begin(), out[1].end());
+    outputs.push_back(out[0]);
+  }
+  ASSERT_EQ(outputs[0].size(), 2u * kFrames);
+  EXPECT_TRUE(outputs[0] == outputs[1]);
+}
+
+// Hosts deactivate and activate again on stop and start and around offline renders: the run
+// after it sounds exactly like a new instance's with the same parameters, hiss included. The
+// filter, follower and DC-blocker histories replayed the last run (silence after re-activation
+// still peaked at 0.11).
+TEST_F(ZorvikPlugin, ReactivationSoundsLikeANewInstance)
+{
+  constexpr int32_t kBlock = 256;
+  constexpr int kBlocks = 24;
+  const std::vector<Change> settings = {
+      {kParamResonance, 0.8},          {kParamCutoffEnvAmount, 0.9},
+      {kParamCutoffLfoAmount, 0.6},    {kParamCutoffLfoSync, ChoiceNormalized(3, 8)},
+      {kParamResonanceLfoAmount, 0.4}, {kParamResonanceLfoWaveform, ChoiceNormalized(1, 4)}};
+  Steinberg::Vst::ProcessContext context{};
+  context.state = Steinberg::Vst::ProcessContext::kPlaying |
+                  Steinberg::Vst::ProcessContext::kTempoValid |
+                  Steinberg::Vst::ProcessContext::kProjectTimeMusicValid;
+  context.tempo = 133.0;
+  context.projectTimeMusic = 6.5;
+
+  // `blocks` blocks of noise (then silence), the settings in the first; both channels' output.
+  auto run = [&](ZorvikTarnavelle* p, std::uint32_t seed, bool silent) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> dist(-0.8, 0.8);
+    std::vector<double> out;
+    for (int b = 0; b < kBlocks; ++b)
+    {
+      left.resize(kBlock);
+      right.resize(kBlock);
+      for (int32_t i = 0; i < kBlock; ++i)
+      {
+        left[i] = silent ? 0.0 : dist(rng);
+        right[i] = silent ? 0.0 : dist(rng);
+      }
+      Process(kBlock, b == 0 ? settings : std::vector<Change>{}, &context, p);
+      out.insert(out.end(), outLeft.begin(), outLeft.end());
+      out.insert(out.end(), outRight.begin(), outRight.end());
+    }
+    return out;
+  };
+
+  for (const int32_t sampleSize : {Steinberg::Vst::kSample64, Steinberg::Vst::kSample32})
+  {
+    for (const bool silent : {false, true})
+    {
+      SCOPED_TRACE(testing::Message() << (sampleSize == Steinberg::Vst::kSample64 ? "64" : "32")
+                                      << "-bit, " << (silent ? "silence" : "noise"));
+      ZorvikTarnavelle* used = Create();
+      Setup(44100, kBlock, sampleSize, used);
+      run(used, 5, false);
+      ASSERT_EQ(used->setActive(false), Steinberg::kResultOk);
+      ASSERT_EQ(used->setActive(true), Steinberg::kResultOk);
+      const std::vector<double> again = run(used, 6, silent);
+
+      ZorvikTarnavelle* fresh = Create();
+      Setup(44100, kBlock, sampleSize, fresh);
+      const std::vector<double> first = run(fresh, 6, silent);
+      ASSERT_EQ(again.size(), first.size());
+      EXPECT_TRUE(again == first);
+      if (silent)
+      {
+        double peak = 0.0;
+        for (double x : again) peak = std::max(peak, std::fabs(x));
+        EXPECT_LT(peak, 1e-4) << "only the hiss";
+      }
+    }
+  }
 }
 
 constexpr double kPi = 3.14159265358979323846;

@@ -475,7 +475,7 @@ TEST(ResonantFilterDesignRun, EqualsTheStageSetUpsBitForBit)
 // ---------------------------------------------------------------------------------------------
 // Recovery of non-finite histories
 
-TEST(ResonantFilterRecovery, ClearsOnlyNonFiniteHistories)
+TEST(ResonantFilterRecovery, ClearsOnlyNonFiniteAndOutOfRangeHistories)
 {
   auto filter = MakeFilter(44100, 1000.0, 0.2, 0, 1, true);
   std::vector<double> samples = Noise(3, 100, 0.5);
@@ -488,8 +488,10 @@ TEST(ResonantFilterRecovery, ClearsOnlyNonFiniteHistories)
   const double finiteDc = filter->mDcBlocker.mChannels[1].mLastOutput;
   filter->mFeedback[1] = nan;
   filter->mButterBandPass[0].mState[3].x1 = nan;
+  // Finite, but beyond any signal: the next sums of its stage would overflow again.
+  filter->mLowPass[1].mState[1].x1 = -1e305;
 
-  filter->ClearNonFiniteHistory();
+  filter->ClearUnusableHistory();
   const auto& cleared = filter->mLowPass[0].mState[1];
   EXPECT_EQ(cleared.x1, 0.0);
   EXPECT_EQ(cleared.y1, 0.0);
@@ -498,9 +500,12 @@ TEST(ResonantFilterRecovery, ClearsOnlyNonFiniteHistories)
   EXPECT_EQ(filter->mDcBlocker.mChannels[0].mLastInput, 0.0);
   EXPECT_EQ(filter->mFeedback[1], 0.0);
   EXPECT_EQ(filter->mButterBandPass[0].mState[3].x1, 0.0);
-  // Finite histories are untouched.
+  EXPECT_EQ(filter->mLowPass[1].mState[1].x1, 0.0);
+  EXPECT_EQ(filter->mLowPass[1].mState[1].y1, 0.0);
+  // Histories in range are untouched.
   EXPECT_EQ(filter->mLowPass[1].mState[0].y1, finiteRecord.y1);
   EXPECT_EQ(filter->mDcBlocker.mChannels[1].mLastOutput, finiteDc);
+  EXPECT_NE(finiteRecord.y1, 0.0);
   EXPECT_NE(finiteDc, 0.0);
 }
 

@@ -451,6 +451,52 @@ TEST(TarnavellePreparation, SampleRateSetUpResetsWhatThePlugInReapplies)
   EXPECT_EQ(engine->mCutoffSine.mPhaseIncrement, increment);
 }
 
+// After Reset and the owner's settings applied again, the engine sounds exactly like a new one
+// with the same settings: filter and DC-blocker histories, followers, hiss, LFO phases and slews,
+// tempo and transport all start over.
+TEST(TarnavellePreparation, ResetSoundsLikeANewEngine)
+{
+  Settings s;
+  s.resonance = 0.6;
+  s.saturation = true;
+  s.hiss = true;
+  s.slope = kSlope24dB;
+  auto prepare = [&s](Tarnavelle& engine) {
+    engine.SetSampleRate(s.rate);
+    engine.SetOversampling(1);
+    engine.mBaseCutoff = s.cutoffHz / engine.mSampleRate;
+    engine.mCutoff = std::trunc(s.cutoffHz) / engine.ResonantFilter::mSampleRate;
+    engine.mMode = 0;
+    engine.UpdateCoefficients();
+    engine.mSaturation = s.saturation;
+    ModulateFully(engine, kWaveTriangle, kWaveSine);
+  };
+  auto used = MakeEngine(s);
+  prepare(*used);
+  // A run with another tempo, the transport playing and a song position.
+  used->mTempo = 133.0;
+  for (Oscillator* o : {static_cast<Oscillator*>(&used->mCutoffTriangle),
+                        static_cast<Oscillator*>(&used->mResonanceSine)})
+  {
+    o->SetTempo(used->mTempo);
+    o->mSongPosition = 5.25;
+  }
+  used->SetTransportStopped(false);
+  std::vector<double> run = Noise(81, 4000, 0.5);
+  used->Process(run.data(), 4000);
+
+  used->Reset();
+  prepare(*used);
+  auto fresh = MakeEngine(s);
+  prepare(*fresh);
+  std::vector<double> a = Noise(82, 4000, 0.5);
+  std::vector<double> b = a;
+  ProcessInBlocks(*used, a, 512);
+  ProcessInBlocks(*fresh, b, 512);
+  EXPECT_TRUE(a == b);
+  EXPECT_EQ(used->mTempo, fresh->mTempo);
+}
+
 TEST(TarnavellePreparation, OversamplingFactorZeroMeansOne)
 {
   Tarnavelle engine;
@@ -625,6 +671,80 @@ TEST(TarnavelleRecovery, PoisonedHistoriesAreClearedAndTheOutputRecovers)
     for (std::size_t i = a.size() - 2000; i < a.size(); ++i)
       ASSERT_NEAR(a[i], b[i], kSettledTolerance) << "sample " << i;
   }
+}
+
+// Input far beyond any signal gives finite output, and once the input is ordinary again the
+// filter sounds as if it had heard silence. At the double maximum the followers' level L + R
+// overflowed, the cutoff became NaN (infinity times an envelope amount of 0) and the filter,
+// designed for NaN, stayed silent for good.
+TEST(TarnavelleRecovery, HugeFiniteInputLeavesTheFilterWorking)
+{
+  struct Case
+  {
+    const char* name;
+    double amplitude;
+    bool saturation;
+  };
+  const Case kCases[] = {
+      {"the double maximum", std::numeric_limits<double>::max(), true},
+      {"1e308, saturation off", 1e308, false},
+      {"3e38, saturation off", 3e38, false},
+  };
+  for (const Case& c : kCases)
+  {
+    SCOPED_TRACE(c.name);
+    Settings s;
+    s.resonance = 0.9;
+    s.saturation = c.saturation;
+    auto engine = MakeEngine(s);
+    auto reference = MakeEngine(s);
+    std::vector<double> warmUp = Noise(61, 1000, 0.5);
+    std::vector<double> warmUpCopy = warmUp;
+    engine->Process(warmUp.data(), 1000);
+    reference->Process(warmUpCopy.data(), 1000);
+
+    // A 1 kHz tone at the amplitude, the same on both channels; the reference hears silence.
+    std::vector<double> burst(2 * 4800);
+    for (std::size_t i = 0; i < burst.size(); ++i)
+      burst[i] = c.amplitude * std::sin(2.0 * 3.141592653589793 * 1000.0 * (i / 2) / s.rate);
+    std::vector<double> silence(burst.size(), 0.0);
+    ProcessInBlocks(*engine, burst, 512);
+    ProcessInBlocks(*reference, silence, 512);
+    ASSERT_TRUE(engine_test::AllFinite(burst));
+
+    std::vector<double> a = Noise(62, 96000, 0.5);
+    std::vector<double> b = a;
+    ProcessInBlocks(*engine, a, 512);
+    ProcessInBlocks(*reference, b, 512);
+    ASSERT_TRUE(engine_test::AllFinite(a));
+    for (std::size_t i = a.size() - 2000; i < a.size(); ++i)
+      ASSERT_NEAR(a[i], b[i], 1e-9) << "sample " << i;
+  }
+}
+
+// A recovery also clears histories that are finite but out of range: left behind, a history of
+// 1e305 in a 20 Hz resonant stage would ring for a minute (and overflow again on the way).
+TEST(TarnavelleRecovery, OutOfRangeHistoriesAreClearedWithTheNonFiniteOnes)
+{
+  Settings s;
+  s.cutoffHz = 20.0;
+  s.resonance = 0.9;
+  auto engine = MakeEngine(s);
+  auto reference = MakeEngine(s);
+  std::vector<double> warmUp = Noise(71, 1000, 0.5);
+  std::vector<double> warmUpCopy = warmUp;
+  engine->Process(warmUp.data(), 1000);
+  reference->Process(warmUpCopy.data(), 1000);
+
+  engine->mLowPass[0].mState[0].x1 = 1e305;  // left: finite, out of range
+  engine->mLowPass[0].mState[1].y1 = kNaN;   // right: makes the next frame non-finite
+  std::vector<double> a = Noise(72, 96000, 0.5);
+  std::vector<double> b = a;
+  ProcessInBlocks(*engine, a, 512);
+  ProcessInBlocks(*reference, b, 512);
+  ASSERT_TRUE(engine_test::AllFinite(a));
+  for (std::size_t i = a.size() - 2000; i < a.size(); ++i)
+    ASSERT_NEAR(a[i], b[i], 1e-9) << "sample " << i;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -179,21 +179,27 @@ TEST_F(Cli, FailuresGiveExitCodesAndMessages)
     const char* message;
   };
   const std::vector<Case> cases = {
-      {"no arguments at all prints usage", "", kExitOk, "usage:"},
-      {"unknown command", "convert " + bundle(), kExitUsage, "unknown command"},
-      {"missing bundle", "list " + quoted(path("Nope.vst3")), kExitFailure, "does not exist"},
-      {"missing input file",
-       "process " + bundle() + " " + quoted(path("none.wav")) + " " + quoted(path("o.wav")),
-       kExitFailure, "cannot read"},
-      {"unknown parameter",
-       "process " + bundle() + " " + quoted(path("in.wav")) + " " + quoted(path("o.wav")) +
-           " --param 5=0.5",
-       kExitFailure, "no parameter with id 5"},
-      {"value out of range",
-       "save-state " + bundle() + " " + quoted(path("s.bin")) + " --param 0=2", kExitFailure,
-       "0..1"},
-      {"truncated state", "restore-state " + bundle() + " " + quoted(path("short.bin")),
-       kExitFailure, "refused the state"},
+    {"no arguments at all prints usage", "", kExitOk, "usage:"},
+    {"unknown command", "convert " + bundle(), kExitUsage, "unknown command"},
+    {"missing bundle", "list " + quoted(path("Nope.vst3")), kExitFailure, "does not exist"},
+    {"missing input file",
+     "process " + bundle() + " " + quoted(path("none.wav")) + " " + quoted(path("o.wav")),
+     kExitFailure, "cannot read"},
+    {"unknown parameter",
+     "process " + bundle() + " " + quoted(path("in.wav")) + " " + quoted(path("o.wav")) +
+         " --param 5=0.5",
+     kExitFailure, "no parameter with id 5"},
+    {"value out of range", "save-state " + bundle() + " " + quoted(path("s.bin")) + " --param 0=2",
+     kExitFailure, "0..1"},
+    {"truncated state", "restore-state " + bundle() + " " + quoted(path("short.bin")), kExitFailure,
+     "refused the state"},
+#if defined(_WIN32)
+    {"a plug-in without an editor", "screenshot " + bundle() + " " + quoted(path("e.png")),
+     kExitFailure, "offers no editor view"},
+#else
+    {"screenshots need Windows", "screenshot " + bundle() + " " + quoted(path("e.png")),
+     kExitFailure, "Windows build of vst3host"},
+#endif
   };
   for (const auto& c : cases)
   {

@@ -347,6 +347,23 @@ TEST(CommandLine, ParsesEveryOptionOfProcess)
   EXPECT_TRUE(s.use64);
 }
 
+TEST(CommandLine, ParsesScreenshot)
+{
+  Command cmd;
+  std::string error;
+  ASSERT_TRUE(parseCommandLine(
+      {"screenshot", "B.vst3", "out.png", "--param", "8=0.5", "--dpi", "120"}, cmd, error))
+      << error;
+  EXPECT_EQ(cmd.kind, Command::Kind::Screenshot);
+  EXPECT_EQ(cmd.bundle, "B.vst3");
+  EXPECT_EQ(cmd.output, "out.png");
+  ASSERT_EQ(cmd.settings.initial.size(), 1u);
+  EXPECT_EQ(cmd.settings.initial[0].id, 8u);
+  EXPECT_EQ(cmd.dpi, 120);
+  ASSERT_TRUE(parseCommandLine({"screenshot", "B.vst3", "out.png"}, cmd, error)) << error;
+  EXPECT_EQ(cmd.dpi, 0) << "the display as it is";
+}
+
 TEST(CommandLine, RejectsMalformedInput)
 {
   struct Case
@@ -372,6 +389,12 @@ TEST(CommandLine, RejectsMalformedInput)
       {"param value nan", {"process", "B", "i", "o", "--param", "0=nan"}},
       {"automation without sample", {"process", "B", "i", "o", "--automate", "0=0.5"}},
       {"automation bad sample", {"process", "B", "i", "o", "--automate", "0@1.5=0.5"}},
+      {"screenshot without file", {"screenshot", "B"}},
+      {"screenshot takes no tempo", {"screenshot", "B", "o.png", "--tempo", "120"}},
+      {"dpi of another command", {"process", "B", "i", "o", "--dpi", "120"}},
+      {"dpi too small", {"screenshot", "B", "o.png", "--dpi", "47"}},
+      {"dpi too large", {"screenshot", "B", "o.png", "--dpi", "481"}},
+      {"dpi not a number", {"screenshot", "B", "o.png", "--dpi", "120dpi"}},
   };
   for (const auto& c : cases)
   {

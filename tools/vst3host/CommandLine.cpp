@@ -74,9 +74,14 @@ std::string usageText()
          "                   [--tempo BPM] [--playing] [--song-pos QN] [--block N] [--64bit]\n"
          "  vst3host save-state BUNDLE out.bin [--param ID=VALUE ...]\n"
          "  vst3host restore-state BUNDLE in.bin\n"
+         "  vst3host screenshot BUNDLE out.png [--param ID=VALUE ...] [--dpi N]\n"
          "BUNDLE is the .vst3 folder. Parameter values are normalised (0..1); IDs are decimal or "
          "0x-hex.\n"
-         "process writes a 32-bit float WAV (64-bit float with --64bit) with the input's length.\n";
+         "process writes a 32-bit float WAV (64-bit float with --64bit) with the input's length.\n"
+         "screenshot opens the editor in a window (Windows build of vst3host, Windows bundle; "
+         "under\n"
+         "Wine too) and writes its client area as a PNG; --dpi shows it at that display setting\n"
+         "(under Wine the prefix's setting is switched for the run).\n";
 }
 
 bool parseCommandLine(const std::vector<std::string>& args, Command& cmd, std::string& error)
@@ -109,6 +114,11 @@ bool parseCommandLine(const std::vector<std::string>& args, Command& cmd, std::s
     cmd.kind = Command::Kind::RestoreState;
     positional = 2;
   }
+  else if (name == "screenshot")
+  {
+    cmd.kind = Command::Kind::Screenshot;
+    positional = 2;
+  }
   else
   {
     error = "unknown command '" + name + "'";
@@ -117,7 +127,8 @@ bool parseCommandLine(const std::vector<std::string>& args, Command& cmd, std::s
 
   std::vector<std::string> values;
   const bool processing = cmd.kind == Command::Kind::Process;
-  const bool takesParams = processing || cmd.kind == Command::Kind::SaveState;
+  const bool screenshot = cmd.kind == Command::Kind::Screenshot;
+  const bool takesParams = processing || cmd.kind == Command::Kind::SaveState || screenshot;
   for (std::size_t i = 1; i < args.size(); ++i)
   {
     const std::string& a = args[i];
@@ -127,9 +138,10 @@ bool parseCommandLine(const std::vector<std::string>& args, Command& cmd, std::s
       continue;
     }
     const bool needsValue = a == "--param" || a == "--automate" || a == "--tempo" ||
-                            a == "--song-pos" || a == "--block";
+                            a == "--song-pos" || a == "--block" || a == "--dpi";
     const bool known = needsValue || a == "--playing" || a == "--64bit";
-    if (!known || (!processing && !(a == "--param" && takesParams)))
+    const bool allowed = a == "--dpi" ? screenshot : processing || (a == "--param" && takesParams);
+    if (!known || !allowed)
     {
       error = "'" + a + "' is not an option of " + name;
       return false;
@@ -176,6 +188,15 @@ bool parseCommandLine(const std::vector<std::string>& args, Command& cmd, std::s
     {
       s.use64 = true;
     }
+    else if (a == "--dpi")
+    {
+      // From half the standard 96 dpi (screens below 96 show the editor at its own size) to
+      // 480 (500 %, the largest Windows setting).
+      constexpr long long kMinDpi = 48, kMaxDpi = 480;
+      long long n = 0;
+      ok = parseInt(v, n) && n >= kMinDpi && n <= kMaxDpi;
+      if (ok) cmd.dpi = static_cast<int>(n);
+    }
     if (!ok)
     {
       error = "bad value '" + v + "' for " + a;
@@ -195,7 +216,8 @@ bool parseCommandLine(const std::vector<std::string>& args, Command& cmd, std::s
       cmd.input = values[1];
       cmd.output = values[2];
       break;
-    case Command::Kind::SaveState: cmd.output = values[1]; break;
+    case Command::Kind::SaveState:
+    case Command::Kind::Screenshot: cmd.output = values[1]; break;
     case Command::Kind::RestoreState: cmd.input = values[1]; break;
     default: break;
   }

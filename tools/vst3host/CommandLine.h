@@ -17,13 +17,16 @@ struct Command
     List,
     Process,
     SaveState,
-    RestoreState
+    RestoreState,
+    Screenshot
   };
   Kind kind = Kind::Help;
   std::string bundle;
   std::string input;        // process: the audio file; restore-state: the state file
-  std::string output;       // process: the audio file; save-state: the state file
-  RenderSettings settings;  // process: everything; save-state: initial values only
+  std::string output;       // process: the audio file; save-state: the state file;
+                            // screenshot: the PNG file
+  RenderSettings settings;  // process: everything; save-state, screenshot: initial values only
+  int dpi = 0;              // screenshot: the display's dots per inch to show it at; 0 as it is
 };
 
 std::string usageText();

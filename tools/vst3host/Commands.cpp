@@ -6,7 +6,10 @@
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "tools/vst3host/AudioFile.h"
+#include "tools/vst3host/DisplayDpi.h"
+#include "tools/vst3host/EditorWindow.h"
 #include "tools/vst3host/Module.h"
+#include "tools/vst3host/Picture.h"
 #include "tools/vst3host/PluginInstance.h"
 #include "tools/vst3host/Renderer.h"
 #include "tools/vst3host/Text.h"
@@ -186,6 +189,44 @@ int restoreState(PluginInstance& instance, const Command& cmd, std::ostream& out
   return kExitOk;
 }
 
+#if defined(_WIN32)
+// Opens the editor in a host window, lets it draw everything and writes the window's client area.
+int screenshot(PluginInstance& instance, const Command& cmd, std::ostream& out, std::ostream& err)
+{
+  std::string error;
+  // The values reach the editor as host automation does: through a process call.
+  if (!applyParameters(instance, cmd.settings.initial, error))
+  {
+    err << "vst3host: " << error << "\n";
+    return kExitFailure;
+  }
+  auto window = EditorWindow::open(instance.controller(), error);
+  if (!window)
+  {
+    err << "vst3host: " << error << "\n";
+    return kExitFailure;
+  }
+  // Two ticks of the redraw timer: a changed control is drawn twice (once more after its change).
+  window->tick();
+  window->tick();
+  EditorWindow::pump();
+  Picture picture;
+  if (!window->capture(picture))
+  {
+    err << "vst3host: cannot read the editor window\n";
+    return kExitFailure;
+  }
+  if (!writePng(cmd.output, picture, error))
+  {
+    err << "vst3host: " << error << "\n";
+    return kExitFailure;
+  }
+  out << "wrote " << picture.width << " x " << picture.height << " pixels at " << screenDpi()
+      << " dpi to " << cmd.output << "\n";
+  return kExitOk;
+}
+#endif
+
 int runWithModule(const Command& cmd, CallLog& log, std::ostream& out, std::ostream& err)
 {
   std::string error;
@@ -215,6 +256,9 @@ int runWithModule(const Command& cmd, CallLog& log, std::ostream& out, std::ostr
     case Command::Kind::Process: return process(*instance, cmd, out, err);
     case Command::Kind::SaveState: return saveState(*instance, cmd, out, err);
     case Command::Kind::RestoreState: return restoreState(*instance, cmd, out, err);
+#if defined(_WIN32)
+    case Command::Kind::Screenshot: return screenshot(*instance, cmd, out, err);
+#endif
     default: return kExitUsage;
   }
 }
@@ -227,6 +271,27 @@ int runCommand(const Command& cmd, std::ostream& out, std::ostream& err)
   {
     out << usageText();
     return kExitOk;
+  }
+  if (cmd.kind == Command::Kind::Screenshot)
+  {
+#if defined(_WIN32)
+    becomeDpiAware();
+    if (cmd.dpi > 0 && screenDpi() != cmd.dpi)
+    {
+      int code = kExitFailure;
+      std::string error;
+      if (!runAtDpi(cmd.dpi, code, error))
+      {
+        err << "vst3host: " << error << "\n";
+        return kExitFailure;
+      }
+      return code;
+    }
+#else
+    err << "vst3host: editor screenshots need the Windows build of vst3host and a Windows bundle "
+           "(under Wine on Linux)\n";
+    return kExitFailure;
+#endif
   }
   CallLog log;
   int code = runWithModule(cmd, log, out, err);  // instance and module are gone afterwards

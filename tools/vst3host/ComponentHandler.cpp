@@ -27,6 +27,18 @@ std::map<Vst::ParamID, Vst::ParamValue> ComponentHandler::performedValues() cons
   return performed_;
 }
 
+std::vector<ComponentHandler::Edit> ComponentHandler::edits() const
+{
+  std::lock_guard<std::mutex> lock(mutex_);
+  return edits_;
+}
+
+void ComponentHandler::clearEdits()
+{
+  std::lock_guard<std::mutex> lock(mutex_);
+  edits_.clear();
+}
+
 bool ComponentHandler::knownLocked(Vst::ParamID id) const
 {
   return known_.empty() || known_.count(id) != 0;
@@ -51,6 +63,7 @@ tresult PLUGIN_API ComponentHandler::beginEdit(Vst::ParamID id)
   const std::string name = "handler.beginEdit(" + std::to_string(id) + ")";
   log_.record(name);
   std::lock_guard<std::mutex> lock(mutex_);
+  edits_.push_back({'b', id, 0.0});
   if (!knownLocked(id))
   {
     log_.violation(name + ": unknown parameter id");
@@ -65,6 +78,7 @@ tresult PLUGIN_API ComponentHandler::performEdit(Vst::ParamID id, Vst::ParamValu
   const std::string name = "handler.performEdit(" + std::to_string(id) + ")";
   log_.record(name);
   std::lock_guard<std::mutex> lock(mutex_);
+  edits_.push_back({'p', id, value});
   if (!knownLocked(id))
   {
     log_.violation(name + ": unknown parameter id");
@@ -89,6 +103,7 @@ tresult PLUGIN_API ComponentHandler::endEdit(Vst::ParamID id)
   const std::string name = "handler.endEdit(" + std::to_string(id) + ")";
   log_.record(name);
   std::lock_guard<std::mutex> lock(mutex_);
+  edits_.push_back({'e', id, 0.0});
   if (open_.erase(id) == 0)
   {
     log_.violation(name + " without beginEdit");

@@ -31,6 +31,22 @@ public:
   void checkNoOpenEdits();
   // [UI thread] The last value sent by performEdit for each id.
   std::map<Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue> performedValues() const;
+
+  // One edit call as the plug-in made it, refused or not: 'b'egin, 'p'erform (with its value),
+  // 'e'nd.
+  struct Edit
+  {
+    char kind = 0;
+    Steinberg::Vst::ParamID id = 0;
+    Steinberg::Vst::ParamValue value = 0.0;
+    bool operator==(const Edit& o) const
+    {
+      return kind == o.kind && id == o.id && value == o.value;
+    }
+  };
+  // [UI thread] Every edit call since the last clearEdits, in order.
+  std::vector<Edit> edits() const;
+  void clearEdits();
   int outstandingReferences() const { return refs_.outstanding(); }
 
   // FUnknown
@@ -53,6 +69,7 @@ private:
   std::set<Steinberg::Vst::ParamID> known_;
   std::set<Steinberg::Vst::ParamID> open_;
   std::map<Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue> performed_;
+  std::vector<Edit> edits_;
   HostRefCount refs_;
 };
 

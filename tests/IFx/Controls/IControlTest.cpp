@@ -2,10 +2,14 @@
 
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "IFx/Controls/IControl.h"
+#include "IFx/Controls/IKnobControl.h"
 #include "IFx/Controls/ITextControl.h"
+#include "IFx/Core/IFxMutex.h"
 #include "TestBinding.h"
+#include "TestEditorFixture.h"
 #include "TestGraphics.h"
 
 namespace {
@@ -251,6 +255,47 @@ TEST_F(ControlTest, GrayingAndHidingSetTheBlendAlphaAndMarkDirty)
     EXPECT_FALSE((c.*k.get)());
     EXPECT_FLOAT_EQ(c.GetBlend().alpha, 1.0f);
   }
+}
+
+// The plug-in greys the LFO rate knob and hides its display from HandleParamChange on the audio
+// thread, under the plug-in lock, while the UI thread paints and hit-tests without it: the
+// hidden and greyed flags and the blend are shared like the value (the ThreadSanitizer preset
+// runs this suite and fails on a data race). Both threads go the way the plug-in and the editor
+// go; the result is the last state the audio thread set.
+TEST(ControlThreads, AudioThreadGreysAndHidesWhileTheUiThreadPaints)
+{
+  constexpr int kRounds = 2000;
+  EditorFixture f;
+  auto* knob = f.Add(new IKnobMultiControl(&f.plug, 0, 0, kTestCutoffLfoFreq, f.Strip(8, 16, 16)));
+  auto* display =
+      f.Add(new IKnobMultiControl(&f.plug, 20, 0, kTestCutoffLfoFreq, f.Strip(8, 16, 16)));
+  f.Attach();
+  f.gui->SetHandleMouseOver(true);
+
+  std::thread audio([&] {
+    for (int i = 0; i < kRounds; ++i)
+    {
+      IFxMutexGuard lock(f.plug.GetMutex());
+      const bool synced = i % 2 == 0;
+      knob->SetGrayed(synced);
+      display->SetHidden(synced);
+      f.gui->MarkAllControlsDirty();
+    }
+  });
+  for (int i = 0; i < kRounds; ++i)
+  {
+    f.gui->PaintRect(IRECT(0, 0, f.gui->Width(), f.gui->Height()));
+    f.gui->HandleMouseOver(i % 2 ? 5 : 25, 5, IMouseModifiers());  // hit tests both controls
+  }
+  audio.join();
+
+  // The last round left the LFO free: the knob drawn at full alpha, the display shown and hit.
+  EXPECT_FALSE(knob->IsGrayed());
+  EXPECT_EQ(knob->GetBlend().alpha, 1.0f);
+  EXPECT_FALSE(display->IsHidden());
+  EXPECT_EQ(display->GetBlend().alpha, 1.0f);
+  f.PaintAll();
+  EXPECT_NE(f.FrameAt(25, 5), 0);
 }
 
 TEST_F(ControlTest, ValuePromptCoversTheControlOrOpensAMenuForChoices)

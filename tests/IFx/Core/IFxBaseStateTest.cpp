@@ -257,7 +257,8 @@ TEST(IFxBaseState, StoredValuesAreRangeLimitedAndNeverNonFinite)
       {"switch at 0.5 stays", kTestAnalogSaturation, 0.5, 0.5},
       {"no snapping to the step", kTestResonance, 12.25, 12.25},
       {"NaN", kTestCutoff, std::nan(""), 20.0},
-      {"+infinity", kTestCutoff, inf, 20.0},
+      {"+infinity is above the maximum", kTestCutoff, inf, 20000.0},
+      {"+infinity choice is its last value", kTestFilterType, inf, 3.0},
       {"-infinity", kTestCutoffLfoFreq, -inf, 1.0},
   };
   for (const Case& c : kCases)

@@ -123,7 +123,9 @@ TEST(IFxBase, BusNamesReplaceByIndexAndInputsTakeOnlyMainAndAux)
 
 // --- Edits from the editor -------------------------------------------------------------------
 
-TEST(IFxBaseEdit, SetParameterFromGUISetsInformsAndHandlesUnderTheLock)
+// The value is set and handled under the lock; the host is told after it is released, so its
+// handler never holds up a block.
+TEST(IFxBaseEdit, SetParameterFromGUISetsAndHandlesUnderTheLockThenInformsWithoutIt)
 {
   struct Case
   {
@@ -146,12 +148,13 @@ TEST(IFxBaseEdit, SetParameterFromGUISetsInformsAndHandlesUnderTheLock)
     plug.SetParameterFromGUI(c.index, c.x);
     EXPECT_EQ(plug.GetParam(c.index)->Value(), c.stored);
     ASSERT_EQ(plug.calls.size(), 2u);
-    EXPECT_EQ(plug.calls[0].what, "inform");
-    EXPECT_EQ(plug.calls[0].index, c.index);
-    EXPECT_EQ(plug.calls[0].value, c.x) << "the host gets the editor's value, not the snapped one";
-    EXPECT_EQ(plug.calls[1].what, "change");
-    EXPECT_EQ(plug.calls[1].value, kChangeFromGUI);
-    EXPECT_TRUE(plug.calls[0].lockHeld && plug.calls[1].lockHeld);
+    EXPECT_EQ(plug.calls[0].what, "change");
+    EXPECT_EQ(plug.calls[0].value, kChangeFromGUI);
+    EXPECT_TRUE(plug.calls[0].lockHeld);
+    EXPECT_EQ(plug.calls[1].what, "inform");
+    EXPECT_EQ(plug.calls[1].index, c.index);
+    EXPECT_EQ(plug.calls[1].value, c.x) << "the host gets the editor's value, not the snapped one";
+    EXPECT_FALSE(plug.calls[1].lockHeld) << "the host's handler runs without the plug-in lock";
     EXPECT_FALSE(plug.LockHeldElsewhere());
   }
 }

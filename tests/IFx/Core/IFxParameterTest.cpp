@@ -353,7 +353,8 @@ TEST(IFxParameter, UnitLabelIsEmptyWhileTheValueHasAText)
   EXPECT_STREQ(p.DisplayTextFor(2), "1/4");
 }
 
-// Restored values are limited to the range, never snapped, and never non-finite.
+// Restored values are limited to the range, never snapped, and never non-finite: +inf is above
+// the maximum, -inf below the minimum, NaN is taken as the minimum.
 TEST(IFxParameter, SetFromStateLimitsAndReplacesNonFiniteValues)
 {
   struct Case
@@ -363,9 +364,10 @@ TEST(IFxParameter, SetFromStateLimitsAndReplacesNonFiniteValues)
     double value;
   };
   constexpr Case kCases[] = {
-      {kCutoff, -5.0, 20.0}, {kCutoff, 1e9, 20000.0}, {kCutoff, 1234.5, 1234.5},
-      {kSwitch, 0.5, 0.5},   {kChoice4, 1.5, 1.5},    {kCutoff, kNaN, 20.0},
-      {kCutoff, kInf, 20.0}, {kCutoff, -kInf, 20.0},  {kWhole1to10, 0.0, 1.0},
+      {kCutoff, -5.0, 20.0},    {kCutoff, 1e9, 20000.0}, {kCutoff, 1234.5, 1234.5},
+      {kSwitch, 0.5, 0.5},      {kChoice4, 1.5, 1.5},    {kCutoff, kNaN, 20.0},
+      {kCutoff, kInf, 20000.0}, {kCutoff, -kInf, 20.0},  {kWhole1to10, 0.0, 1.0},
+      {kChoice4, kInf, 3.0},
   };
   for (const Case& c : kCases)
   {

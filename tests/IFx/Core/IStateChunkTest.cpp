@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "IFx/Core/CopyDoublesToFloats.h"
@@ -173,6 +174,23 @@ TEST(CopyDoublesToFloats, ConvertsToNearestAndIgnoresEmptyCounts)
   EXPECT_EQ(dst[2], 1.0f / 3.0f);
   EXPECT_EQ(dst[3], 0.0f);
   EXPECT_EQ(dst[4], 7.0f);
+}
+
+// Finite input must give finite output: doubles beyond the float range (a resonant filter driven
+// near the float maximum) are held at the largest float instead of becoming infinities.
+TEST(CopyDoublesToFloats, HoldsValuesBeyondTheFloatRangeAtItsEnds)
+{
+  constexpr float kMax = std::numeric_limits<float>::max();
+  const double src[] = {1.5617e39,
+                        -1e300,
+                        std::numeric_limits<double>::max(),
+                        static_cast<double>(kMax),
+                        -static_cast<double>(kMax),
+                        3e38};
+  const float expected[] = {kMax, -kMax, kMax, kMax, -kMax, 3e38f};
+  float dst[6] = {};
+  CopyDoublesToFloats(dst, src, 6);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(dst[i], expected[i]) << "value " << src[i];
 }
 
 }  // namespace

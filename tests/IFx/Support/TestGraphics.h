@@ -171,7 +171,8 @@ public:
   bool Paint(IGraphics* graphics) override
   {
     ++paints;
-    if (mStrip) graphics->BlitBitmap(mStrip, mRect, 0, 0, &mBlend);
+    const IBlend blend = mBlend;
+    if (mStrip) graphics->BlitBitmap(mStrip, mRect, 0, 0, &blend);
     return true;
   }
   void HandleIdle() override { ++idles; }

@@ -274,7 +274,6 @@ TEST_F(IFxVST3Controller, AnswersUnitInfoAndMidiMappingWithoutMidiControllers)
   EXPECT_TRUE(plug->isTypeOf("IFxVST3", false));
   EXPECT_TRUE(plug->isTypeOf("EditControllerEx1", true));
   EXPECT_FALSE(plug->isTypeOf("EditControllerEx1", false));
-  EXPECT_EQ(plug->createView("editor"), nullptr);
 }
 
 // --- initialize ----------------------------------------------------------------------------
@@ -329,12 +328,12 @@ TEST_F(IFxVST3Controller, ContextMenuOpensOverTheFirstViewOnly)
   plug->ShowHostParamMenu(kGain, 10, 20);  // no view open: nothing
   EXPECT_TRUE(handler.menu.popups.empty());
 
-  auto* view = new CPluginView(nullptr);
-  ASSERT_TRUE(plug->mViews.Add(view));
+  IPlugView* view = plug->createView(ViewType::kEditor);
+  ASSERT_NE(view, nullptr);
   const int32 handlerRefs = handler.refs;
   plug->ShowHostParamMenu(kGain, 10, 20);
   EXPECT_EQ(handler.menu.popups, (std::vector<std::pair<UCoord, UCoord>>{{10, 20}}));
-  EXPECT_EQ(handler.menuView, static_cast<IPlugView*>(view));
+  EXPECT_EQ(handler.menuView, view);
   EXPECT_EQ(handler.menuParam, static_cast<ParamID>(kGain));
   EXPECT_EQ(handler.menu.refs, 0) << "the menu is released";
   EXPECT_EQ(handler.refs, handlerRefs) << "the handler's IComponentHandler3 reference is released";

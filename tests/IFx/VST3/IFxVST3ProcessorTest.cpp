@@ -502,6 +502,39 @@ TEST_F(IFxVST3Processor, BlocksLargerThanAnnouncedAreProcessedInPieces)
   }
 }
 
+// Hosts announce block sizes up to 2^31 - 1 (33,554,432 took over 2 GB): the plug-in's buffers
+// stay at kMaxBlockFrames, and a block of that size or longer is processed in pieces.
+TEST_F(IFxVST3Processor, HugeAnnouncedBlockSizesKeepTheBuffersSane)
+{
+  constexpr int32_t kCap = IFxVST3::kMaxBlockFrames;
+  for (int32 announced : {33554432, 268435456, std::numeric_limits<int32>::max()})
+  {
+    SCOPED_TRACE(announced);
+    plug->setActive(false);
+    SetUpProcessing(kSample32, announced);
+    EXPECT_EQ(plug->GetBlockSize(), kCap);
+    EXPECT_EQ(plug->prepared.back().second, kCap);
+    for (int32_t c = 0; c < 2; ++c)
+    {
+      EXPECT_EQ(plug->GetInputChannel(c)->mScratchBuf.Size(), kCap * 8);
+      EXPECT_EQ(plug->GetOutputChannel(c)->mScratchBuf.Size(), kCap * 8);
+    }
+  }
+  plug->blockFrames.clear();
+  constexpr int32_t kFrames = 2 * kCap + 5;
+  HostAudio<float> audio(2, 2, kFrames);
+  ProcessData data = audio.Data(kFrames);
+  ASSERT_EQ(plug->process(data), kResultOk);
+  EXPECT_EQ(plug->blockFrames, (std::vector<int32_t>{kCap, kCap, 5}));
+  for (int32_t c = 0; c < 2; ++c)
+    for (int32_t i = 0; i < kFrames; ++i) ASSERT_EQ(audio.out[c][i], 0.5f * audio.in[c][i]);
+
+  // Announced sizes up to the cap are kept as they are.
+  plug->setActive(false);
+  SetUpProcessing(kSample32, kCap - 1);
+  EXPECT_EQ(plug->GetBlockSize(), kCap - 1);
+}
+
 TEST(IFxVST3ProcessUnprepared, ProcessBeforeSetupSilencesTheOutputs)
 {
   PluginRef plug;
@@ -651,6 +684,15 @@ TEST_F(IFxVST3Processor, TimeQueriesReadTheLastValidContext)
   EXPECT_EQ(info.mDenominator, 8);
   EXPECT_EQ(info.mSamplePos, 100.0);
   EXPECT_FALSE(info.mTransportIsRunning);
+
+  // A new activation keeps nothing of the last run: the defaults until the next context.
+  ASSERT_EQ(plug->setActive(false), kResultOk);
+  ASSERT_EQ(plug->setActive(true), kResultOk);
+  plug->GetHostTimeInfo(info);
+  EXPECT_EQ(info.mTempo, 120.0);
+  EXPECT_EQ(info.mPPQPos, -1.0);
+  EXPECT_EQ(info.mNumerator, 4);
+  EXPECT_EQ(info.mSamplePos, -1.0);
 }
 
 TEST_F(IFxVST3Processor, AsksTheHostForWhatTheTimeQueriesRead)

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -138,6 +140,35 @@ TEST_F(IFxVST3State, TruncatedStatesAreRefusedAndNeverSetTheBypass)
       EXPECT_EQ(fresh->IsBypassed(), bypassBefore);
       EXPECT_EQ(fresh->GetParam(kGain)->Value(), c.valuesRestored ? -6.0 : 0.0);
     }
+  }
+}
+
+// Stored infinities restore to the ends of the range, as hosts then show them: +inf above the
+// maximum ("Band stop" for the type), -inf below the minimum; NaN is taken as the minimum.
+TEST_F(IFxVST3State, StoredInfinitiesRestoreToTheEndsOfTheRange)
+{
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case
+  {
+    const char* name;
+    double stored;
+    double normalized;
+    const char* text;
+  };
+  const Case kCases[] = {
+      {"+inf", inf, 1.0, "Band stop"},
+      {"-inf", -inf, 0.0, "Low pass"},
+      {"NaN", std::nan(""), 0.0, "Low pass"},
+  };
+  for (const Case& c : kCases)
+  {
+    SCOPED_TRACE(c.name);
+    Stream stream(StateBytes({1000.0, 0.0, c.stored, 0.0, 0.0}, 0));
+    ASSERT_EQ(plug->setState(&stream), kResultOk);
+    EXPECT_EQ(plug->getParamNormalized(kType), c.normalized);
+    String128 text{};
+    ASSERT_EQ(plug->getParamStringByValue(kType, plug->getParamNormalized(kType), text), kResultOk);
+    EXPECT_EQ(Narrow(text), c.text);
   }
 }
 

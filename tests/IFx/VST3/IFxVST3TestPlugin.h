@@ -5,6 +5,7 @@
 // audio differ. It records what the binding calls on it.
 
 #include <cstdint>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,7 @@ public:
   void HandleParamChange(int32_t index, IParamChangeSource source) override
   {
     IFxMutexGuard lock(mMutex);
+    if (throwOnChange) throw std::runtime_error("HandleParamChange");
     changes.emplace_back(index, source);
   }
   void ActivationChanged(bool active) override { activations.push_back(active); }
@@ -64,6 +66,7 @@ public:
       const double* in = c < NInChannels() ? inputs[c] : nullptr;
       for (int32_t i = 0; i < nFrames; ++i) outputs[c][i] = in ? kProcessGain * in[i] : 0.0;
     }
+    if (throwOnProcess) throw std::runtime_error("ProcessSampleBlock");  // outputs half done
   }
 
   using IFxBase::mBypassed;
@@ -74,6 +77,9 @@ public:
   std::vector<bool> activations;
   std::vector<int32_t> blockFrames;
   std::vector<IMidiMessage> midi;
+  // Plug-in code that throws (as library code may): the binding must not let it reach the host.
+  bool throwOnChange = false;
+  bool throwOnProcess = false;
 };
 
 // Owns a plug-in the way a host does: created with one reference, released at the end.

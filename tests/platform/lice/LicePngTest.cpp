@@ -185,6 +185,31 @@ TEST(LiceLoadPNG, DecodesEveryFormatIntoTheKitLayout)
   }
 }
 
+// The bytes of a PNG file in memory (a module's resource) decode exactly as the file does.
+TEST(LiceLoadPNG, DecodesFromMemoryAsFromAFile)
+{
+  TempFile file("memory.png");
+  std::vector<std::vector<png_byte>> rows(7);
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 5; ++x)
+      rows[y].insert(rows[y].end(),
+                     {png_byte(x * 40), png_byte(y * 30), 0x80, png_byte(x * y * 9)});
+  ASSERT_TRUE(WritePng(file.Path(), 5, 7, PNG_COLOR_TYPE_RGBA, 8, true, rows));
+  const std::vector<unsigned char> bytes = file.ReadBytes();
+  std::unique_ptr<LICE_IBitmap> fromFile(LICE_LoadPNG(file.Path()));
+  std::unique_ptr<LICE_IBitmap> fromMemory(LICE_LoadPNGFromMemory(bytes.data(), bytes.size()));
+  ASSERT_NE(fromFile, nullptr);
+  ASSERT_NE(fromMemory, nullptr);
+  ASSERT_EQ(fromMemory->getWidth(), 5);
+  ASSERT_EQ(fromMemory->getHeight(), 7);
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 5; ++x) ASSERT_EQ(Hex(At(*fromMemory, x, y)), Hex(At(*fromFile, x, y)));
+  // Every prefix that cuts into the image data is refused (the end chunk is never read).
+  constexpr size_t kEndChunkBytes = 12;
+  for (size_t n = 0; n < bytes.size() - kEndChunkBytes; n += 7)
+    EXPECT_EQ(std::unique_ptr<LICE_IBitmap>(LICE_LoadPNGFromMemory(bytes.data(), n)), nullptr) << n;
+}
+
 // A PNG that is nothing but its signature and a header chunk: enough to claim any size.
 std::vector<unsigned char> HeaderOnlyPng(uint32_t width, uint32_t height, bool corruptCrc)
 {
@@ -256,7 +281,10 @@ TEST(LiceLoadPNG, RefusesMissingDamagedAndOversizeFiles)
     file.WriteBytes(bad.bytes);
     std::unique_ptr<LICE_IBitmap> b(LICE_LoadPNG(file.Path()));
     EXPECT_EQ(b, nullptr);
+    std::unique_ptr<LICE_IBitmap> m(LICE_LoadPNGFromMemory(bad.bytes.data(), bad.bytes.size()));
+    EXPECT_EQ(m, nullptr) << "from memory";
   }
+  EXPECT_EQ(LICE_LoadPNGFromMemory(nullptr, 100), nullptr);
 
   // Valid images just over each limit: only the limits can refuse them.
   struct Oversize

@@ -1,0 +1,223 @@
+// The Windows editor window's procedure: creation, the redraw timer, painting, mouse, wheel,
+// keys and tooltips.
+
+#include <algorithm>
+
+#include "IFx/Controls/IControl.h"
+#include "IFx/Core/IFxParameter.h"  // TruncateToInt32
+#include "IFx/Win/IDisplayScale.h"
+#include "IFx/Win/IGraphicsWin.h"
+
+namespace {
+constexpr int32_t kWheelDelta = 120;  // one notch of the wheel
+constexpr double kMillisecondsPerSecond = 1000.0;
+
+// The client position carried by a mouse message.
+int32_t MessageX(LPARAM lParam) { return static_cast<short>(LOWORD(lParam)); }
+int32_t MessageY(LPARAM lParam) { return static_cast<short>(HIWORD(lParam)); }
+
+// The buttons and keys of a mouse message's key-state word; alt from the keyboard state.
+IMouseModifiers ModifiersOf(WPARAM wParam)
+{
+  const auto keys = static_cast<UINT>(LOWORD(wParam));
+  return IMouseModifiers((keys & MK_LBUTTON) != 0, (keys & MK_RBUTTON) != 0, (keys & MK_SHIFT) != 0,
+                         (keys & MK_CONTROL) != 0, (GetKeyState(VK_MENU) & 0x8000) != 0);
+}
+
+// The editor's key code of a virtual key; false for a key the editor does not take.
+bool KeyCodeOf(WPARAM virtualKey, IKeyCode& code)
+{
+  constexpr int32_t kFirstDigitCode = 5, kFirstLetterCode = 15;
+  switch (virtualKey)
+  {
+    case VK_SPACE: code = static_cast<IKeyCode>(0); return true;
+    case VK_UP: code = static_cast<IKeyCode>(1); return true;
+    case VK_DOWN: code = static_cast<IKeyCode>(2); return true;
+    case VK_LEFT: code = static_cast<IKeyCode>(3); return true;
+    case VK_RIGHT: code = static_cast<IKeyCode>(4); return true;
+    default: break;
+  }
+  if (virtualKey >= '0' && virtualKey <= '9')
+  {
+    code = static_cast<IKeyCode>(kFirstDigitCode + static_cast<int32_t>(virtualKey - '0'));
+    return true;
+  }
+  if (virtualKey >= 'A' && virtualKey <= 'Z')
+  {
+    code = static_cast<IKeyCode>(kFirstLetterCode + static_cast<int32_t>(virtualKey - 'A'));
+    return true;
+  }
+  return false;
+}
+
+IRECT ToIRECT(const RECT& r) { return IRECT(r.left, r.top, r.right, r.bottom); }
+RECT ToRECT(const IRECT& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
+}  // namespace
+
+LRESULT CALLBACK IGraphicsWin::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+  try
+  {
+    if (message == WM_CREATE)
+    {
+      auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+      SetWindowLongPtrA(window, GWLP_USERDATA,
+                        reinterpret_cast<LONG_PTR>(create ? create->lpCreateParams : nullptr));
+      const double rate = gEditorFrameRate;
+      SetTimer(window, kEditorTimerId,
+               static_cast<UINT>(rate > 0.0 ? kMillisecondsPerSecond / rate : 0.0), nullptr);
+      return 0;
+    }
+    auto* editor = reinterpret_cast<IGraphicsWin*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (!editor || editor->mWindow != window)
+      return DefWindowProcA(window, message, wParam, lParam);
+    return editor->HandleMessage(window, message, wParam, lParam);
+  }
+  catch (...)
+  {
+    // Nothing may unwind into the system. A paint that failed still ends its cycle, or the
+    // window would be asked to paint again for ever.
+    if (message == WM_PAINT) ValidateRect(window, nullptr);
+    return 0;
+  }
+}
+
+LRESULT IGraphicsWin::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+  switch (message)
+  {
+    case WM_SIZE: InvalidateRect(window, nullptr, FALSE); return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: return 0;
+    case WM_PAINT: OnPaint(); return 0;
+    case WM_CLOSE: CloseEditor(); return 0;
+    case WM_KEYDOWN: return OnKeyDown(window, wParam, lParam);
+    case WM_KEYUP: return ForwardToRoot(window, message, wParam, lParam);
+    case WM_TIMER:
+      if (wParam == kEditorTimerId) OnTimer();
+      return 0;
+    case WM_CTLCOLOREDIT: return 0;  // no text entry yet
+    case WM_MOUSEMOVE: OnMouseMove(wParam, lParam); return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN: OnButtonDown(wParam, lParam); return 0;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+      ReleaseCapture();
+      HandleMouseUp(MessageX(lParam), MessageY(lParam), ModifiersOf(wParam));
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      if (HandleDoubleClick(MessageX(lParam), MessageY(lParam), ModifiersOf(wParam)))
+        SetCapture(window);
+      return 0;
+    case WM_MOUSEWHEEL: OnWheel(wParam, lParam); return 0;
+    case WM_MOUSEHOVER: OnMouseHover(); return 0;
+    case WM_MOUSELEAVE:
+      HideTooltip();
+      HandleMouseOut();
+      return 0;
+    default: return DefWindowProcA(window, message, wParam, lParam);
+  }
+}
+
+// --- Redraw ----------------------------------------------------------------------------------
+
+void IGraphicsWin::OnTimer()
+{
+  IRECT dirty;
+  if (!CollectDirtyRect(dirty)) return;
+  const RECT area = ToRECT(EditorToWindowRect(dirty, DisplayScale()));
+  InvalidateRect(mWindow, &area, FALSE);
+  UpdateWindow(mWindow);
+}
+
+void IGraphicsWin::OnPaint()
+{
+  RECT update = {};
+  if (!GetUpdateRect(mWindow, &update, FALSE)) return;
+  const IRECT editorArea = WindowToEditorRect(ToIRECT(update), DisplayScale());
+  const IRECT area(std::max(editorArea.left, 0), std::max(editorArea.top, 0),
+                   std::min(editorArea.right, mWidth), std::min(editorArea.bottom, mHeight));
+  mPaintCycleEnded = false;
+  PaintRect(area);
+  // The copy to the window ends the paint cycle; when nothing was copied (no control to paint)
+  // the cycle still has to end, or the window would be asked to paint again at once, for ever.
+  if (!mPaintCycleEnded)
+  {
+    PAINTSTRUCT paint;
+    BeginPaint(mWindow, &paint);
+    EndPaint(mWindow, &paint);
+  }
+}
+
+// --- Mouse -----------------------------------------------------------------------------------
+
+void IGraphicsWin::OnButtonDown(WPARAM wParam, LPARAM lParam)
+{
+  HideTooltip();
+  SetFocus(mWindow);
+  SetCapture(mWindow);
+  HandleMouseDown(MessageX(lParam), MessageY(lParam), ModifiersOf(wParam));
+}
+
+void IGraphicsWin::OnMouseMove(WPARAM wParam, LPARAM lParam)
+{
+  const int32_t x = MessageX(lParam), y = MessageY(lParam);
+  if (LOWORD(wParam) & (MK_LBUTTON | MK_RBUTTON))
+  {
+    if (GetCapture() == mWindow) HandleMouseDrag(x, y, ModifiersOf(wParam));
+    return;
+  }
+  if (!HandleMouseOver(x, y, ModifiersOf(wParam))) return;
+  TRACKMOUSEEVENT track = {sizeof(TRACKMOUSEEVENT), TME_LEAVE, mWindow, HOVER_DEFAULT};
+  if (mTooltipsEnabled && mMouseOverIndex != mTooltipIndex)
+  {
+    mTooltipIndex = mMouseOverIndex;
+    if (mTooltipIndex >= 0) track.dwFlags |= TME_HOVER;
+    HideTooltip();
+  }
+  TrackMouseEvent(&track);
+}
+
+void IGraphicsWin::OnWheel(WPARAM wParam, LPARAM lParam)
+{
+  // Whole notches, truncated toward zero: a smaller turn still arrives, as 0.
+  const int32_t notches = static_cast<short>(HIWORD(wParam)) / kWheelDelta;
+  // The wheel message carries a screen position.
+  POINT p = {MessageX(lParam), MessageY(lParam)};
+  ScreenToClient(mWindow, &p);
+  HandleWheel(p.x, p.y, ModifiersOf(wParam), notches);
+}
+
+void IGraphicsWin::OnMouseHover()
+{
+  IControl* control = GetControl(mTooltipIndex);
+  const char* text = control ? control->GetTooltip() : nullptr;
+  ShowTooltip(text ? text : "");
+  mTooltipShown = true;
+}
+
+// --- Keys ------------------------------------------------------------------------------------
+
+LRESULT IGraphicsWin::OnKeyDown(HWND window, WPARAM wParam, LPARAM lParam)
+{
+  IKeyCode code;
+  if (KeyCodeOf(wParam, code))
+  {
+    // Keys go to the control under the mouse, in editor pixels.
+    POINT p = {};
+    GetCursorPos(&p);
+    ScreenToClient(window, &p);
+    const double scale = DisplayScale();
+    if (HandleKey(TruncateToInt32(p.x / scale), TruncateToInt32(p.y / scale), code)) return 0;
+  }
+  return ForwardToRoot(window, WM_KEYDOWN, wParam, lParam);
+}
+
+LRESULT IGraphicsWin::ForwardToRoot(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+  HWND root = GetAncestor(window, GA_ROOT);
+  if (root && root != window) SendMessageA(root, message, wParam, lParam);
+  return DefWindowProcA(window, message, wParam, lParam);
+}
