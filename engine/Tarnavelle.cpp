@@ -234,8 +234,12 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
   double resonanceEnvelope[kRunFrames];
   //    Both followers step together in SSE2 lanes (lane 0 cutoff, lane 1 resonance), each lane
   //    with StepFollowers' operations, its overflow guards included: the same bits.
+  //    Both candidates (attack and release) are worked out before the comparison picks one, so
+  //    that the frame-to-frame chain runs through one product, one sum and the pick.
   const Dsp::Double2 attack(mCutoffFollower.mAttack, mResonanceFollower.mAttack);
   const Dsp::Double2 release(mCutoffFollower.mRelease, mResonanceFollower.mRelease);
+  const Dsp::Double2 attackWeight = Dsp::Double2(1.0) - attack;
+  const Dsp::Double2 releaseWeight = Dsp::Double2(1.0) - release;
   const Dsp::Double2 maxValue(std::numeric_limits<double>::max());
   Dsp::Double2 value(mCutoffFollower.mValue, mResonanceFollower.mValue);
   int count = 0;
@@ -246,8 +250,9 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
     const double sum = frame[0] + frame[1];
     const Dsp::Double2 level(
         std::fabs(std::isfinite(sum) ? sum * 0.5 : frame[0] * 0.5 + frame[1] * 0.5));
-    const Dsp::Double2 c = Dsp::Select(level > value, attack, release);
-    value = Dsp::Min((Dsp::Double2(1.0) - c) * level + value * c, maxValue);
+    const Dsp::Double2 attacked = attackWeight * level + value * attack;
+    const Dsp::Double2 released = releaseWeight * level + value * release;
+    value = Dsp::Min(Dsp::Select(level > value, attacked, released), maxValue);
     cutoffEnvelope[count] = value.Lane0();
     resonanceEnvelope[count] = value.Lane1();
     ++count;
