@@ -120,6 +120,9 @@ INativeView IGraphicsWin::OpenEditor(INativeView parentView)
 
 void IGraphicsWin::CloseEditor()
 {
+  // An open value box goes with the window, unapplied, so that the next window starts without
+  // one.
+  CloseTextEntry();
   if (!mWindow) return;
   if (mTooltipWindow)
   {
@@ -195,8 +198,9 @@ double IGraphicsWin::DisplayScale()
 
 void IGraphicsWin::SetCursorKind(ICursorKind kind)
 {
-  const LPCTSTR id = kind >= 0 && kind <= kCursorHelp ? kCursors[kind] : IDC_ARROW;
-  SetCursor(LoadCursor(nullptr, id));
+  const bool known = kind >= 0 && kind <= kCursorHelp;
+  mCursorKind = known ? kind : kCursorArrow;
+  SetCursor(LoadCursor(nullptr, kCursors[mCursorKind]));
 }
 
 void IGraphicsWin::HideCursor()

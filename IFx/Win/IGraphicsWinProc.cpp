@@ -1,5 +1,5 @@
-// The Windows editor window's procedure: creation, the redraw timer, painting, mouse, wheel,
-// keys and tooltips.
+// The Windows editor window's procedure: creation, the redraw timer (which also completes the
+// value box), painting, mouse, wheel, keys and tooltips.
 
 #include <algorithm>
 
@@ -84,6 +84,17 @@ LRESULT CALLBACK IGraphicsWin::WindowProc(HWND window, UINT message, WPARAM wPar
 
 LRESULT IGraphicsWin::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+  if (mEntryWindow && mEntryState == ITextEntryState::Focused)
+  {
+    // The value box has the focus back: a left or right press in the editor cancels it, and
+    // everything else (the timer and painting included) waits for the box.
+    if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN)
+    {
+      mEntryState = ITextEntryState::Cancel;
+      return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
   switch (message)
   {
     case WM_SIZE: InvalidateRect(window, nullptr, FALSE); return 0;
@@ -96,7 +107,7 @@ LRESULT IGraphicsWin::HandleMessage(HWND window, UINT message, WPARAM wParam, LP
     case WM_TIMER:
       if (wParam == kEditorTimerId) OnTimer();
       return 0;
-    case WM_CTLCOLOREDIT: return 0;  // no text entry yet
+    case WM_CTLCOLOREDIT: return OnEntryColors(reinterpret_cast<HDC>(wParam));
     case WM_MOUSEMOVE: OnMouseMove(wParam, lParam); return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -113,6 +124,16 @@ LRESULT IGraphicsWin::HandleMessage(HWND window, UINT message, WPARAM wParam, LP
       return 0;
     case WM_MOUSEWHEEL: OnWheel(wParam, lParam); return 0;
     case WM_MOUSEHOVER: OnMouseHover(); return 0;
+    case WM_SETCURSOR:
+      // Over the editor's own client area, with the controls choosing cursors (hover tracking
+      // on), their cursor stays; child windows and the rest go to the default procedure.
+      if (mHandleMouseOver && reinterpret_cast<HWND>(wParam) == window &&
+          LOWORD(lParam) == HTCLIENT)
+      {
+        SetCursorKind(mCursorKind);
+        return TRUE;
+      }
+      return DefWindowProcA(window, message, wParam, lParam);
     case WM_MOUSELEAVE:
       HideTooltip();
       HandleMouseOut();
@@ -125,10 +146,26 @@ LRESULT IGraphicsWin::HandleMessage(HWND window, UINT message, WPARAM wParam, LP
 
 void IGraphicsWin::OnTimer()
 {
+  // A value box with something pending: this tick completes it and does nothing else.
+  if (mEntryWindow && mEntryState != ITextEntryState::Idle)
+  {
+    CompleteTextEntry();
+    return;
+  }
   IRECT dirty;
   if (!CollectDirtyRect(dirty)) return;
-  const RECT area = ToRECT(EditorToWindowRect(dirty, DisplayScale()));
+  const double scale = DisplayScale();
+  const RECT area = ToRECT(EditorToWindowRect(dirty, scale));
   InvalidateRect(mWindow, &area, FALSE);
+  if (mEntryWindow && mEntryControl)
+  {
+    // The editor does not paint under the open box; it repaints around it every second tick.
+    const RECT box = ToRECT(EditorToWindowRect(mEntryControl->GetRECT(), scale));
+    ValidateRect(mWindow, &box);
+    UpdateWindow(mWindow);
+    mEntryState = ITextEntryState::Repainted;
+    return;
+  }
   UpdateWindow(mWindow);
 }
 
@@ -156,6 +193,12 @@ void IGraphicsWin::OnPaint()
 void IGraphicsWin::OnButtonDown(WPARAM wParam, LPARAM lParam)
 {
   HideTooltip();
+  if (mEntryWindow)
+  {
+    // A press beside the open box commits it on the next tick.
+    mEntryState = ITextEntryState::Commit;
+    return;
+  }
   SetFocus(mWindow);
   SetCapture(mWindow);
   HandleMouseDown(MessageX(lParam), MessageY(lParam), ModifiersOf(wParam));
@@ -166,7 +209,7 @@ void IGraphicsWin::OnMouseMove(WPARAM wParam, LPARAM lParam)
   const int32_t x = MessageX(lParam), y = MessageY(lParam);
   if (LOWORD(wParam) & (MK_LBUTTON | MK_RBUTTON))
   {
-    if (GetCapture() == mWindow) HandleMouseDrag(x, y, ModifiersOf(wParam));
+    if (GetCapture() == mWindow && !mEntryWindow) HandleMouseDrag(x, y, ModifiersOf(wParam));
     return;
   }
   if (!HandleMouseOver(x, y, ModifiersOf(wParam))) return;
@@ -182,6 +225,12 @@ void IGraphicsWin::OnMouseMove(WPARAM wParam, LPARAM lParam)
 
 void IGraphicsWin::OnWheel(WPARAM wParam, LPARAM lParam)
 {
+  if (mEntryWindow)
+  {
+    // Turning the wheel over the editor drops the open box.
+    mEntryState = ITextEntryState::Cancel;
+    return;
+  }
   // Whole notches, truncated toward zero: a smaller turn still arrives, as 0.
   const int32_t notches = static_cast<short>(HIWORD(wParam)) / kWheelDelta;
   // The wheel message carries a screen position.

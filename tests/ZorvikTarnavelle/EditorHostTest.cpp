@@ -2,8 +2,9 @@
 // the view's window type and size at the display's dots per inch, attaching to and removing from
 // a host window (twice, and with two instances), mouse gestures posted to the editor window in
 // window pixels and the edits the host's component handler receives, host automation reaching
-// the screen on the next timer tick, a synced LFO's greyed knob and hidden display, and the
-// client area read back and checked at chosen pixels against the strips' frames.
+// the screen on the next timer tick, a synced LFO's greyed knob and hidden display, the client
+// area read back and checked at chosen pixels against the strips' frames, a value typed into the
+// Cutoff value box and a division picked from an LFO sync caption's menu.
 //
 // The program runs once per Wine prefix, each set to one display setting (ZT_EXPECTED_DPI names
 // it); the pictures it takes are written as PNG files into the build tree.
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "HostTestSupport.h"
+#include "MenuPicker.h"
 #include "platform/lice/LICE_Blit.h"
 #include "platform/lice/LICE_MemBitmap.h"
 #include "platform/lice/LICE_PNG.h"
@@ -619,6 +621,188 @@ TEST_F(EditorHost, PartialRepaintsLeaveNoSeams)
         }
       ASSERT_TRUE(found) << "window pixel " << x << ", " << y;
     }
+  }
+}
+
+// --- Value box and division menu ---------------------------------------------------------------
+
+// The middle of the Cutoff and Resonance value texts below their knobs, and of the Cutoff LFO
+// sync caption (5 pixels high).
+constexpr int32_t kCutoffTextX = 121, kResonanceTextX = 520, kValueTextY = 218;
+constexpr Vst::ParamID kResonance = 1;
+constexpr int32_t kSyncCaptionX = 236, kSyncCaptionY = 357;
+constexpr int kValueBoxId = 99;
+constexpr LRESULT kValueBoxLimit = 7;
+constexpr int32_t kSyncChoices = 8;
+
+class EditorPrompt : public EditorHost
+{
+protected:
+  // The editor in its host window, its own timer stopped: only the test's ticks complete a box.
+  void openPromptEditor()
+  {
+    openEditor();
+    KillTimer(window->editorWindow(), EditorWindow::kEditorTimerId);
+  }
+  // A press and release at an editor pixel.
+  void click(int32_t x, int32_t y)
+  {
+    window->press(toWindow(x), toWindow(y));
+    window->release(toWindow(x), toWindow(y));
+  }
+  HWND valueBox() const { return GetDlgItem(window->editorWindow(), kValueBoxId); }
+  // Opens a big knob's value box (the first tick draws the text, which shrinks to its width).
+  HWND openValueBox(int32_t x = kCutoffTextX)
+  {
+    window->tick();
+    click(x, kValueTextY);
+    return valueBox();
+  }
+  void type(HWND box, const std::string& text)
+  {
+    for (char c : text) PostMessageA(box, WM_CHAR, static_cast<unsigned char>(c), 0);
+    EditorWindow::pump();
+  }
+  void key(HWND box, WPARAM virtualKey)
+  {
+    PostMessageA(box, WM_KEYDOWN, virtualKey, 0);
+    EditorWindow::pump();
+  }
+  static std::string text(HWND box)
+  {
+    char t[32] = {};
+    GetWindowTextA(box, t, sizeof(t));
+    return t;
+  }
+  // The edit kinds the host received ('b', 'p', 'e'), all for `param`.
+  std::string editKinds(Vst::ParamID param)
+  {
+    std::string kinds;
+    for (const auto& e : instance->handler().edits())
+    {
+      EXPECT_EQ(e.id, param);
+      kinds += e.kind;
+    }
+    return kinds;
+  }
+};
+
+TEST_F(EditorPrompt, ATypedValueIsAppliedOnTheNextTickAsOneEditAndEscapeDropsIt)
+{
+  openPromptEditor();
+  struct Case
+  {
+    const char* name;
+    int32_t x;  // the value text's middle
+    Vst::ParamID param;
+    const char* shown;  // the box's first text
+    const char* typed;  // letters included
+    const char* kept;
+    double applied;  // normalised
+  };
+  const Case cases[] = {
+      {"Cutoff", kCutoffTextX, kCutoff, "1000", "2k0Hz00", "2000",
+       std::sqrt((2000.0 - 20.0) / (20000.0 - 20.0))},
+      {"Resonance", kResonanceTextX, kResonance, "0", "4x5%", "45", 0.45},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    const double before = instance->getParamNormalized(c.param);
+    instance->handler().clearEdits();
+    HWND box = openValueBox(c.x);
+    ASSERT_NE(box, nullptr) << "a press in the value text opens the box";
+    EXPECT_EQ(text(box), c.shown);
+    EXPECT_EQ(SendMessageA(box, EM_GETLIMITTEXT, 0, 0), kValueBoxLimit);
+    EXPECT_EQ(GetFocus(), box);
+    EXPECT_EQ(editKinds(c.param), "be") << "the press's own edit ends when the box opens";
+
+    // The whole text is selected: typing replaces it; letters are dropped.
+    type(box, c.typed);
+    EXPECT_EQ(text(box), c.kept);
+    key(box, VK_RETURN);
+    EXPECT_EQ(editKinds(c.param), "be") << "nothing before the tick";
+    window->tick();
+    EXPECT_EQ(valueBox(), nullptr);
+    EXPECT_FALSE(IsWindow(box));
+    ASSERT_EQ(editKinds(c.param), "bebpe");
+    EXPECT_NEAR(instance->handler().edits()[3].value, c.applied, 1e-12);
+    EXPECT_NEAR(instance->getParamNormalized(c.param), c.applied, kOneHertzNormalized);
+    EXPECT_NE(c.applied, before);
+
+    // Escape: the box goes on the next tick and nothing is applied.
+    instance->handler().clearEdits();
+    box = openValueBox(c.x);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(text(box), c.kept);
+    type(box, "7");
+    key(box, VK_ESCAPE);
+    window->tick();
+    EXPECT_EQ(valueBox(), nullptr);
+    EXPECT_EQ(editKinds(c.param), "be");
+    EXPECT_NEAR(instance->getParamNormalized(c.param), c.applied, kOneHertzNormalized);
+  }
+}
+
+TEST_F(EditorPrompt, ClosingTheEditorWithABoxOpenAppliesNothingAndTheNextEditorTakesBoxes)
+{
+  openPromptEditor();
+  const double v0 = cutoffValue();
+  HWND box = openValueBox();
+  ASSERT_NE(box, nullptr);
+  type(box, "5000");
+  key(box, VK_RETURN);  // pending until a tick that never comes
+  instance->handler().clearEdits();
+  window.reset();
+  EXPECT_FALSE(IsWindow(box));
+  EXPECT_EQ(editKinds(kCutoff), "");
+  EXPECT_EQ(cutoffValue(), v0);
+
+  openPromptEditor();
+  box = openValueBox();
+  ASSERT_NE(box, nullptr);
+  window->tick();
+  ASSERT_TRUE(IsWindow(box)) << "the new box is idle";
+  type(box, "300");
+  key(box, VK_RETURN);
+  window->tick();
+  EXPECT_EQ(valueBox(), nullptr);
+  EXPECT_NEAR(cutoffValue(), std::sqrt((300.0 - 20.0) / (20000.0 - 20.0)), kOneHertzNormalized);
+}
+
+TEST_F(EditorPrompt, TheSyncCaptionsMenuAppliesTheChosenDivisionInOneEditOrNothing)
+{
+  openPromptEditor();
+  window->tick();
+  struct Case
+  {
+    const char* name;
+    std::vector<WPARAM> keys;  // none: the menu is dismissed
+    int32_t division;          // -1: nothing chosen
+  };
+  const Case cases[] = {{"third division", {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, 2},
+                        {"dismissed", {}, -1},
+                        {"first division", {VK_DOWN, VK_RETURN}, 0}};
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    const double before = instance->getParamNormalized(kCutoffLfoSync);
+    instance->handler().clearEdits();
+    {
+      MenuPicker picker(c.keys);
+      click(kSyncCaptionX, kSyncCaptionY);
+      EXPECT_TRUE(picker.Acted()) << "the menu was shown";
+    }
+    if (c.division < 0)
+    {
+      EXPECT_EQ(editKinds(kCutoffLfoSync), "be");
+      EXPECT_EQ(instance->getParamNormalized(kCutoffLfoSync), before);
+      continue;
+    }
+    const double chosen = static_cast<double>(c.division) / (kSyncChoices - 1);
+    ASSERT_EQ(editKinds(kCutoffLfoSync), "bpe");
+    EXPECT_NEAR(instance->handler().edits()[1].value, chosen, 1e-12);
+    EXPECT_NEAR(instance->getParamNormalized(kCutoffLfoSync), chosen, 1e-12);
   }
 }
 
