@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "IFx/Core/IFxParameter.h"
+#include "engine/Dsp/ExactMath.h"
 
 double ParamSmoother::BlockCoefficient(double sampleRate, int32_t blockFrames)
 {
@@ -10,7 +11,7 @@ double ParamSmoother::BlockCoefficient(double sampleRate, int32_t blockFrames)
   // Whole blocks per second; NaN gives 0 and huge values saturate (never undefined).
   const int32_t blocksPerSecond = TruncateToInt32(sampleRate / blockFrames);
   if (blocksPerSecond < 1) return 0.0;  // exp(-1 / 0) = exp(-inf) = 0
-  return std::exp(-1.0 / (blocksPerSecond * kTimeConstantSeconds));
+  return Dsp::Exp(-1.0 / (blocksPerSecond * kTimeConstantSeconds));
 }
 
 bool ParamSmoother::Step(double range)

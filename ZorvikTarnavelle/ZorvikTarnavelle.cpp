@@ -1,5 +1,7 @@
 #include "ZorvikTarnavelle/ZorvikTarnavelle.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -424,14 +426,55 @@ void ZorvikTarnavelle::ProcessPiece(double** inputs, double** outputs, int32_t o
 {
   // Interleave: frame i holds input 0 at 2i and input 1 at 2i + 1; a missing input is silence.
   double* scratch = mScratch.data();
-  for (int32_t ch = 0; ch < 2; ++ch)
+  const double* left = inputs ? inputs[0] : nullptr;
+  const double* right = inputs ? inputs[1] : nullptr;
+  if (left && right)
   {
-    const double* in = inputs ? inputs[ch] : nullptr;
-    for (int32_t i = 0; i < count; ++i) scratch[2 * i + ch] = in ? in[offset + i] : 0.0;
+    // Two frames at a time: the channels' pairs unpacked into frames (moves only).
+    int32_t i = 0;
+    for (; i + 2 <= count; i += 2)
+    {
+      const __m128d l = _mm_loadu_pd(left + offset + i);
+      const __m128d r = _mm_loadu_pd(right + offset + i);
+      _mm_storeu_pd(scratch + 2 * i, _mm_unpacklo_pd(l, r));
+      _mm_storeu_pd(scratch + 2 * i + 2, _mm_unpackhi_pd(l, r));
+    }
+    for (; i < count; ++i)
+    {
+      scratch[2 * i] = left[offset + i];
+      scratch[2 * i + 1] = right[offset + i];
+    }
+  }
+  else
+  {
+    for (int32_t ch = 0; ch < 2; ++ch)
+    {
+      const double* in = inputs ? inputs[ch] : nullptr;
+      for (int32_t i = 0; i < count; ++i) scratch[2 * i + ch] = in ? in[offset + i] : 0.0;
+    }
   }
 
   mEngine.Process(scratch, count);
 
+  double* outLeft = outputs[0];
+  double* outRight = outputs[1];
+  if (outLeft && outRight && outLeft != outRight)
+  {
+    int32_t i = 0;
+    for (; i + 2 <= count; i += 2)
+    {
+      const __m128d first = _mm_loadu_pd(scratch + 2 * i);
+      const __m128d second = _mm_loadu_pd(scratch + 2 * i + 2);
+      _mm_storeu_pd(outLeft + offset + i, _mm_unpacklo_pd(first, second));
+      _mm_storeu_pd(outRight + offset + i, _mm_unpackhi_pd(first, second));
+    }
+    for (; i < count; ++i)
+    {
+      outLeft[offset + i] = scratch[2 * i];
+      outRight[offset + i] = scratch[2 * i + 1];
+    }
+    return;
+  }
   for (int32_t ch = 0; ch < 2; ++ch)
   {
     double* out = outputs[ch];

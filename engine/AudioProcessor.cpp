@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/Dsp/Double2.h"
+
 namespace {
 // A non-finite sample becomes silence; finite samples pass bit for bit.
 inline double FiniteOrSilence(double x) { return std::isfinite(x) ? x : 0.0; }
@@ -81,19 +83,22 @@ void AudioProcessor::Process(double* samples, int frames)
   {
     EnsureSize(mDry, count);
     double* dry = mDry.data();
+    // A frame at a time as one SSE2 vector: a non-finite sample becomes silence (x - x is 0 for
+    // finite x only), finite samples pass bit for bit; then the mix, per lane as in scalar code.
+    const Dsp::Double2 silence(0.0);
     for (std::size_t i = 0; i < count; i += 2)
     {
-      // One check per frame; only a non-finite frame is rewritten.
-      if (!(std::isfinite(samples[i]) && std::isfinite(samples[i + 1])))
-      {
-        samples[i] = FiniteOrSilence(samples[i]);
-        samples[i + 1] = FiniteOrSilence(samples[i + 1]);
-      }
-      dry[i] = samples[i];
-      dry[i + 1] = samples[i + 1];
+      Dsp::Double2 frame = Dsp::Double2::Load(samples + i);
+      frame = Dsp::Select(frame - frame == silence, frame, silence);
+      frame.Store(samples + i);
+      frame.Store(dry + i);
     }
     ProcessInterleaved(samples, frames);
-    for (std::size_t i = 0; i < count; ++i) samples[i] = dry[i] * dryGain + samples[i] * wet;
+    const Dsp::Double2 wetGain(wet);
+    const Dsp::Double2 dryGain2(dryGain);
+    for (std::size_t i = 0; i < count; i += 2)
+      (Dsp::Double2::Load(dry + i) * dryGain2 + Dsp::Double2::Load(samples + i) * wetGain)
+          .Store(samples + i);
     return;
   }
 

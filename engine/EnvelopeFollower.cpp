@@ -1,6 +1,7 @@
 #include "engine/EnvelopeFollower.h"
 
 #include <cmath>
+#include "engine/Dsp/ExactMath.h"
 
 namespace {
 constexpr double kFollowerLevel = 0.01;  // 40 dB
@@ -11,5 +12,5 @@ constexpr double kTimeRangeMs = 1000.0;  // added at 100 %
 double EnvelopeFollower::TimeCoefficient(double percent) const
 {
   const double timeMs = percent / 100.0 * kTimeRangeMs + kMinTimeMs;
-  return std::pow(kFollowerLevel, 1.0 / (timeMs * mSampleRate * 0.001));
+  return Dsp::Pow(kFollowerLevel, 1.0 / (timeMs * mSampleRate * 0.001));
 }

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/Dsp/CascadeFilter.h"
 #include "engine/Dsp/FastSinCos.h"
+#include "engine/Dsp/StereoStage.h"
+#include "engine/Dsp/ExactMath.h"
 
 namespace {
 constexpr double kTwoPi = 2.0 * 3.141592653589793;
@@ -23,44 +26,73 @@ using Dsp::DirectForm1Step;
 
 // The design set DesignFast writes for FilterType `Type` (Dsp::BiquadLp, BiquadHp, BiquadBp2,
 // BiquadBs: RBJ cookbook with the parabolic sine and cosine), written out so that a run of
-// frames designs without two calls per frame. The same operations in the same order as there,
-// so the same bits; the engine's tests compare the two.
-template <int Type>
-inline Dsp::Cascade::Coefficients RbjSet(double frequency, double q)
+// frames designs without two calls per frame, for one frame or two in SSE2 lanes. The same
+// operations in the same order as there, so the same bits; the engine's tests compare the two.
+template <int Type, class V>
+struct RbjDesign
 {
-  double s = 0.0;
-  double c = 0.0;
-  Dsp::FastSinCos(kTwoPi * frequency, &s, &c);
-  const double alpha = s / (2.0 * q);
-  const double d = 1.0 + alpha;
-  Dsp::Cascade::Coefficients set;
-  set.a1 = (2.0 * c) / d;
-  set.a2 = (alpha - 1.0) / d;
+  V a1;
+  V a2;
+  V b0;
+  V b1;
+  V b2;
+};
+
+template <int Type, class V>
+inline RbjDesign<Type, V> RbjSetOf(V frequency, V q)
+{
+  V s;
+  V c;
+  Dsp::FastSinCosOf(V(kTwoPi) * frequency, s, c);
+  const V alpha = s / (V(2.0) * q);
+  const V d = V(1.0) + alpha;
+  RbjDesign<Type, V> set;
+  set.a1 = (V(2.0) * c) / d;
+  set.a2 = (alpha - V(1.0)) / d;
   if constexpr (Type == kFilterLowPass)
   {
-    set.b0 = (1.0 - c) / (2.0 * d);
-    set.b1 = (1.0 - c) / d;
-    set.b2 = (1.0 - c) / (2.0 * d);
+    set.b0 = (V(1.0) - c) / (V(2.0) * d);
+    set.b1 = (V(1.0) - c) / d;
+    set.b2 = (V(1.0) - c) / (V(2.0) * d);
   }
   else if constexpr (Type == kFilterHighPass)
   {
-    set.b0 = -(1.0 + c) / (2.0 * d);
-    set.b1 = (1.0 + c) / d;
-    set.b2 = -(1.0 + c) / (2.0 * d);
+    // Negated after the division, the form the compiler gives the scalar -(1 + c) / (2d): the
+    // same NaN bits too.
+    set.b0 = -((V(1.0) + c) / (V(2.0) * d));
+    set.b1 = (V(1.0) + c) / d;
+    set.b2 = -((V(1.0) + c) / (V(2.0) * d));
   }
   else if constexpr (Type == kFilterBandPass)
   {
     set.b0 = alpha / d;
-    set.b1 = 0.0;
-    set.b2 = -alpha / d;
+    set.b1 = V(0.0);
+    set.b2 = -(alpha / d);
   }
   else
   {
-    set.b0 = 1.0 / d;
-    set.b1 = (-2.0 * c) / d;
-    set.b2 = 1.0 / d;
+    set.b0 = V(1.0) / d;
+    set.b1 = (V(-2.0) * c) / d;
+    set.b2 = V(1.0) / d;
   }
   return set;
+}
+
+template <int Type>
+inline Dsp::Cascade::Coefficients RbjSet(double frequency, double q)
+{
+  const RbjDesign<Type, double> d = RbjSetOf<Type>(frequency, q);
+  return {d.a1, d.a2, d.b0, d.b1, d.b2};
+}
+
+// Two frames' designs at once, lane 0 into `first`, lane 1 into `second`.
+template <int Type>
+inline void RbjSetPair(Dsp::Double2 frequency, Dsp::Double2 q, Dsp::Cascade::Coefficients& first,
+                       Dsp::Cascade::Coefficients& second)
+{
+  const RbjDesign<Type, Dsp::Double2> d = RbjSetOf<Type>(frequency, q);
+  first = {d.a1.Lane0(), d.a2.Lane0(), d.b0.Lane0(), d.b1.Lane0(), d.b2.Lane0()};
+  second = {d.a1.Lane1(), d.a2.Lane1(), d.b0.Lane1(), d.b1.Lane1(), d.b2.Lane1()};
 }
 
 // tanh saturation of one sample, then the hiss when it is on: white noise from an add/xor
@@ -68,7 +100,7 @@ inline Dsp::Cascade::Coefficients RbjSet(double frequency, double q)
 inline double Saturated(double x, double drive, double compensation, bool hiss, double noiseScale,
                         std::uint32_t& a, std::uint32_t& b)
 {
-  double y = std::tanh(drive * x) * compensation;
+  double y = Dsp::Tanh(drive * x) * compensation;
   if (hiss)
   {
     const auto n = static_cast<std::int32_t>(b);
@@ -148,7 +180,7 @@ void ResonantFilter::SetupFixedFilters()
   // One-pole DC blocker at 10 Hz: pole c = e^(-2*pi*fc/fs), zero at DC, unity gain at
   // Nyquist. The normalised frequency is formed in single precision.
   const float t = kDcBlockerHz / static_cast<float>(mSampleRate);
-  const double c = std::pow(kEuler, -kTwoPi * static_cast<double>(t));
+  const double c = Dsp::Pow(kEuler, -kTwoPi * static_cast<double>(t));
   mDcBlocker.mB0 = (1.0 + c) / 2.0;
   mDcBlocker.mB1 = -(1.0 + c) / 2.0;
   mDcBlocker.mA1 = c;
@@ -159,7 +191,7 @@ void ResonantFilter::SetupFixedFilters()
 
   mSaturation = true;
 
-  mDrive = std::exp(0.0);
+  mDrive = Dsp::Exp(0.0);
   mDriveCompensation = 1.0 / mDrive;
 
   mFeedback[0] = 0.0;
@@ -398,16 +430,30 @@ void ResonantFilter::ActiveDesigns(Dsp::Cascade::Coefficients sets[2])
 void ResonantFilter::DesignRun(int count, const bool* redesign, const double* frequency,
                                const double* q, Dsp::Cascade::Coefficients* sets) const
 {
-  auto run = [&](auto design) {
+  // The frames that redesign, two at a time in SSE2 lanes (the designs are independent).
+  auto run = [&](auto type) {
+    constexpr int kType = decltype(type)::value;
+    int pending = -1;  // a frame waiting for a partner
     for (int i = 0; i < count; ++i)
-      if (redesign[i]) sets[i] = design(frequency[i], q[i]);
+    {
+      if (!redesign[i]) continue;
+      if (pending < 0)
+      {
+        pending = i;
+        continue;
+      }
+      RbjSetPair<kType>(Dsp::Double2(frequency[pending], frequency[i]),
+                        Dsp::Double2(q[pending], q[i]), sets[pending], sets[i]);
+      pending = -1;
+    }
+    if (pending >= 0) sets[pending] = RbjSet<kType>(frequency[pending], q[pending]);
   };
   switch (mType)
   {
-    case kFilterLowPass: run(RbjSet<kFilterLowPass>); break;
-    case kFilterHighPass: run(RbjSet<kFilterHighPass>); break;
-    case kFilterBandPass: run(RbjSet<kFilterBandPass>); break;
-    case kFilterBandStop: run(RbjSet<kFilterBandStop>); break;
+    case kFilterLowPass: run(std::integral_constant<int, kFilterLowPass>{}); break;
+    case kFilterHighPass: run(std::integral_constant<int, kFilterHighPass>{}); break;
+    case kFilterBandPass: run(std::integral_constant<int, kFilterBandPass>{}); break;
+    case kFilterBandStop: run(std::integral_constant<int, kFilterBandStop>{}); break;
     default: break;
   }
 }
@@ -510,13 +556,16 @@ int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign
   std::copy(frames, frames + 2 * count, input);
 
   // Histories, coefficients and generator words are worked on in locals, so that the
-  // recursions stay in registers instead of going through memory the samples might share.
+  // recursions stay in registers instead of going through memory the samples might share. The
+  // stereo pair goes through every step as one SSE2 vector (lane 0 left, lane 1 right), with
+  // the scalar operations per lane: the same bits.
   if (filtering)
   {
     Dsp::Cascade::Coefficients first = current[0];
     Dsp::Cascade::Coefficients second = current[1];
-    Dsp::CascadeFilter::StageState state[2][2] = {{histories[0][0], histories[0][1]},
-                                                  {histories[1][0], histories[1][1]}};
+    Dsp::StereoStageState state[2] = {
+        Dsp::StereoStageState::Load(histories[0][0], histories[0][1]),
+        Dsp::StereoStageState::Load(histories[1][0], histories[1][1])};
     for (int i = 0; i < count; ++i)
     {
       if (redesign[i])
@@ -525,49 +574,66 @@ int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign
         second = sets[i];
       }
       double* frame = frames + 2 * i;
-      double left = DirectForm1Step(first, state[0][0], frame[0]);
-      double right = DirectForm1Step(first, state[0][1], frame[1]);
-      if (secondPass)
-      {
-        left = DirectForm1Step(second, state[1][0], left);
-        right = DirectForm1Step(second, state[1][1], right);
-      }
-      frame[0] = left;
-      frame[1] = right;
+      Dsp::Double2 pair = Dsp::DirectForm1Step(first, state[0], Dsp::Double2::Load(frame));
+      if (secondPass) pair = Dsp::DirectForm1Step(second, state[1], pair);
+      pair.Store(frame);
     }
-    for (int pass = 0; pass < 2; ++pass)
-    {
-      histories[pass][0] = state[pass][0];
-      histories[pass][1] = state[pass][1];
-    }
+    for (int pass = 0; pass < 2; ++pass) state[pass].Store(histories[pass][0], histories[pass][1]);
     current[0] = first;
     current[1] = second;
   }
   bool finite = true;
   if (mSaturation)
   {
-    const double drive = mDrive;
-    const double compensation = mDriveCompensation;
-    const bool hiss = mHiss;
-    const double noiseScale = mNoiseScale;
-    std::uint32_t a = mNoiseA;
-    std::uint32_t b = mNoiseB;
-    for (int i = 0; i < 2 * count; ++i)
-      frames[i] = Saturated(frames[i], drive, compensation, hiss, noiseScale, a, b);
-    mNoiseA = a;
-    mNoiseB = b;
-    OnePoleFilter dc = mDcBlocker;
+    // The hiss words first (the generator is a serial chain of integer steps), then tanh and
+    // hiss for both channels of a frame at once.
+    double hiss[2 * kMaxRunFrames];
+    if (mHiss)
+    {
+      const double noiseLevel = mNoiseScale * kHissLevel;
+      std::uint32_t a = mNoiseA;
+      std::uint32_t b = mNoiseB;
+      for (int i = 0; i < 2 * count; ++i)
+      {
+        hiss[i] = noiseLevel * static_cast<std::int32_t>(b);
+        a = a ^ b;
+        b = a + b;
+      }
+      mNoiseA = a;
+      mNoiseB = b;
+    }
+    const Dsp::Double2 drive(mDrive);
+    const Dsp::Double2 compensation(mDriveCompensation);
     for (int i = 0; i < count; ++i)
     {
       double* frame = frames + 2 * i;
-      const double left = dc.Process(0, frame[0]);
-      const double right = dc.Process(1, frame[1]);
-      frame[0] = left;
-      frame[1] = right;
-      finite = finite && std::isfinite(left) && std::isfinite(right);
+      Dsp::Double2 pair = Dsp::Tanh(drive * Dsp::Double2::Load(frame)) * compensation;
+      if (mHiss) pair = pair + Dsp::Double2::Load(hiss + 2 * i);
+      pair.Store(frame);
     }
-    mDcBlocker.mChannels[0] = dc.mChannels[0];
-    mDcBlocker.mChannels[1] = dc.mChannels[1];
+
+    // DC blocker, both channels at once (OnePoleFilter::Process per lane).
+    const Dsp::Double2 b0(mDcBlocker.mB0);
+    const Dsp::Double2 b1(mDcBlocker.mB1);
+    const Dsp::Double2 a1(mDcBlocker.mA1);
+    const Dsp::Double2 offset(OnePoleFilter::kDenormalOffset);
+    Dsp::Double2 lastInput(mDcBlocker.mChannels[0].mLastInput, mDcBlocker.mChannels[1].mLastInput);
+    Dsp::Double2 lastOutput(mDcBlocker.mChannels[0].mLastOutput,
+                            mDcBlocker.mChannels[1].mLastOutput);
+    Dsp::Double2 sum(0.0);  // stays finite while every output is
+    for (int i = 0; i < count; ++i)
+    {
+      double* frame = frames + 2 * i;
+      const Dsp::Double2 x = Dsp::Double2::Load(frame) + offset;
+      const Dsp::Double2 y = b1 * lastInput + b0 * x + a1 * lastOutput;
+      lastInput = x;
+      lastOutput = y;
+      y.Store(frame);
+      sum = sum + y * Dsp::Double2(0.0);
+    }
+    mDcBlocker.mChannels[0] = {lastInput.Lane0(), lastOutput.Lane0()};
+    mDcBlocker.mChannels[1] = {lastInput.Lane1(), lastOutput.Lane1()};
+    finite = sum.Lane0() == 0.0 && sum.Lane1() == 0.0;
   }
   else
   {

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <limits>
 
+#include "engine/Dsp/Double2.h"
+
 namespace {
 constexpr double kMaxCutoffHz = 20000.0;
 constexpr double kMinCutoffHz = 20.0;
@@ -174,23 +176,31 @@ void Tarnavelle::RecoverFromNonFinite(double* frame, bool followers)
 
 void Tarnavelle::NextLfoValues(int waveform, SineOscillator& sine, TriangleOscillator& triangle,
                                SquareOscillator& square, SawOscillator& saw, double* values,
-                               int count)
+                               int count, bool signsOnly)
 {
   // The waveform is chosen once for the run; each call names its class, so no slot is looked
   // up per frame (the members are of exactly these classes).
   switch (waveform)
   {
+    // The sine, square and triangle do not read the counter: it advances on its own, and
+    // their values come for the whole run at once.
     case kWaveSine:
-      for (int i = 0; i < count; ++i)
-        values[i] = sine.SineOscillator::NextSample(AdvanceCounter(sine));
+      for (int i = 0; i < count; ++i) AdvanceCounter(sine);
+      if (signsOnly)
+        sine.SineOscillator::NextSigns(values, count);
+      else
+        sine.SineOscillator::NextSamples(values, count);
       break;
     case kWaveTriangle:
-      for (int i = 0; i < count; ++i)
-        values[i] = triangle.TriangleOscillator::NextSample(AdvanceCounter(triangle));
+      for (int i = 0; i < count; ++i) AdvanceCounter(triangle);
+      triangle.TriangleOscillator::NextSamples(values, count);
       break;
     case kWaveSquare:
-      for (int i = 0; i < count; ++i)
-        values[i] = square.SquareOscillator::NextSample(AdvanceCounter(square));
+      for (int i = 0; i < count; ++i) AdvanceCounter(square);
+      if (signsOnly)
+        square.SineOscillator::NextSigns(values, count);  // tanh(20 x) has the sign of x
+      else
+        square.SquareOscillator::NextSamples(values, count);
       break;
     case kWaveSaw:
       for (int i = 0; i < count; ++i)
@@ -222,29 +232,45 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
   //    histories. The run ends at a frame whose follower turned non-finite.
   double cutoffEnvelope[kRunFrames];
   double resonanceEnvelope[kRunFrames];
-  EnvelopeFollower cutoffFollower = mCutoffFollower;        // locals: the samples written below
-  EnvelopeFollower resonanceFollower = mResonanceFollower;  // cannot change them
+  //    Both followers step together in SSE2 lanes (lane 0 cutoff, lane 1 resonance), each lane
+  //    with StepFollowers' operations, its overflow guards included: the same bits.
+  //    Both candidates (attack and release) are worked out before the comparison picks one, so
+  //    that the frame-to-frame chain runs through one product, one sum and the pick.
+  const Dsp::Double2 attack(mCutoffFollower.mAttack, mResonanceFollower.mAttack);
+  const Dsp::Double2 release(mCutoffFollower.mRelease, mResonanceFollower.mRelease);
+  const Dsp::Double2 attackWeight = Dsp::Double2(1.0) - attack;
+  const Dsp::Double2 releaseWeight = Dsp::Double2(1.0) - release;
+  const Dsp::Double2 maxValue(std::numeric_limits<double>::max());
+  Dsp::Double2 value(mCutoffFollower.mValue, mResonanceFollower.mValue);
   int count = 0;
   while (count < frames)
   {
     double* frame = samples + 2 * count;
     SilenceNonFiniteInput(frame);
-    StepFollowers(frame, cutoffFollower, resonanceFollower);
-    cutoffEnvelope[count] = cutoffFollower.mValue;
-    resonanceEnvelope[count] = resonanceFollower.mValue;
+    const double sum = frame[0] + frame[1];
+    const Dsp::Double2 level(
+        std::fabs(std::isfinite(sum) ? sum * 0.5 : frame[0] * 0.5 + frame[1] * 0.5));
+    const Dsp::Double2 attacked = attackWeight * level + value * attack;
+    const Dsp::Double2 released = releaseWeight * level + value * release;
+    value = Dsp::Min(Dsp::Select(level > value, attacked, released), maxValue);
+    cutoffEnvelope[count] = value.Lane0();
+    resonanceEnvelope[count] = value.Lane1();
     ++count;
-    if (!(std::isfinite(cutoffFollower.mValue) && std::isfinite(resonanceFollower.mValue))) break;
+    if (!(std::isfinite(cutoffEnvelope[count - 1]) && std::isfinite(resonanceEnvelope[count - 1])))
+      break;
   }
-  mCutoffFollower.mValue = cutoffFollower.mValue;
-  mResonanceFollower.mValue = resonanceFollower.mValue;
+  mCutoffFollower.mValue = value.Lane0();
+  mResonanceFollower.mValue = value.Lane1();
 
   // 2. The two LFOs (independent oscillators, so one after the other over the run).
   double cutoffLfo[kRunFrames];
   double resonanceLfo[kRunFrames];
+  //    A zero depth multiplies the values to a zero whose sign is theirs: the sines and squares
+  //    then only advance.
   NextLfoValues(mCutoffWaveform, mCutoffSine, mCutoffTriangle, mCutoffSquare, mCutoffSaw, cutoffLfo,
-                count);
+                count, mCutoffLfoAmount == 0.0);
   NextLfoValues(mResonanceWaveform, mResonanceSine, mResonanceTriangle, mResonanceSquare,
-                mResonanceSaw, resonanceLfo, count);
+                mResonanceSaw, resonanceLfo, count, mResonanceLfoAmount == 0.0);
 
   // 3. Modulated cutoff and resonance, and the design of every frame that redesigns.
   Dsp::Cascade::Coefficients current[2] = {};

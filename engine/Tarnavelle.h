@@ -91,9 +91,11 @@ private:
                              SquareOscillator& square, SawOscillator& saw);
   // count values of one LFO into values, advancing the oscillator the waveform selects exactly
   // as NextLfoValue does once per frame.
+  // With signsOnly (the LFO's depth is zero, so only the sign of each value reaches the
+  // result), the sine and the square give stand-ins with their values' signs.
   static void NextLfoValues(int waveform, SineOscillator& sine, TriangleOscillator& triangle,
-                            SquareOscillator& square, SawOscillator& saw, double* values,
-                            int count);
+                            SquareOscillator& square, SawOscillator& saw, double* values, int count,
+                            bool signsOnly);
   // The reference road: one frame after the other, for modes other than 0 (and stage objects
   // whose shape was changed).
   void ProcessFrameByFrame(double* samples, int frames);

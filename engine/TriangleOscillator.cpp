@@ -1,6 +1,7 @@
 #include "engine/TriangleOscillator.h"
 
 #include <cmath>
+#include "engine/Dsp/ExactMath.h"
 
 namespace {
 constexpr double kSlewLevel = 0.01;  // the slew covers 40 dB in one LFO period
@@ -14,11 +15,24 @@ double TriangleOscillator::NextSample(int counter)
   return mSlewValue;
 }
 
+void TriangleOscillator::NextSamples(double* values, int count)
+{
+  SquareOscillator::NextSamples(values, count);
+  double slew = mSlewValue;
+  for (int i = 0; i < count; ++i)
+  {
+    const double c = values[i] > slew ? mRise : mFall;
+    slew = (1.0 - c) * values[i] + slew * c;
+    values[i] = slew;
+  }
+  mSlewValue = slew;
+}
+
 void TriangleOscillator::SetSlewFor(double frequency)
 {
   // One LFO period in samples at the slew rate (period in ms, times samples per ms).
   const double periodSamples = (1.0 / frequency) * 1000.0 * mSlewRate * 0.001;
-  const double coefficient = std::pow(kSlewLevel, 1.0 / periodSamples);
+  const double coefficient = Dsp::Pow(kSlewLevel, 1.0 / periodSamples);
   mRise = coefficient;
   mFall = coefficient;
 }

@@ -9,6 +9,9 @@ class TriangleOscillator : public SquareOscillator
 public:
   // [audio thread]
   double NextSample(int counter) override;
+  // [audio thread] count values, as count calls of NextSample give them: the squares two at a
+  // time, then the slew one value after the other.
+  void NextSamples(double* values, int count);
 
   // Free rate as Oscillator::SetFrequency, plus the slew for one period of the untruncated f.
   // A rate the base refuses leaves the slew as it was.

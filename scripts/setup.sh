@@ -8,6 +8,8 @@ packages=(
   clang-format                          # scripts/test.sh checks the format of the tree
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-numpy python3-scipy   # tools/reference: regenerates the reference fixtures
+  python3-mpmath                        # tools/reference: the exact-math fixture (true values)
+  linux-perf                            # profiling the benchmarks (perf record / perf report)
   juce-modules-source-data              # the VST3 SDK (its VST3_SDK folder only)
   libsndfile1-dev                       # the VST3 test host reads and writes WAV files
   libpng-dev libfreetype-dev fonts-liberation  # the drawing kit: PNG images, text (Arial's substitute)

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "IFx/Core/IFixedText.h"
+#include "engine/Dsp/ExactMath.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ bool IFxParameter::MapNormalized(double x, double* plain) const
 {
   if (std::isnan(x)) return false;
   x = std::min(std::max(x, 0.0), 1.0);
-  const double p = std::pow(x, mShape);
+  const double p = Dsp::Pow(x, mShape);
   double v = mMin + p * (mMax - mMin);
   if (mKind != kParamDouble)
   {
@@ -152,7 +153,7 @@ double IFxParameter::ToNormalized(double plain) const
 {
   if (std::isnan(plain) || !(mMax > mMin)) return 0.0;
   const double v = std::min(std::max(plain, mMin), mMax);
-  const double r = std::pow((v - mMin) / (mMax - mMin), 1.0 / mShape);
+  const double r = Dsp::Pow((v - mMin) / (mMax - mMin), 1.0 / mShape);
   if (!(r > 0.0)) return 0.0;  // also NaN from a degenerate shape
   return std::min(r, 1.0);
 }
@@ -240,7 +241,7 @@ void IFxParameter::DefineInt(const char* name, int32_t defaultValue, int32_t min
 double IFxParameter::DBToAmp() const
 {
   constexpr double kLn10Over20 = 0.1151292546497;  // ln(10) / 20: exp(dB * this) = 10^(dB/20)
-  return std::exp(mValue * kLn10Over20);
+  return Dsp::Exp(mValue * kLn10Over20);
 }
 
 const char* IFxParameter::DisplayTextAt(int32_t position, int32_t* value) const

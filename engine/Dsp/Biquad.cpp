@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Dsp/FastSinCos.h"
+#include "engine/Dsp/ExactMath.h"
 
 namespace Dsp {
 
@@ -42,8 +43,8 @@ RbjAngle ExactAngle(double frequency)
 {
   RbjAngle angle{};
   angle.w0 = kTwoPi * frequency;
-  angle.s = std::sin(angle.w0);
-  angle.c = std::cos(angle.w0);
+  angle.s = Sin(angle.w0);
+  angle.c = Cos(angle.w0);
   return angle;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Dsp/Layout.h"
+#include "engine/Dsp/ExactMath.h"
 
 namespace Dsp {
 
@@ -106,7 +107,7 @@ void Cascade::Realize(const Layout& layout)
 
   // Normalise the gain at the layout's normal frequency through stage 0.
   const std::complex<double> response = ComplexResponse(layout.mNormalW);
-  const double scale = layout.mNormalGain / std::hypot(response.real(), response.imag());
+  const double scale = layout.mNormalGain / Hypot(response.real(), response.imag());
   Coefficients& first = mStages[0].design;
   first.b0 = first.b0 * scale;
   first.b1 = first.b1 * scale;
@@ -159,8 +160,8 @@ void Cascade::PlaceZero(const std::complex<double>& zero, int& placed)
 
 std::complex<double> Cascade::ComplexResponse(double w) const
 {
-  const std::complex<double> z1(std::cos(-w), std::sin(-w));
-  const std::complex<double> z2(std::cos(-2.0 * w), std::sin(-2.0 * w));
+  const std::complex<double> z1(Cos(-w), Sin(-w));
+  const std::complex<double> z2(Cos(-2.0 * w), Sin(-2.0 * w));
   std::complex<double> numerator(1.0, 0.0);
   std::complex<double> denominator(1.0, 0.0);
   const int count = UsableStageCount();

@@ -1,6 +1,7 @@
 #include "engine/Dsp/Transform.h"
 
 #include <cmath>
+#include "engine/Dsp/ExactMath.h"
 
 namespace Dsp {
 
@@ -18,7 +19,7 @@ bool IsInfinite(const std::complex<double>& c) { return std::isinf(c.real()); }
 // k = tan(pi fc / fs), the frequency pre-warp of the bilinear transform.
 double PrewarpedK(const DesignSpec& designSpec)
 {
-  return std::tan(kTwoPi * designSpec.mCutoffFrequency / designSpec.mSampleRate * 0.5);
+  return Tan(kTwoPi * designSpec.mCutoffFrequency / designSpec.mSampleRate * 0.5);
 }
 
 // Points of `analog` that fit into `digital` when each produces `perPoint` digital points.
@@ -121,12 +122,12 @@ void BandPass::TransformList(const DesignSpec& designSpec, ComplexList& digital,
 
 std::complex<double> BandPass::TransformPoint(int index, const std::complex<double>& b) const
 {
-  const double a = std::cos((mUpper + mLower) * 0.5) / std::cos((mUpper - mLower) * 0.5);
-  const double bw = 1.0 / std::tan((mUpper - mLower) * 0.5);
+  const double a = Cos((mUpper + mLower) * 0.5) / Cos((mUpper - mLower) * 0.5);
+  const double bw = 1.0 / Tan((mUpper - mLower) * 0.5);
   const double m = (a * a - 1.0) * (bw * bw);
   // Roots of the quadratic that maps one low-pass point to two band-pass points.
   const std::complex<double> v =
-      std::sqrt((4.0 * (m + 1.0) * b + 8.0 * (m - 1.0)) * b + 4.0 * (m + 1.0));
+      Sqrt((4.0 * (m + 1.0) * b + 8.0 * (m - 1.0)) * b + 4.0 * (m + 1.0));
   const double twoAB = 2.0 * a * bw;
   const std::complex<double> numerator =
       (index & 1) == 0 ? twoAB * b + twoAB - v : twoAB * b + twoAB + v;
@@ -140,7 +141,7 @@ void BandPass::Transform(const DesignSpec& designSpec, Layout& digital, const La
   if (analog.mNormalW == 0.0)
   {
     // Geometric centre of the pre-warped band.
-    digital.mNormalW = 2.0 * std::atan(std::sqrt(std::tan(mUpper * 0.5) * std::tan(mLower * 0.5)));
+    digital.mNormalW = 2.0 * Atan(Sqrt(Tan(mUpper * 0.5) * Tan(mLower * 0.5)));
   }
   else
   {

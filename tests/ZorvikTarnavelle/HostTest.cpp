@@ -48,8 +48,10 @@ const std::string kBundle = ZT_ZORVIK_BUNDLE;
 
 constexpr Vst::ParamID kPresetId = 0x70727374;  // 'prst'
 constexpr Vst::ParamID kBypassId = 0x62706173;  // 'bpas'
-constexpr Vst::ParamID kCutoff = 0, kResonance = 1, kFilterType = 2, kCutoffLfoSync = 8,
-                       kCutoffLfoWaveform = 9, kCutoffLfoAmount = 10, kCutoffEnvAmount = 6;
+constexpr Vst::ParamID kCutoff = 0, kResonance = 1, kFilterType = 2, kFilterSlope = 3,
+                       kCutoffLfoSync = 8, kCutoffLfoWaveform = 9, kCutoffLfoAmount = 10,
+                       kCutoffEnvAmount = 6, kResonanceEnvAmount = 13, kResonanceLfoWaveform = 16,
+                       kResonanceLfoAmount = 17;
 
 #if defined(_WIN32)
 constexpr const char* kClassIdBytes = "0DE7AEF2DE004E4F5A76716B5A76746C";
@@ -305,6 +307,52 @@ TEST_F(ZorvikHost, ThirtyTwoBitOutputIsTheRoundedDoubleOutput)
       ASSERT_EQ(out32.channels[ch][i],
                 static_cast<double>(static_cast<float>(out64.channels[ch][i])))
           << "channel " << ch << " sample " << i << ", seed 33";
+}
+
+// The same bits from every build: a fixed automated scenario rendered through the bundle must
+// hash to the committed value, natively (the Linux bundle) and in the Windows preset (the
+// Windows bundle under Wine). The engine computes its own sin, tanh, exp and pow, so no C
+// library enters the result; a change of any output bit in any build fails here.
+TEST_F(ZorvikHost, AutomatedRenderHasTheSameBitsInEveryBuild)
+{
+  constexpr std::uint32_t kSeed = 2024;
+  constexpr std::uint64_t kExpectedHash = 0x3498ad39d35029d4ull;
+  const AudioData in = noise(3 * 44100 + 123, 2, kSeed);
+  RenderSettings s;
+  s.blockSize = 512;
+  s.use64 = true;
+  // Full modulation, 24 dB, saturation and hiss (on by default), a synced triangle on the
+  // cutoff, a square on the resonance, then the cutoff, type and slope automated.
+  s.initial = {{kResonance, 0.4},
+               {kFilterSlope, 1.0},
+               {kCutoffEnvAmount, 1.0},
+               {kResonanceEnvAmount, 1.0},
+               {kCutoffLfoAmount, 1.0},
+               {kResonanceLfoAmount, 1.0},
+               {kCutoffLfoWaveform, 1.0 / 3},
+               {kCutoffLfoSync, 4.0 / 7},
+               {kResonanceLfoWaveform, 2.0 / 3}};
+  s.automation = {{kCutoff, 30000, 0.6},
+                  {kFilterType, 60000, 1.0 / 3},
+                  {kFilterSlope, 90000, 0.0},
+                  {kFilterType, 110000, 1.0}};
+  s.transport.playing = true;
+  s.transport.tempo = 132;
+  s.transport.songPosition = 2.5;
+  const AudioData out = Render(s, in);
+  ASSERT_EQ(out.channels.size(), 2u);
+  std::uint64_t hash = 0xcbf29ce484222325ull;  // FNV-1a over the output doubles
+  for (const auto& channel : out.channels)
+  {
+    for (const double v : channel)
+    {
+      unsigned char bytes[sizeof v];
+      std::memcpy(bytes, &v, sizeof v);
+      for (unsigned char b : bytes) hash = (hash ^ b) * 0x100000001b3ull;
+    }
+  }
+  EXPECT_EQ(hash, kExpectedHash) << std::hex << "render hash 0x" << hash << " (noise seed "
+                                 << std::dec << kSeed << ")";
 }
 
 // Finite input gives finite output in both sample sizes: a 3e38 sine through 90 % resonance

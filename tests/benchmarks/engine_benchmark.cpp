@@ -23,6 +23,7 @@ struct Setup
 {
   int rate;
   bool modulate;
+  bool pluginDefaults = false;  // the plug-in benchmark's settings (see below)
 };
 
 // Prepared like the plug-in: sample rate, oversampling 1, cutoff 1000 Hz, mode 0, follower
@@ -48,7 +49,25 @@ std::unique_ptr<Tarnavelle> MakeEngine(const Setup& setup)
   engine->SetCutoffLfoFrequency(3.0);
   engine->SetResonanceLfoFrequency(5.0);
   engine->ReserveScratch(kBlockFrames);
-  if (setup.modulate)
+  if (setup.pluginDefaults)
+  {
+    // As plugin_benchmark sets the plug-in up: its defaults (cutoff 1000 Hz, resonance 0,
+    // attack and release 50 %, sine LFOs at 1 Hz), 24 dB, saturation and hiss; with modulation
+    // both envelope and both LFO amounts at 100 %.
+    engine->mBaseResonance = engine->mResonance = 0.0;
+    engine->UpdateCoefficients();
+    engine->SetCutoffLfoFrequency(1.0);
+    engine->SetResonanceLfoFrequency(1.0);
+    engine->mSlope = kSlope24dB;
+    if (setup.modulate)
+    {
+      engine->mCutoffEnvAmount = 0.5;
+      engine->mResonanceEnvAmount = 1.0;
+      engine->mCutoffLfoAmount = 0.1;
+      engine->mResonanceLfoAmount = 1.0;
+    }
+  }
+  else if (setup.modulate)
   {
     engine->mSlope = kSlope24dB;
     engine->mCutoffEnvAmount = 0.25;    // 50 %
@@ -88,5 +107,7 @@ void EngineBlocks(benchmark::State& state, Setup setup)
 BENCHMARK_CAPTURE(EngineBlocks, NoModulation48k, Setup{48000, false});
 BENCHMARK_CAPTURE(EngineBlocks, FullModulation48k, Setup{48000, true});
 BENCHMARK_CAPTURE(EngineBlocks, FullModulation96k, Setup{96000, true});
+BENCHMARK_CAPTURE(EngineBlocks, PluginSettingsNoModulation48k, Setup{48000, false, true});
+BENCHMARK_CAPTURE(EngineBlocks, PluginSettingsFullModulation48k, Setup{48000, true, true});
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/Dsp/ExactMath.h"
 #include "engine/SawOscillator.h"
 #include "engine/SineOscillator.h"
 #include "engine/SquareOscillator.h"
@@ -44,7 +45,7 @@ TEST(OscillatorWaveform, SineRestartsAtExactlyZeroAfterPassingTwoPi)
   // Put the phase one step below 2*pi: the next value is sin of that phase, the phase then
   // exceeds 2*pi and the following sample restarts at exactly sin(0) = 0.
   sine.mPhase = kTwoPi - 0.5 * sine.mPhaseIncrement;
-  EXPECT_EQ(sine.NextSample(0), std::sin(kTwoPi - 0.5 * sine.mPhaseIncrement));
+  EXPECT_EQ(sine.NextSample(0), Dsp::Sin(kTwoPi - 0.5 * sine.mPhaseIncrement));
   EXPECT_GT(sine.mPhase, kTwoPi);
   EXPECT_EQ(sine.NextSample(0), 0.0);
   EXPECT_EQ(sine.mPhase, sine.mPhaseIncrement);  // restarted, not reduced by 2*pi
@@ -99,7 +100,7 @@ TEST(OscillatorWaveform, SquareIsRoundedTanhOfTheSine)
   {
     const double s = Step(sine);
     const double q = Step(square);
-    ASSERT_EQ(q, std::tanh(20.0 * s)) << "sample " << i;
+    ASSERT_EQ(q, Dsp::Tanh(20.0 * s)) << "sample " << i;
     low = std::min(low, q);
     high = std::max(high, q);
   }

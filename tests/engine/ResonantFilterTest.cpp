@@ -395,6 +395,20 @@ public:
   using ResonantFilter::DesignRun;
 };
 
+// Bit for bit, except that a NaN matches any NaN: its sign and payload are not part of the
+// result (the compiler may legally negate before or after a division that yields one).
+bool SameDesign(const Dsp::Cascade::Coefficients& a, const Dsp::Cascade::Coefficients& b)
+{
+  const double x[5] = {a.a1, a.a2, a.b0, a.b1, a.b2};
+  const double y[5] = {b.a1, b.a2, b.b0, b.b1, b.b2};
+  for (int i = 0; i < 5; ++i)
+  {
+    if (std::isnan(x[i]) && std::isnan(y[i])) continue;
+    if (std::memcmp(&x[i], &y[i], sizeof x[i]) != 0) return false;
+  }
+  return true;
+}
+
 TEST(ResonantFilterDesignRun, EqualsTheStageSetUpsBitForBit)
 {
   const double inf = std::numeric_limits<double>::infinity();
@@ -452,7 +466,7 @@ TEST(ResonantFilterDesignRun, EqualsTheStageSetUpsBitForBit)
           stage = &bs;
           break;
       }
-      EXPECT_EQ(std::memcmp(&sets[i], &stage->mStages[0].design, sizeof sets[i]), 0)
+      EXPECT_TRUE(SameDesign(sets[i], stage->mStages[0].design))
           << "frequency " << frequency[i] << ", q " << q[i];
     }
   }

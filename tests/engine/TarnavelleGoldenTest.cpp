@@ -5,9 +5,8 @@
 // every output sample and of the stage designs after every block must stay what the reference
 // implementation produced: any change of result, however small, shows here.
 //
-// The expected values belong to the C library the engine is built against (glibc natively,
-// mingw-w64's runtime in the Windows build): their sin, tanh, exp and pow round differently.
-// With another library only the determinism of the scenario is checked.
+// The expected values are the same for every build: the engine computes its own sin, tanh,
+// exp, pow and the rest from exact IEEE operations, so no C library enters the result.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
+#include "engine/Dsp/ExactMath.h"
 #include "engine/EngineChoices.h"
 #include "engine/Tarnavelle.h"
 
@@ -215,7 +215,7 @@ void FillInput(const Segment& s, int hostRate, int firstFrame, std::mt19937_64& 
       case Input::Sine:
       {
         const double phase = 2.0 * 3.141592653589793 * 220.0 * (firstFrame + i) / hostRate;
-        left = s.amplitude * std::sin(phase);
+        left = s.amplitude * Dsp::Sin(phase);  // the same bits on every platform
         right = (firstFrame + i) % 1000 < 500 ? left : -left;
         break;
       }
@@ -300,17 +300,12 @@ protected:
   ScopedCpuFlag mFlag{GetParam()};
 };
 
-// Reference hashes per C library: loop form -> {output, designs}. The two loop forms differ
-// only where the Direct Form II loops run (Butterworth mode, oversampling).
-#if defined(__GLIBC__)
-#define ZT_GOLDEN_HASHES 1
-constexpr Hashes kExpectedGeneric = {0x86ef9a1f8dc7400eull, 0xdc4d16318f0a5fd3ull};
-constexpr Hashes kExpectedTwoChannel = {0xe667aac3755b934dull, 0x79eba444e94a7df9ull};
-#elif defined(__MINGW64__)
-#define ZT_GOLDEN_HASHES 1
-constexpr Hashes kExpectedGeneric = {0x5f272ec24b98db49ull, 0xdc4d16318f0a5fd3ull};
-constexpr Hashes kExpectedTwoChannel = {0xb9017e2f2b759793ull, 0x79eba444e94a7df9ull};
-#endif
+// Reference hashes, loop form -> {output, designs}: one set for every build. The engine's
+// elementary functions are its own (engine/Dsp/ExactMath.h, exact IEEE operations only), so
+// glibc, mingw-w64's runtime and Apple's libm no longer decide its last bits. The two loop forms
+// differ only where the Direct Form II loops run (Butterworth mode, oversampling).
+constexpr Hashes kExpectedGeneric = {0x64c306bd58c7b0b5ull, 0x2c465f887d13b140ull};
+constexpr Hashes kExpectedTwoChannel = {0xdec7435ba60fe129ull, 0xc761ee41929adfe2ull};
 
 TEST_P(TarnavelleGolden, ScenarioKeepsItsHashes)
 {
@@ -318,12 +313,10 @@ TEST_P(TarnavelleGolden, ScenarioKeepsItsHashes)
   const Hashes again = RunScenario();
   EXPECT_EQ(got.output, again.output) << "the engine is not deterministic";
   EXPECT_EQ(got.designs, again.designs);
-#if defined(ZT_GOLDEN_HASHES)
   const Hashes& want = GetParam() ? kExpectedTwoChannel : kExpectedGeneric;
   EXPECT_EQ(got.output, want.output)
       << std::hex << "output hash 0x" << got.output << " (input seed 20240611)";
   EXPECT_EQ(got.designs, want.designs) << std::hex << "design hash 0x" << got.designs;
-#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(LoopForms, TarnavelleGolden, ::testing::Bool(),

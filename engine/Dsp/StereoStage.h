@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/Dsp/Cascade.h"
+#include "engine/Dsp/CascadeFilter.h"
+#include "engine/Dsp/Double2.h"
+
+namespace Dsp {
+
+// The Direct Form I history of one stage for both channels of a stereo pair in SSE2 lanes
+// (lane 0 left, lane 1 right), so that the pair runs through one stage as one vector. Each lane
+// sees exactly the operations of DirectForm1Step in the same order: the same bits.
+struct StereoStageState
+{
+  Double2 x1;
+  Double2 x2;
+  Double2 y1;
+  Double2 y2;
+
+  static StereoStageState Load(const CascadeFilter::StageState& left,
+                               const CascadeFilter::StageState& right)
+  {
+    return {Double2(left.x1, right.x1), Double2(left.x2, right.x2), Double2(left.y1, right.y1),
+            Double2(left.y2, right.y2)};
+  }
+
+  void Store(CascadeFilter::StageState& left, CascadeFilter::StageState& right) const
+  {
+    left = {x1.Lane0(), x2.Lane0(), y1.Lane0(), y2.Lane0()};
+    right = {x1.Lane1(), x2.Lane1(), y1.Lane1(), y2.Lane1()};
+  }
+};
+
+// [audio thread] DirectForm1Step for both channels at once.
+inline Double2 DirectForm1Step(const Cascade::Coefficients& c, StereoStageState& s, Double2 x)
+{
+  const Double2 y = Double2(c.b1) * s.x1 + Double2(c.b0) * x + Double2(c.b2) * s.x2 +
+                    Double2(c.a1) * s.y1 + Double2(c.a2) * s.y2;
+  s.x2 = s.x1;
+  s.x1 = x;
+  s.y2 = s.y1;
+  s.y1 = y;
+  return y;
+}
+
+}  // namespace Dsp

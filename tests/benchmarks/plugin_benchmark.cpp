@@ -1,0 +1,151 @@
+// The built plug-in bundle through the VST3 interfaces, as a DAW drives it: loaded through its
+// module entry points, set up for 48 kHz and 512-frame blocks of 32-bit stereo, and fed 60 s
+// of stereo noise block by block through IAudioProcessor::process with a process context. The
+// timed loop does nothing but the process calls: the input blocks point into the prepared noise
+// and the contexts are made beforehand.
+//
+// FullModulation: both envelope amounts and both LFO amounts at 100 %, 24 dB slope, saturation
+// and hiss on (their defaults); NoModulation: the same with the four amounts at 0.
+//
+// Counters: "time/frame" is the CPU time per stereo frame, "realtime" the seconds of audio
+// processed per second of CPU time.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "pluginterfaces/vst/ivstaudioprocessor.h"
+#include "pluginterfaces/vst/ivstprocesscontext.h"
+#include "tools/vst3host/CallLog.h"
+#include "tools/vst3host/Module.h"
+#include "tools/vst3host/ParameterChanges.h"
+#include "tools/vst3host/PluginInstance.h"
+#include "tools/vst3host/Renderer.h"
+
+namespace {
+
+using namespace Steinberg;
+
+constexpr double kSampleRate = 48000.0;
+constexpr std::int32_t kBlockFrames = 512;
+constexpr std::int64_t kSeconds = 60;
+constexpr std::uint32_t kNoiseSeed = 4242;
+
+// Parameter ids are the plug-in's parameter indices.
+constexpr Vst::ParamID kFilterSlope = 3, kCutoffEnvAmount = 6, kCutoffLfoAmount = 10,
+                       kResonanceEnvAmount = 13, kResonanceLfoAmount = 17, kAnalogSaturation = 18,
+                       kAnalogHiss = 19;
+
+struct Plugin
+{
+  vst3host::CallLog log;
+  std::shared_ptr<vst3host::Module> module;
+  std::unique_ptr<vst3host::PluginInstance> instance;
+};
+
+std::unique_ptr<Plugin> LoadPlugin(bool modulate, std::string& error)
+{
+  auto plugin = std::make_unique<Plugin>();
+  plugin->module = vst3host::Module::load(ZT_ZORVIK_BUNDLE, plugin->log, error);
+  if (!plugin->module) return nullptr;
+  plugin->instance =
+      vst3host::PluginInstance::create(plugin->module, plugin->module->classes()[0].cid, error);
+  if (!plugin->instance) return nullptr;
+  vst3host::PluginInstance& instance = *plugin->instance;
+  // Envelope amounts run -100..100 % (0 % at the middle), LFO amounts 0..100 %.
+  const double envelope = modulate ? 1.0 : 0.5;
+  const double lfo = modulate ? 1.0 : 0.0;
+  const std::vector<vst3host::ParamSetting> values = {
+      {kFilterSlope, 1.0},          {kAnalogSaturation, 1.0},        {kAnalogHiss, 1.0},
+      {kCutoffEnvAmount, envelope}, {kResonanceEnvAmount, envelope}, {kCutoffLfoAmount, lfo},
+      {kResonanceLfoAmount, lfo}};
+  if (!instance.setMainChannels(2, error) || !vst3host::applyParameters(instance, values, error))
+    return nullptr;
+  if (!instance.setupProcessing(kSampleRate, kBlockFrames, Vst::kSample32, error) ||
+      !instance.setActive(true, error) || !instance.setProcessing(true, error))
+    return nullptr;
+  return plugin;
+}
+
+void PluginBlocks(benchmark::State& state, bool modulate)
+{
+  std::string error;
+  auto plugin = LoadPlugin(modulate, error);
+  if (!plugin)
+  {
+    state.SkipWithError(("plug-in not loaded: " + error).c_str());
+    return;
+  }
+  vst3host::PluginInstance& instance = *plugin->instance;
+
+  const std::int64_t frames = static_cast<std::int64_t>(kSampleRate) * kSeconds;
+  std::mt19937 generator(kNoiseSeed);
+  std::uniform_real_distribution<float> uniform(-0.5f, 0.5f);
+  std::vector<float> noise[2];
+  for (auto& channel : noise)
+  {
+    channel.resize(static_cast<std::size_t>(frames));
+    for (float& s : channel) s = uniform(generator);
+  }
+  std::vector<float> output[2] = {std::vector<float>(kBlockFrames),
+                                  std::vector<float>(kBlockFrames)};
+
+  float* in[2] = {nullptr, nullptr};
+  float* out[2] = {output[0].data(), output[1].data()};
+  Vst::AudioBusBuffers inputBus{};
+  inputBus.numChannels = 2;
+  inputBus.channelBuffers32 = in;
+  Vst::AudioBusBuffers outputBus{};
+  outputBus.numChannels = 2;
+  outputBus.channelBuffers32 = out;
+  vst3host::ParameterChanges changes(1, 1);
+  Vst::ProcessData data{};
+  data.processMode = Vst::kRealtime;
+  data.symbolicSampleSize = Vst::kSample32;
+  data.numSamples = kBlockFrames;
+  data.numInputs = 1;
+  data.numOutputs = 1;
+  data.inputs = &inputBus;
+  data.outputs = &outputBus;
+  data.inputParameterChanges = &changes;
+  vst3host::Transport transport;
+  transport.tempo = 120.0;
+
+  std::vector<Vst::ProcessContext> contexts;  // one per block, made before the timing
+  for (std::int64_t pos = 0; pos + kBlockFrames <= frames; pos += kBlockFrames)
+    contexts.push_back(vst3host::makeProcessContext(transport, kSampleRate, pos));
+
+  std::int64_t processed = 0;
+  for (auto _ : state)
+  {
+    for (std::size_t block = 0; block < contexts.size(); ++block)
+    {
+      const std::int64_t pos = static_cast<std::int64_t>(block) * kBlockFrames;
+      in[0] = noise[0].data() + pos;
+      in[1] = noise[1].data() + pos;
+      data.processContext = &contexts[block];
+      if (instance.process(data) != kResultOk)
+      {
+        state.SkipWithError("process failed");
+        return;
+      }
+      processed += kBlockFrames;
+    }
+    benchmark::DoNotOptimize(output[0].data());
+  }
+
+  const double total = static_cast<double>(processed);
+  state.SetItemsProcessed(processed);
+  state.counters["time/frame"] =
+      benchmark::Counter(total, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["realtime"] = benchmark::Counter(total / kSampleRate, benchmark::Counter::kIsRate);
+}
+
+BENCHMARK_CAPTURE(PluginBlocks, FullModulation48k, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PluginBlocks, NoModulation48k, false)->Unit(benchmark::kMillisecond);
+
+}  // namespace
