@@ -21,8 +21,8 @@
     menu->DisplayText(i, title);
     NSString* text = [NSString stringWithUTF8String:title.Get()];
     if (!text) text = [NSString string];
-    const MacMenuItemSpec spec = MacMenuItemSpecOf(*entry);
-    switch (spec.kind)
+    const MacMenuItemLook look = MacMenuItemLookOf(*entry);
+    switch (look.kind)
     {
       case kMacMenuSubmenu:
       {
@@ -44,9 +44,9 @@
 #if IFX_MENU_ITEMS_NEED_TARGET
         [item setTarget:receiver];
 #endif
-        if (spec.indented) [item setIndentationLevel:1];
-        [item setState:spec.checked ? NSOnState : NSOffState];
-        [item setEnabled:spec.enabled ? YES : NO];
+        if (look.indented) [item setIndentationLevel:1];
+        [item setState:look.checked ? NSOnState : NSOffState];
+        [item setEnabled:look.enabled ? YES : NO];
         break;
       }
     }

@@ -2,23 +2,23 @@
 
 #include "IFx/Graphics/IPopupMenu.h"
 
-MacMenuItemSpec MacMenuItemSpecOf(const IPopupMenuEntry& entry)
+MacMenuItemLook MacMenuItemLookOf(const IPopupMenuEntry& entry)
 {
-  MacMenuItemSpec spec;
+  MacMenuItemLook look;
   if (entry.submenu)
   {
-    spec.kind = kMacMenuSubmenu;
-    return spec;
+    look.kind = kMacMenuSubmenu;
+    return look;
   }
   if (entry.flags & IPopupMenuEntry::kSeparator)
   {
-    spec.kind = kMacMenuSeparator;
-    return spec;
+    look.kind = kMacMenuSeparator;
+    return look;
   }
-  spec.indented = (entry.flags & IPopupMenuEntry::kTitle) != 0;
-  spec.checked = (entry.flags & IPopupMenuEntry::kChecked) != 0;
-  spec.enabled = (entry.flags & IPopupMenuEntry::kDisabled) == 0;
-  return spec;
+  look.indented = (entry.flags & IPopupMenuEntry::kTitle) != 0;
+  look.checked = (entry.flags & IPopupMenuEntry::kChecked) != 0;
+  look.enabled = (entry.flags & IPopupMenuEntry::kDisabled) == 0;
+  return look;
 }
 
 IPopupMenu* MacMenuAnswer(IPopupMenu* model, int32_t position)

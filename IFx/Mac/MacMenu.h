@@ -16,7 +16,7 @@ enum MacMenuItemKind : int32_t
   kMacMenuSeparator = 2,  // a separator line
 };
 
-struct MacMenuItemSpec
+struct MacMenuItemLook
 {
   MacMenuItemKind kind = kMacMenuCommand;
   bool indented = false;  // a title entry: indented one level, and still enabled
@@ -26,7 +26,7 @@ struct MacMenuItemSpec
 
 // [any thread] The native item for an entry: a submenu when it has one, else a separator when
 // flagged so, else a command item with the title, check-mark and disabled flags applied.
-MacMenuItemSpec MacMenuItemSpecOf(const IPopupMenuEntry& entry);
+MacMenuItemLook MacMenuItemLookOf(const IPopupMenuEntry& entry);
 
 // [UI thread] The answer to a closed menu: the model of the menu that held the chosen item (the
 // submenu's own model for a choice in a submenu) with its chosen index set to the item's

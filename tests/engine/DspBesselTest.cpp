@@ -42,7 +42,7 @@ struct RootList : Dsp::LayoutSpace<Size>
 {
 };
 
-Dsp::DesignSpec Spec(int order)
+Dsp::DesignSpec DesignArguments(int order)
 {
   Dsp::DesignSpec designSpec;
   designSpec.mOrder = order;
@@ -68,7 +68,7 @@ TEST(DspBessel, PolesMatchScipyOverTheTrustworthyOrders)
   {
     SCOPED_TRACE("order " + std::to_string(c.order));
     BesselLayout layout;
-    ASSERT_TRUE(layout.DesignPrototype(Spec(c.order)));
+    ASSERT_TRUE(layout.DesignPrototype(DesignArguments(c.order)));
     ASSERT_EQ(layout.mPoles->mCount, c.order);
     ASSERT_EQ(layout.mZeros->mCount, c.order);
     const double tolerance = c.order <= 10 ? 1e-11 : 1e-5;
@@ -88,7 +88,7 @@ TEST(DspBessel, LowPassPassesDcThroughTheLoop)
   {
     SCOPED_TRACE("order " + std::to_string(order));
     DesignedFilter<Dsp::Bessel, Dsp::LowPass, 8> filter;
-    Dsp::DesignSpec designSpec = Spec(order);
+    Dsp::DesignSpec designSpec = DesignArguments(order);
     designSpec.mCutoffFrequency = 0.1;
     filter.Design(designSpec);
     ASSERT_EQ(filter.mStageCount, (order + 1) / 2);
@@ -159,7 +159,7 @@ TEST(DspBessel, HighOrdersGiveFinitePolesAndReportUnstableDesigns)
   {
     SCOPED_TRACE("order " + std::to_string(n));
     BesselLayout layout;
-    const bool designed = layout.DesignPrototype(Spec(n));
+    const bool designed = layout.DesignPrototype(DesignArguments(n));
     ASSERT_EQ(layout.mPoles->mCount, n);
     bool leftHalfPlane = true;
     std::complex<double> sum(0.0, 0.0);
@@ -190,7 +190,7 @@ TEST(DspBessel, OrdersThatDoNotFitAreRefused)
   {
     SCOPED_TRACE("order " + std::to_string(c.order));
     BesselLayout layout;
-    EXPECT_EQ(layout.DesignPrototype(Spec(c.order)), c.designed);
+    EXPECT_EQ(layout.DesignPrototype(DesignArguments(c.order)), c.designed);
     EXPECT_EQ(layout.mPoles->mCount, c.count);
     EXPECT_EQ(layout.mZeros->mCount, c.count);
     EXPECT_EQ(layout.mNormalGain, 1.0);
@@ -198,7 +198,7 @@ TEST(DspBessel, OrdersThatDoNotFitAreRefused)
   struct Small : Dsp::Bessel, Dsp::LayoutSpace<4>
   {
   } small;
-  EXPECT_FALSE(small.DesignPrototype(Spec(5)));
+  EXPECT_FALSE(small.DesignPrototype(DesignArguments(5)));
   EXPECT_EQ(small.mPoles->mCount, 0);
 }
 

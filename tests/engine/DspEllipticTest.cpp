@@ -48,7 +48,7 @@ struct EllipticLayout : Dsp::Elliptic, Dsp::LayoutSpace<kMaxTestOrder>
 static_assert(std::is_same_v<decltype(&Dsp::Elliptic::mZeros), Dsp::ComplexList * Dsp::Layout::*>,
               "Elliptic::mZeros is the inherited layout list");
 
-Dsp::DesignSpec Spec(int order, double rippleDb, double rollOff)
+Dsp::DesignSpec DesignArguments(int order, double rippleDb, double rollOff)
 {
   Dsp::DesignSpec designSpec;
   designSpec.mOrder = order;
@@ -78,7 +78,7 @@ TEST(DspElliptic, IntegralAndEllipticSineMatchScipy)
     SCOPED_TRACE("roll-off " + std::to_string(c.rollOff) + " at " + std::to_string(c.fraction) +
                  " K");
     EllipticLayout layout;
-    ASSERT_TRUE(layout.DesignPrototype(Spec(3, 1.0, c.rollOff)));  // sets mK and mKprime
+    ASSERT_TRUE(layout.DesignPrototype(DesignArguments(3, 1.0, c.rollOff)));  // sets mK and mKprime
     const double k = 1.0 / (1.0 + c.rollOff);
     const double sn =
         layout.SnSeries(c.fraction * layout.mK) * 2.0 * dsp_test::kPi / (k * layout.mK);
@@ -92,7 +92,7 @@ TEST(DspElliptic, PrototypesMatchScipyEllipap)
   {
     SCOPED_TRACE(CaseName(c.order, c.rippleDb, c.rollOff));
     EllipticLayout layout;
-    ASSERT_TRUE(layout.DesignPrototype(Spec(c.order, c.rippleDb, c.rollOff)));
+    ASSERT_TRUE(layout.DesignPrototype(DesignArguments(c.order, c.rippleDb, c.rollOff)));
     ASSERT_EQ(layout.mPoles->mCount, c.order);
     ASSERT_EQ(layout.mZeros->mCount, c.order);
     EXPECT_LE(SetDistance(Points(*layout.mPoles), Points(c.poles, c.order)), kPoleTolerance);
@@ -132,7 +132,7 @@ TEST(DspElliptic, DigitalLowPassKeepsRippleAndStopBand)
   {
     SCOPED_TRACE(CaseName(c.order, c.rippleDb, c.rollOff));
     DesignedFilter<Dsp::Elliptic, Dsp::LowPass, kMaxTestOrder> filter;
-    Dsp::DesignSpec designSpec = Spec(c.order, c.rippleDb, c.rollOff);
+    Dsp::DesignSpec designSpec = DesignArguments(c.order, c.rippleDb, c.rollOff);
     designSpec.mCutoffFrequency = kCutoff;
     filter.Design(designSpec);
     auto db = [&](double f) {
@@ -205,7 +205,7 @@ TEST(DspElliptic, DivergentOrMeaninglessDesignsFailWithNaNPoles)
   {
     SCOPED_TRACE(c.name);
     EllipticLayout layout;
-    EXPECT_FALSE(layout.DesignPrototype(Spec(c.order, c.rippleDb, c.rollOff)));
+    EXPECT_FALSE(layout.DesignPrototype(DesignArguments(c.order, c.rippleDb, c.rollOff)));
     ASSERT_EQ(layout.mPoles->mCount, c.order);
     EXPECT_TRUE(AllNaN(*layout.mPoles));
   }
@@ -244,12 +244,12 @@ TEST(DspElliptic, OrdersThatDoNotFitAreRefused)
   {
     SCOPED_TRACE("order " + std::to_string(c.order));
     Big layout;
-    EXPECT_EQ(layout.DesignPrototype(Spec(c.order, 1.0, 0.5)), c.designed);
+    EXPECT_EQ(layout.DesignPrototype(DesignArguments(c.order, 1.0, 0.5)), c.designed);
     EXPECT_EQ(layout.mPoles->mCount, c.designed ? c.order : 0);
     EXPECT_EQ(layout.mZeros->mCount, c.designed ? c.order : 0);
   }
   EllipticLayout small;  // holds 20 points
-  EXPECT_FALSE(small.DesignPrototype(Spec(21, 1.0, 0.5)));
+  EXPECT_FALSE(small.DesignPrototype(DesignArguments(21, 1.0, 0.5)));
   EXPECT_EQ(small.mPoles->mCount, 0);
   EXPECT_EQ(small.mNormalGain, 1.0);
 }

@@ -46,7 +46,7 @@ constexpr double kMeasureTolerance = 1e-9;
 constexpr int kMaxOrder = 8;
 constexpr int kMaxBandStopPoles = 8;  // band-stop designs up to order 4
 
-Dsp::DesignSpec Spec(int order, double cutoff, double rippleDb, double gainDb)
+Dsp::DesignSpec DesignArguments(int order, double cutoff, double rippleDb, double gainDb)
 {
   Dsp::DesignSpec designSpec;
   designSpec.mOrder = order;
@@ -82,7 +82,7 @@ TEST(DspChebyI, PrototypeAndLowPassMatchScipy)
   {
     SCOPED_TRACE("order " + std::to_string(c.order) + " ripple " + std::to_string(c.rippleDb));
     DesignedFilter<Dsp::ChebyI, Dsp::LowPass, kMaxOrder> filter;
-    filter.Design(Spec(c.order, c.cutoff, c.rippleDb, 0.0));
+    filter.Design(DesignArguments(c.order, c.cutoff, c.rippleDb, 0.0));
 
     const Dsp::Layout& analog = filter.mAnalog;
     ASSERT_EQ(analog.mPoles->mCount, c.order);
@@ -120,7 +120,7 @@ TEST(DspShelfPrototypes, GainsAtDcCornerAndNyquistThroughTheLoop)
     DesignedFilter<Dsp::ChebyIIShelf, Dsp::LowPass, kMaxOrder> chebyII;
     Dsp::CascadeFilter* filters[] = {&butter, &chebyI, &chebyII};
     const Dsp::Layout* analogs[] = {&butter.mAnalog, &chebyI.mAnalog, &chebyII.mAnalog};
-    const Dsp::DesignSpec designSpec = Spec(c.order, kCutoff, c.rippleDb, c.gainDb);
+    const Dsp::DesignSpec designSpec = DesignArguments(c.order, kCutoff, c.rippleDb, c.gainDb);
     butter.Design(designSpec);
     chebyI.Design(designSpec);
     chebyII.Design(designSpec);
@@ -147,7 +147,7 @@ TEST(DspShelfPrototypes, ButterworthShelfWithoutGainPutsEachZeroOnItsPole)
   {
   };
   Analog analog;
-  analog.DesignPrototype(Spec(5, 0.0, 0.0, 0.0));
+  analog.DesignPrototype(DesignArguments(5, 0.0, 0.0, 0.0));
   ASSERT_EQ(analog.mZeros->mCount, 5);
   for (int i = 0; i < 5; ++i)
   {
@@ -177,7 +177,7 @@ TEST(DspShelfPrototypes, ChebyshevIShelfWithoutGainOrRippleIsFlat)
   {
     SCOPED_TRACE(c.name);
     DesignedFilter<Dsp::ChebyIShelf, Dsp::LowPass, kMaxOrder> filter;
-    filter.Design(Spec(c.order, kCutoff, c.rippleDb, c.gainDb));
+    filter.Design(DesignArguments(c.order, kCutoff, c.rippleDb, c.gainDb));
     const Dsp::Layout& analog = filter.mAnalog;
     ASSERT_EQ(analog.mPoles->mCount, c.order);
     for (int i = 0; i < c.order; ++i)
@@ -216,7 +216,7 @@ TEST(DspFurtherPrototypes, OrderZeroIsEmptyAndLargeOrdersStayInTheLayout)
   {
     SCOPED_TRACE("order " + std::to_string(order));
     Layouts l;
-    const Dsp::DesignSpec designSpec = Spec(order, 0.1, 1.0, 6.0);
+    const Dsp::DesignSpec designSpec = DesignArguments(order, 0.1, 1.0, 6.0);
     l.chebyI.DesignPrototype(designSpec);
     l.butterShelf.DesignPrototype(designSpec);
     l.chebyIShelf.DesignPrototype(designSpec);
@@ -258,7 +258,7 @@ TEST(DspBandStop, DesignsMatchScipyAndPassDcAndNyquistThroughTheLoop)
   for (const auto& c : kBandStops)
   {
     SCOPED_TRACE(c.name);
-    Dsp::DesignSpec designSpec = Spec(c.order, 0.0, c.parameter, 0.0);
+    Dsp::DesignSpec designSpec = DesignArguments(c.order, 0.0, c.parameter, 0.0);
     designSpec.mStopBandDb = c.parameter;
     designSpec.mCenterFrequency = c.centre;
     designSpec.mBandWidth = c.width;
@@ -313,7 +313,7 @@ TEST(DspBandStop, DesignsMatchScipyAndPassDcAndNyquistThroughTheLoop)
 TEST(DspBandStop, DesignZerosIsTheNotchPairOfTheTransformedZeros)
 {
   BandStopFilter<Dsp::Butter> transformed;
-  Dsp::DesignSpec designSpec = Spec(3, 0.0, 0.0, 0.0);
+  Dsp::DesignSpec designSpec = DesignArguments(3, 0.0, 0.0, 0.0);
   designSpec.mCenterFrequency = 0.12;
   designSpec.mBandWidth = 0.03;
   transformed.Design(designSpec);
@@ -345,7 +345,7 @@ TEST(DspBandStop, NeverWritesPastTheDigitalList)
   struct Digital : Dsp::LayoutSpace<4>
   {
   } digital;
-  Dsp::DesignSpec designSpec = Spec(6, 0.0, 0.0, 0.0);
+  Dsp::DesignSpec designSpec = DesignArguments(6, 0.0, 0.0, 0.0);
   designSpec.mCenterFrequency = 0.2;
   designSpec.mBandWidth = 0.05;
   analog.DesignPrototype(designSpec);

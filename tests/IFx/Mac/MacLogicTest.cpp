@@ -360,7 +360,7 @@ TEST(MacMenu, ItemKindsFlagsTitlesAndAnswers)
   for (int32_t i = 0; i < menu.NItems(); ++i)
   {
     SCOPED_TRACE(i);
-    const MacMenuItemSpec s = MacMenuItemSpecOf(*menu.GetItem(i));
+    const MacMenuItemLook s = MacMenuItemLookOf(*menu.GetItem(i));
     EXPECT_EQ(s.kind, kExpected[i].kind);
     EXPECT_EQ(s.indented, kExpected[i].indented);
     EXPECT_EQ(s.checked, kExpected[i].checked);
