@@ -555,39 +555,60 @@ int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign
   double input[2 * kMaxRunFrames];
   std::copy(frames, frames + 2 * count, input);
 
-  // Histories, coefficients and generator words are worked on in locals, so that the
-  // recursions stay in registers instead of going through memory the samples might share. The
-  // stereo pair goes through every step as one SSE2 vector (lane 0 left, lane 1 right), with
-  // the scalar operations per lane: the same bits.
+  // Histories and generator words are worked on in locals, so that the recursions stay in
+  // registers instead of going through memory the samples might share. The stereo pair goes
+  // through every step as one SSE2 vector (lane 0 left, lane 1 right), with the scalar
+  // operations per lane: the same bits.
   if (filtering)
   {
-    Dsp::Cascade::Coefficients first = current[0];
-    Dsp::Cascade::Coefficients second = current[1];
+    // The sets each frame uses, with each coefficient in both lanes: [0] and [1] the passes'
+    // sets before the run, [2 + i] the set frame i takes into both passes.
+    alignas(16) Dsp::StereoCoefficients paired[2 + kMaxRunFrames];
+    paired[0] = Dsp::StereoCoefficients::Of(current[0]);
+    paired[1] = Dsp::StereoCoefficients::Of(current[1]);
+    int last = -1;  // the last frame that redesigns
+    for (int i = 0; i < count; ++i)
+    {
+      if (!redesign[i]) continue;
+      paired[2 + i] = Dsp::StereoCoefficients::Of(sets[i]);
+      last = i;
+    }
     Dsp::StereoStageState state[2] = {
         Dsp::StereoStageState::Load(histories[0][0], histories[0][1]),
         Dsp::StereoStageState::Load(histories[1][0], histories[1][1])};
-    for (int i = 0; i < count; ++i)
-    {
-      if (redesign[i])
+    auto run = [&](auto bothPasses) {
+      Dsp::StereoStageState first = state[0];
+      Dsp::StereoStageState second = state[1];
+      const Dsp::StereoCoefficients* firstSet = &paired[0];
+      const Dsp::StereoCoefficients* secondSet = &paired[1];
+      for (int i = 0; i < count; ++i)
       {
-        first = sets[i];
-        second = sets[i];
+        if (redesign[i]) firstSet = secondSet = &paired[2 + i];
+        double* frame = frames + 2 * i;
+        Dsp::Double2 pair = Dsp::DirectForm1Step(*firstSet, first, Dsp::Double2::Load(frame));
+        if constexpr (decltype(bothPasses)::value)
+          pair = Dsp::DirectForm1Step(*secondSet, second, pair);
+        pair.Store(frame);
       }
-      double* frame = frames + 2 * i;
-      Dsp::Double2 pair = Dsp::DirectForm1Step(first, state[0], Dsp::Double2::Load(frame));
-      if (secondPass) pair = Dsp::DirectForm1Step(second, state[1], pair);
-      pair.Store(frame);
-    }
+      state[0] = first;
+      state[1] = second;
+    };
+    if (secondPass)
+      run(std::true_type{});
+    else
+      run(std::false_type{});
     for (int pass = 0; pass < 2; ++pass) state[pass].Store(histories[pass][0], histories[pass][1]);
-    current[0] = first;
-    current[1] = second;
+    if (last >= 0)
+    {
+      current[0] = sets[last];
+      current[1] = sets[last];
+    }
   }
   bool finite = true;
   if (mSaturation)
   {
-    // The hiss words first (the generator is a serial chain of integer steps), then tanh and
-    // hiss for both channels of a frame at once.
-    double hiss[2 * kMaxRunFrames];
+    // The hiss words first (the generator is a serial chain of integer steps).
+    alignas(16) double hiss[2 * kMaxRunFrames];
     if (mHiss)
     {
       const double noiseLevel = mNoiseScale * kHissLevel;
@@ -602,17 +623,29 @@ int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign
       mNoiseA = a;
       mNoiseB = b;
     }
+    else
+    {
+      std::fill(hiss, hiss + 2 * count, 0.0);
+    }
+
+    // The driven samples, and whether all of them are small enough for tanh's polynomial
+    // alone (the common case at moderate levels: no branch and no exponential in the loop).
     const Dsp::Double2 drive(mDrive);
-    const Dsp::Double2 compensation(mDriveCompensation);
+    const Dsp::Double2 limit(Dsp::kTanhSmallArgument);
+    bool allSmall = true;
     for (int i = 0; i < count; ++i)
     {
       double* frame = frames + 2 * i;
-      Dsp::Double2 pair = Dsp::Tanh(drive * Dsp::Double2::Load(frame)) * compensation;
-      if (mHiss) pair = pair + Dsp::Double2::Load(hiss + 2 * i);
-      pair.Store(frame);
+      const Dsp::Double2 driven = drive * Dsp::Double2::Load(frame);
+      driven.Store(frame);
+      allSmall = allSmall && !Dsp::Any(Dsp::Not(Dsp::Abs(driven) <= limit));
     }
 
-    // DC blocker, both channels at once (OnePoleFilter::Process per lane).
+    // tanh and hiss, then the DC blocker (OnePoleFilter::Process per lane), both channels at
+    // once. The blocker's recursion runs beside the next frames' tanh. With hiss off the
+    // saturated value is used as it is (adding +0 would turn -0 into +0).
+    const bool hissOn = mHiss;
+    const Dsp::Double2 compensation(mDriveCompensation);
     const Dsp::Double2 b0(mDcBlocker.mB0);
     const Dsp::Double2 b1(mDcBlocker.mB1);
     const Dsp::Double2 a1(mDcBlocker.mA1);
@@ -621,16 +654,24 @@ int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign
     Dsp::Double2 lastOutput(mDcBlocker.mChannels[0].mLastOutput,
                             mDcBlocker.mChannels[1].mLastOutput);
     Dsp::Double2 sum(0.0);  // stays finite while every output is
-    for (int i = 0; i < count; ++i)
-    {
-      double* frame = frames + 2 * i;
-      const Dsp::Double2 x = Dsp::Double2::Load(frame) + offset;
-      const Dsp::Double2 y = b1 * lastInput + b0 * x + a1 * lastOutput;
-      lastInput = x;
-      lastOutput = y;
-      y.Store(frame);
-      sum = sum + y * Dsp::Double2(0.0);
-    }
+    auto saturate = [&](auto tanh) {
+      for (int i = 0; i < count; ++i)
+      {
+        double* frame = frames + 2 * i;
+        Dsp::Double2 pair = tanh(Dsp::Double2::Load(frame)) * compensation;
+        if (hissOn) pair = pair + Dsp::Double2::Load(hiss + 2 * i);
+        const Dsp::Double2 x = pair + offset;
+        const Dsp::Double2 y = b1 * lastInput + b0 * x + a1 * lastOutput;
+        lastInput = x;
+        lastOutput = y;
+        y.Store(frame);
+        sum = sum + y * Dsp::Double2(0.0);
+      }
+    };
+    if (allSmall)
+      saturate([](Dsp::Double2 x) { return Dsp::TanhOfSmall(x); });
+    else
+      saturate([](Dsp::Double2 x) { return Dsp::TanhUnbranched(x); });
     mDcBlocker.mChannels[0] = {lastInput.Lane0(), lastOutput.Lane0()};
     mDcBlocker.mChannels[1] = {lastInput.Lane1(), lastOutput.Lane1()};
     finite = sum.Lane0() == 0.0 && sum.Lane1() == 0.0;

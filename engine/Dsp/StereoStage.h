@@ -30,11 +30,38 @@ struct StereoStageState
   }
 };
 
+// One stage's coefficients with each value in both lanes: a loop then multiplies straight from
+// memory (SSE2 has no broadcast load) and keeps the histories in registers.
+struct alignas(16) StereoCoefficients
+{
+  Double2 a1;
+  Double2 a2;
+  Double2 b0;
+  Double2 b1;
+  Double2 b2;
+
+  static StereoCoefficients Of(const Cascade::Coefficients& c)
+  {
+    return {Double2(c.a1), Double2(c.a2), Double2(c.b0), Double2(c.b1), Double2(c.b2)};
+  }
+};
+
 // [audio thread] DirectForm1Step for both channels at once.
 inline Double2 DirectForm1Step(const Cascade::Coefficients& c, StereoStageState& s, Double2 x)
 {
   const Double2 y = Double2(c.b1) * s.x1 + Double2(c.b0) * x + Double2(c.b2) * s.x2 +
                     Double2(c.a1) * s.y1 + Double2(c.a2) * s.y2;
+  s.x2 = s.x1;
+  s.x1 = x;
+  s.y2 = s.y1;
+  s.y1 = y;
+  return y;
+}
+
+// [audio thread] The same step with coefficients in both lanes.
+inline Double2 DirectForm1Step(const StereoCoefficients& c, StereoStageState& s, Double2 x)
+{
+  const Double2 y = c.b1 * s.x1 + c.b0 * x + c.b2 * s.x2 + c.a1 * s.y1 + c.a2 * s.y2;
   s.x2 = s.x1;
   s.x1 = x;
   s.y2 = s.y1;

@@ -136,6 +136,31 @@ TEST(ExactMath, TwoLaneFormGivesTheScalarBits)
   }
 }
 
+TEST(ExactMath, TanhLoopFormsGiveTanhBits)
+{
+  // The saturation loops choose between the polynomial alone (every argument of a run within
+  // kTanhSmallArgument) and both parts without a branch; each must give Tanh's bits, in either
+  // lane and with the other lane anywhere.
+  for (const Case& a : kCases)
+  {
+    if (std::strcmp(a.function, "tanh") != 0) continue;
+    for (const Case& b : kCases)
+    {
+      if (std::strcmp(b.function, "tanh") != 0) continue;
+      const Dsp::Double2 pair(a.x, b.x);
+      const Dsp::Double2 both = Dsp::TanhUnbranched(pair);
+      ASSERT_TRUE(SameBits(both.Lane0(), Dsp::Tanh(a.x))) << std::hexfloat << a.x << " " << b.x;
+      ASSERT_TRUE(SameBits(both.Lane1(), Dsp::Tanh(b.x))) << std::hexfloat << a.x << " " << b.x;
+      if (!(std::fabs(a.x) <= Dsp::kTanhSmallArgument && std::fabs(b.x) <= Dsp::kTanhSmallArgument))
+        continue;
+      const Dsp::Double2 small = Dsp::TanhOfSmall(pair);
+      ASSERT_TRUE(SameBits(small.Lane0(), Dsp::Tanh(a.x))) << std::hexfloat << a.x;
+      ASSERT_TRUE(SameBits(small.Lane1(), Dsp::Tanh(b.x))) << std::hexfloat << b.x;
+      ASSERT_TRUE(SameBits(Dsp::TanhOfSmall(a.x), Dsp::Tanh(a.x))) << std::hexfloat << a.x;
+    }
+  }
+}
+
 TEST(ExactMath, TanhSaturatesToExactlyOne)
 {
   // From the first double whose tanh rounds to 1 on, every argument gives exactly +-1;
