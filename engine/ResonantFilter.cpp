@@ -87,12 +87,11 @@ inline Dsp::Cascade::Coefficients RbjSet(double frequency, double q)
 
 // Two frames' designs at once, lane 0 into `first`, lane 1 into `second`.
 template <int Type>
-inline void RbjSetPair(Dsp::Double2 frequency, Dsp::Double2 q, Dsp::Cascade::Coefficients& first,
-                       Dsp::Cascade::Coefficients& second)
+inline void RbjSetPair(Dsp::Double2 frequency, Dsp::Double2 q, Dsp::StereoCoefficients& first,
+                       Dsp::StereoCoefficients& second)
 {
   const RbjDesign<Type, Dsp::Double2> d = RbjSetOf<Type>(frequency, q);
-  first = {d.a1.Lane0(), d.a2.Lane0(), d.b0.Lane0(), d.b1.Lane0(), d.b2.Lane0()};
-  second = {d.a1.Lane1(), d.a2.Lane1(), d.b0.Lane1(), d.b1.Lane1(), d.b2.Lane1()};
+  Dsp::StereoCoefficients::OfLanes(d.a1, d.a2, d.b0, d.b1, d.b2, first, second);
 }
 
 // tanh saturation of one sample, then the hiss when it is on: white noise from an add/xor
@@ -427,8 +426,39 @@ void ResonantFilter::ActiveDesigns(Dsp::Cascade::Coefficients sets[2])
   }
 }
 
+bool ResonantFilter::RequestRun(int count, const double* cutoff, const double* resonance,
+                                double baseCutoff, double baseResonance, bool* redesign,
+                                double* frequency, double* q)
+{
+  // Per frame, RequestCoefficients after the cutoff is set (when it differs from its base),
+  // then again after the resonance is set (when that differs): a cutoff request alone takes
+  // the resonance of the frame before.
+  double previousResonance = mResonance;
+  int last = -1;
+  for (int i = 0; i < count; ++i)
+  {
+    const bool cutoffRequest = cutoff[i] != baseCutoff;  // true for NaN as well
+    const bool resonanceRequest = resonance[i] != baseResonance;
+    redesign[i] = cutoffRequest || resonanceRequest;
+    frequency[i] = cutoff[i] > kMaxDesignFrequency ? kMaxDesignFrequency : cutoff[i];
+    q[i] = (resonanceRequest ? resonance[i] : previousResonance) * kQPerResonance + kMinQ;
+    previousResonance = resonance[i];
+    last = redesign[i] ? i : last;
+  }
+  if (count > 0)
+  {
+    mCutoff = cutoff[count - 1];
+    mResonance = resonance[count - 1];
+  }
+  if (last < 0) return false;
+  mPendingFrequency = frequency[last];
+  mPendingQ = q[last];
+  mStaleStages = kAllStagesStale;
+  return true;
+}
+
 void ResonantFilter::DesignRun(int count, const bool* redesign, const double* frequency,
-                               const double* q, Dsp::Cascade::Coefficients* sets) const
+                               const double* q, Dsp::StereoCoefficients* sets) const
 {
   // The frames that redesign, two at a time in SSE2 lanes (the designs are independent).
   auto run = [&](auto type) {
@@ -446,7 +476,8 @@ void ResonantFilter::DesignRun(int count, const bool* redesign, const double* fr
                         Dsp::Double2(q[pending], q[i]), sets[pending], sets[i]);
       pending = -1;
     }
-    if (pending >= 0) sets[pending] = RbjSet<kType>(frequency[pending], q[pending]);
+    if (pending >= 0)
+      sets[pending] = Dsp::StereoCoefficients::Of(RbjSet<kType>(frequency[pending], q[pending]));
   };
   switch (mType)
   {
@@ -490,7 +521,7 @@ bool ResonantFilter::ActiveHistories(Dsp::CascadeFilter::StageState* histories[2
 }
 
 int ResonantFilter::FilterRbjFrames(double* frames, int count, const bool* redesign,
-                                    const Dsp::Cascade::Coefficients* sets,
+                                    const Dsp::StereoCoefficients* sets,
                                     Dsp::Cascade::Coefficients current[2])
 {
   Dsp::CascadeFilter::StageState* histories[2] = {nullptr, nullptr};
@@ -503,8 +534,8 @@ int ResonantFilter::FilterRbjFrames(double* frames, int count, const bool* redes
     {
       if (redesign[i])
       {
-        current[0] = sets[i];
-        current[1] = sets[i];
+        current[0] = sets[i].Set();
+        current[1] = current[0];
       }
       frame[0] = DirectForm1Step(current[0], histories[0][0], frame[0]);
       frame[1] = DirectForm1Step(current[0], histories[0][1], frame[1]);
@@ -527,7 +558,7 @@ int ResonantFilter::FilterRbjFrames(double* frames, int count, const bool* redes
 }
 
 int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign,
-                                 const Dsp::Cascade::Coefficients* sets,
+                                 const Dsp::StereoCoefficients* sets,
                                  Dsp::Cascade::Coefficients current[2])
 {
   if (count > kMaxRunFrames) return FilterRbjFrames(frames, count, redesign, sets, current);
@@ -559,92 +590,94 @@ int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign
   // registers instead of going through memory the samples might share. The stereo pair goes
   // through every step as one SSE2 vector (lane 0 left, lane 1 right), with the scalar
   // operations per lane: the same bits.
+  //
+  // First loop: the passes, the hiss words and the drive. The three recursions (two stages and
+  // the generator) are independent chains, so they run side by side within one loop. Frame i
+  // takes sets[i] into both passes when it redesigns.
+  const Dsp::StereoCoefficients before[2] = {Dsp::StereoCoefficients::Of(current[0]),
+                                             Dsp::StereoCoefficients::Of(current[1])};
+  int last = -1;  // the last frame that redesigns
+  Dsp::StereoStageState state[2] = {};
   if (filtering)
   {
-    // The sets each frame uses, with each coefficient in both lanes: [0] and [1] the passes'
-    // sets before the run, [2 + i] the set frame i takes into both passes.
-    alignas(16) Dsp::StereoCoefficients paired[2 + kMaxRunFrames];
-    paired[0] = Dsp::StereoCoefficients::Of(current[0]);
-    paired[1] = Dsp::StereoCoefficients::Of(current[1]);
-    int last = -1;  // the last frame that redesigns
-    for (int i = 0; i < count; ++i)
-    {
-      if (!redesign[i]) continue;
-      paired[2 + i] = Dsp::StereoCoefficients::Of(sets[i]);
-      last = i;
-    }
-    Dsp::StereoStageState state[2] = {
-        Dsp::StereoStageState::Load(histories[0][0], histories[0][1]),
-        Dsp::StereoStageState::Load(histories[1][0], histories[1][1])};
-    auto run = [&](auto bothPasses) {
-      Dsp::StereoStageState first = state[0];
-      Dsp::StereoStageState second = state[1];
-      const Dsp::StereoCoefficients* firstSet = &paired[0];
-      const Dsp::StereoCoefficients* secondSet = &paired[1];
-      for (int i = 0; i < count; ++i)
-      {
-        if (redesign[i]) firstSet = secondSet = &paired[2 + i];
-        double* frame = frames + 2 * i;
-        Dsp::Double2 pair = Dsp::DirectForm1Step(*firstSet, first, Dsp::Double2::Load(frame));
-        if constexpr (decltype(bothPasses)::value)
-          pair = Dsp::DirectForm1Step(*secondSet, second, pair);
-        pair.Store(frame);
-      }
-      state[0] = first;
-      state[1] = second;
-    };
-    if (secondPass)
-      run(std::true_type{});
-    else
-      run(std::false_type{});
-    for (int pass = 0; pass < 2; ++pass) state[pass].Store(histories[pass][0], histories[pass][1]);
-    if (last >= 0)
-    {
-      current[0] = sets[last];
-      current[1] = sets[last];
-    }
+    for (int pass = 0; pass < 2; ++pass)
+      state[pass] = Dsp::StereoStageState::Load(histories[pass][0], histories[pass][1]);
   }
-  bool finite = true;
-  if (mSaturation)
-  {
-    // The hiss words first (the generator is a serial chain of integer steps).
-    alignas(16) double hiss[2 * kMaxRunFrames];
-    if (mHiss)
-    {
-      const double noiseLevel = mNoiseScale * kHissLevel;
-      std::uint32_t a = mNoiseA;
-      std::uint32_t b = mNoiseB;
-      for (int i = 0; i < 2 * count; ++i)
-      {
-        hiss[i] = noiseLevel * static_cast<std::int32_t>(b);
-        a = a ^ b;
-        b = a + b;
-      }
-      mNoiseA = a;
-      mNoiseB = b;
-    }
-    else
-    {
-      std::fill(hiss, hiss + 2 * count, 0.0);
-    }
-
-    // The driven samples, and whether all of them are small enough for tanh's polynomial
-    // alone (the common case at moderate levels: no branch and no exponential in the loop).
-    const Dsp::Double2 drive(mDrive);
-    const Dsp::Double2 limit(Dsp::kTanhSmallArgument);
-    bool allSmall = true;
+  const bool saturate = mSaturation;
+  const bool hissOn = saturate && mHiss;
+  const Dsp::Double2 drive(mDrive);
+  const Dsp::Double2 limit(Dsp::kTanhSmallArgument);
+  const double noiseLevel = mNoiseScale * kHissLevel;
+  alignas(16) double hiss[2 * kMaxRunFrames];
+  // Whether every driven sample is small enough for tanh's polynomial alone (the common case at
+  // moderate levels: no branch and no exponential in the saturation loop).
+  Dsp::Double2Mask small = Dsp::Double2(0.0) == Dsp::Double2(0.0);
+  auto firstLoop = [&](auto passes) {
+    constexpr int kPasses = decltype(passes)::value;
+    Dsp::StereoStageState first = state[0];
+    Dsp::StereoStageState second = state[1];
+    const Dsp::StereoCoefficients* firstSet = &before[0];
+    const Dsp::StereoCoefficients* secondSet = &before[1];
+    std::uint32_t a = mNoiseA;
+    std::uint32_t b = mNoiseB;
     for (int i = 0; i < count; ++i)
     {
       double* frame = frames + 2 * i;
-      const Dsp::Double2 driven = drive * Dsp::Double2::Load(frame);
-      driven.Store(frame);
-      allSmall = allSmall && !Dsp::Any(Dsp::Not(Dsp::Abs(driven) <= limit));
+      Dsp::Double2 pair = Dsp::Double2::Load(frame);
+      if constexpr (kPasses >= 1)
+      {
+        if (redesign[i])
+        {
+          firstSet = secondSet = &sets[i];
+          last = i;
+        }
+        pair = Dsp::DirectForm1Step(*firstSet, first, pair);
+      }
+      if constexpr (kPasses >= 2) pair = Dsp::DirectForm1Step(*secondSet, second, pair);
+      if (saturate)
+      {
+        if (hissOn)
+        {
+          // The word before each step is the sample (left, then right).
+          hiss[2 * i] = noiseLevel * static_cast<std::int32_t>(b);
+          a = a ^ b;
+          b = a + b;
+          hiss[2 * i + 1] = noiseLevel * static_cast<std::int32_t>(b);
+          a = a ^ b;
+          b = a + b;
+        }
+        pair = drive * pair;
+        small = Dsp::And(small, Dsp::Abs(pair) <= limit);
+      }
+      pair.Store(frame);
     }
+    state[0] = first;
+    state[1] = second;
+    mNoiseA = a;
+    mNoiseB = b;
+  };
+  if (!filtering)
+    firstLoop(std::integral_constant<int, 0>{});
+  else if (secondPass)
+    firstLoop(std::integral_constant<int, 2>{});
+  else
+    firstLoop(std::integral_constant<int, 1>{});
+  if (filtering)
+  {
+    for (int pass = 0; pass < 2; ++pass) state[pass].Store(histories[pass][0], histories[pass][1]);
+    if (last >= 0)
+    {
+      current[0] = sets[last].Set();
+      current[1] = current[0];
+    }
+  }
 
+  bool finite = true;
+  if (saturate)
+  {
     // tanh and hiss, then the DC blocker (OnePoleFilter::Process per lane), both channels at
     // once. The blocker's recursion runs beside the next frames' tanh. With hiss off the
     // saturated value is used as it is (adding +0 would turn -0 into +0).
-    const bool hissOn = mHiss;
     const Dsp::Double2 compensation(mDriveCompensation);
     const Dsp::Double2 b0(mDcBlocker.mB0);
     const Dsp::Double2 b1(mDcBlocker.mB1);
@@ -654,7 +687,7 @@ int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign
     Dsp::Double2 lastOutput(mDcBlocker.mChannels[0].mLastOutput,
                             mDcBlocker.mChannels[1].mLastOutput);
     Dsp::Double2 sum(0.0);  // stays finite while every output is
-    auto saturate = [&](auto tanh) {
+    auto saturateLoop = [&](auto tanh) {
       for (int i = 0; i < count; ++i)
       {
         double* frame = frames + 2 * i;
@@ -668,10 +701,10 @@ int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign
         sum = sum + y * Dsp::Double2(0.0);
       }
     };
-    if (allSmall)
-      saturate([](Dsp::Double2 x) { return Dsp::TanhOfSmall(x); });
+    if (!Dsp::Any(Dsp::Not(small)))
+      saturateLoop([](Dsp::Double2 x) { return Dsp::TanhOfSmall(x); });
     else
-      saturate([](Dsp::Double2 x) { return Dsp::TanhUnbranched(x); });
+      saturateLoop([](Dsp::Double2 x) { return Dsp::TanhUnbranched(x); });
     mDcBlocker.mChannels[0] = {lastInput.Lane0(), lastOutput.Lane0()};
     mDcBlocker.mChannels[1] = {lastInput.Lane1(), lastOutput.Lane1()};
     finite = sum.Lane0() == 0.0 && sum.Lane1() == 0.0;

@@ -55,13 +55,27 @@ inline void StepFollowers(const double* frame, EnvelopeFollower& cutoff,
 // A modulated setting: the base plus envelope and LFO contributions, in this order of
 // operations, held to [low, high]. A NaN stays NaN (both comparisons are false), so the
 // caller's comparison with the base still requests a redesign.
-inline double Modulated(double base, double envelope, double envAmount, double lfo,
-                        double lfoAmount, double low, double high)
+template <class V>
+inline V Modulated(V base, V envelope, V envAmount, V lfo, V lfoAmount, V low, V high)
 {
-  double value = (envelope * envAmount + base) + lfo * lfoAmount;
-  if (value > high) value = high;
-  if (value < low) value = low;
-  return value;
+  V value = (envelope * envAmount + base) + lfo * lfoAmount;
+  value = Dsp::Select(value > high, high, value);
+  return Dsp::Select(value < low, low, value);
+}
+
+// Modulated for count frames, two at a time in SSE2 lanes.
+void ModulateRun(int count, double base, const double* envelope, double envAmount,
+                 const double* lfo, double lfoAmount, double low, double high, double* values)
+{
+  int i = 0;
+  for (; i + 2 <= count; i += 2)
+  {
+    Modulated(Dsp::Double2(base), Dsp::Double2::Load(envelope + i), Dsp::Double2(envAmount),
+              Dsp::Double2::Load(lfo + i), Dsp::Double2(lfoAmount), Dsp::Double2(low),
+              Dsp::Double2(high))
+        .Store(values + i);
+  }
+  if (i < count) values[i] = Modulated(base, envelope[i], envAmount, lfo[i], lfoAmount, low, high);
 }
 }  // namespace
 
@@ -275,38 +289,18 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
   // 3. Modulated cutoff and resonance, and the design of every frame that redesigns.
   Dsp::Cascade::Coefficients current[2] = {};
   ActiveDesigns(current);  // the sets in use before the run
+  double cutoff[kRunFrames];
+  double resonance[kRunFrames];
+  ModulateRun(count, mBaseCutoff, cutoffEnvelope, mCutoffEnvAmount, cutoffLfo, mCutoffLfoAmount,
+              mMinCutoff, mMaxCutoff, cutoff);
+  ModulateRun(count, mBaseResonance, resonanceEnvelope, mResonanceEnvAmount, resonanceLfo,
+              mResonanceLfoAmount, kMinResonance, kMaxResonance, resonance);
   bool redesign[kRunFrames];
   double designFrequency[kRunFrames];
   double designQ[kRunFrames];
-  bool requested = false;
-  for (int i = 0; i < count; ++i)
-  {
-    bool request = false;
-    const double cutoff = Modulated(mBaseCutoff, cutoffEnvelope[i], mCutoffEnvAmount, cutoffLfo[i],
-                                    mCutoffLfoAmount, mMinCutoff, mMaxCutoff);
-    mCutoff = cutoff;
-    if (cutoff != mBaseCutoff)  // true for NaN as well
-    {
-      RequestCoefficients();
-      request = true;
-    }
-
-    const double resonance =
-        Modulated(mBaseResonance, resonanceEnvelope[i], mResonanceEnvAmount, resonanceLfo[i],
-                  mResonanceLfoAmount, kMinResonance, kMaxResonance);
-    mResonance = resonance;
-    if (resonance != mBaseResonance)
-    {
-      RequestCoefficients();
-      request = true;
-    }
-
-    redesign[i] = request;
-    designFrequency[i] = PendingFrequency();
-    designQ[i] = PendingQ();
-    requested = requested || request;
-  }
-  Dsp::Cascade::Coefficients sets[kRunFrames];
+  const bool requested = RequestRun(count, cutoff, resonance, mBaseCutoff, mBaseResonance, redesign,
+                                    designFrequency, designQ);
+  Dsp::StereoCoefficients sets[kRunFrames];
   DesignRun(count, redesign, designFrequency, designQ, sets);
   if (requested) SettlePendingStage();
 

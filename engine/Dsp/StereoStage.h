@@ -44,6 +44,21 @@ struct alignas(16) StereoCoefficients
   {
     return {Double2(c.a1), Double2(c.a2), Double2(c.b0), Double2(c.b1), Double2(c.b2)};
   }
+
+  // The two sets whose coefficients are lane 0 and lane 1 of a1..b2 (two designs made at once).
+  static void OfLanes(Double2 a1, Double2 a2, Double2 b0, Double2 b1, Double2 b2,
+                      StereoCoefficients& first, StereoCoefficients& second)
+  {
+    auto lane0 = [](Double2 v) { return Double2(_mm_unpacklo_pd(v.v, v.v)); };
+    auto lane1 = [](Double2 v) { return Double2(_mm_unpackhi_pd(v.v, v.v)); };
+    first = {lane0(a1), lane0(a2), lane0(b0), lane0(b1), lane0(b2)};
+    second = {lane1(a1), lane1(a2), lane1(b0), lane1(b1), lane1(b2)};
+  }
+
+  Cascade::Coefficients Set() const
+  {
+    return {a1.Lane0(), a2.Lane0(), b0.Lane0(), b1.Lane0(), b2.Lane0()};
+  }
 };
 
 // [audio thread] DirectForm1Step for both channels at once.
