@@ -12,6 +12,8 @@ constexpr double kMaxCutoffHz = 20000.0;
 constexpr double kMinCutoffHz = 20.0;
 constexpr double kMaxResonance = 1.0;
 constexpr double kMinResonance = 0.0;
+// Followers and levels up to this size cannot overflow in a step (far below the double maximum).
+constexpr double kFollowerBound = 1e300;
 
 // The owner's once-per-sample advance of an oscillator's cycle counter; returns the new count.
 inline int AdvanceCounter(Oscillator& oscillator)
@@ -256,17 +258,44 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
   const Dsp::Double2 releaseWeight = Dsp::Double2(1.0) - release;
   const Dsp::Double2 maxValue(std::numeric_limits<double>::max());
   Dsp::Double2 value(mCutoffFollower.mValue, mResonanceFollower.mValue);
-  int count = 0;
-  while (count < frames)
+  //    The levels first (no chain between frames), with the run's largest.
+  double level[kRunFrames];
+  double peak = 0.0;
+  for (int i = 0; i < frames; ++i)
   {
-    double* frame = samples + 2 * count;
+    double* frame = samples + 2 * i;
     SilenceNonFiniteInput(frame);
     const double sum = frame[0] + frame[1];
-    const Dsp::Double2 level(
-        std::fabs(std::isfinite(sum) ? sum * 0.5 : frame[0] * 0.5 + frame[1] * 0.5));
-    const Dsp::Double2 attacked = attackWeight * level + value * attack;
-    const Dsp::Double2 released = releaseWeight * level + value * release;
-    value = Dsp::Min(Dsp::Select(level > value, attacked, released), maxValue);
+    level[i] = std::fabs(std::isfinite(sum) ? sum * 0.5 : frame[0] * 0.5 + frame[1] * 0.5);
+    peak = level[i] > peak ? level[i] : peak;
+  }
+  //    With coefficients within [0, 1], each new value lies between the level and the old value
+  //    (up to rounding): while both stay within kFollowerBound nothing can overflow, so the
+  //    guards change no bit and the chain drops them.
+  const Dsp::Double2 unit(1.0);
+  const Dsp::Double2 zero(0.0);
+  const Dsp::Double2 bound(kFollowerBound);
+  const bool guarded = !(peak <= kFollowerBound && !Dsp::Any(Dsp::Not(Dsp::Abs(value) <= bound)) &&
+                         !Dsp::Any(Dsp::Not(Dsp::And(attack >= zero, attack <= unit))) &&
+                         !Dsp::Any(Dsp::Not(Dsp::And(release >= zero, release <= unit))));
+  int count = 0;
+  if (!guarded)
+  {
+    for (; count < frames; ++count)
+    {
+      const Dsp::Double2 l(level[count]);
+      value = Dsp::Select(l > value, attackWeight * l + value * attack,
+                          releaseWeight * l + value * release);
+      cutoffEnvelope[count] = value.Lane0();
+      resonanceEnvelope[count] = value.Lane1();
+    }
+  }
+  while (count < frames)
+  {
+    const Dsp::Double2 l(level[count]);
+    const Dsp::Double2 attacked = attackWeight * l + value * attack;
+    const Dsp::Double2 released = releaseWeight * l + value * release;
+    value = Dsp::Min(Dsp::Select(l > value, attacked, released), maxValue);
     cutoffEnvelope[count] = value.Lane0();
     resonanceEnvelope[count] = value.Lane1();
     ++count;
