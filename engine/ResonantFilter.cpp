@@ -701,10 +701,13 @@ int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign
         sum = sum + y * Dsp::Double2(0.0);
       }
     };
+    // Runs that reach beyond the polynomial take Tanh, whose branches pick the parts each frame
+    // needs: a filtered signal stays on one side of the limit for stretches of frames, so the
+    // branches are mostly predicted.
     if (!Dsp::Any(Dsp::Not(small)))
       saturateLoop([](Dsp::Double2 x) { return Dsp::TanhOfSmall(x); });
     else
-      saturateLoop([](Dsp::Double2 x) { return Dsp::TanhUnbranched(x); });
+      saturateLoop([](Dsp::Double2 x) { return Dsp::Tanh(x); });
     mDcBlocker.mChannels[0] = {lastInput.Lane0(), lastOutput.Lane0()};
     mDcBlocker.mChannels[1] = {lastInput.Lane1(), lastOutput.Lane1()};
     finite = sum.Lane0() == 0.0 && sum.Lane1() == 0.0;

@@ -559,17 +559,6 @@ inline V TanhOfSmall(V x)
   return Select(Abs(x) < 0x1p-27, x, TanhPolynomial(x));
 }
 
-// Tanh's bits for every argument with both parts evaluated and no branch: for loops whose
-// arguments cross kTanhSmallLimit often, where Tanh's branches would be mispredicted.
-template <class V>
-inline V TanhUnbranched(V x)
-{
-  using namespace ExactMathDetail;
-  const V ax = Abs(x);
-  const V y = Select(ax <= kTanhSmallLimit, TanhPolynomial(x), CopySign(TanhLarge(ax), x));
-  return TanhFinish(x, ax, y);
-}
-
 // sin(r) or cos(r) of a reduced argument by quadrant, evaluating only the kernels the lanes
 // need; with `cosine`, the quadrant is advanced by one (cos x = sin(x + pi/2)).
 template <class V>

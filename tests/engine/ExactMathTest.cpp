@@ -136,28 +136,18 @@ TEST(ExactMath, TwoLaneFormGivesTheScalarBits)
   }
 }
 
-TEST(ExactMath, TanhLoopFormsGiveTanhBits)
+TEST(ExactMath, TanhOfSmallArgumentsGivesTanhBits)
 {
-  // The saturation loops choose between the polynomial alone (every argument of a run within
-  // kTanhSmallArgument) and both parts without a branch; each must give Tanh's bits, in either
-  // lane and with the other lane anywhere.
+  // The saturation loop evaluates tanh's polynomial alone when every argument of a run lies
+  // within kTanhSmallArgument; it must give Tanh's bits there, in either lane.
   for (const Case& a : kCases)
   {
-    if (std::strcmp(a.function, "tanh") != 0) continue;
-    for (const Case& b : kCases)
-    {
-      if (std::strcmp(b.function, "tanh") != 0) continue;
-      const Dsp::Double2 pair(a.x, b.x);
-      const Dsp::Double2 both = Dsp::TanhUnbranched(pair);
-      ASSERT_TRUE(SameBits(both.Lane0(), Dsp::Tanh(a.x))) << std::hexfloat << a.x << " " << b.x;
-      ASSERT_TRUE(SameBits(both.Lane1(), Dsp::Tanh(b.x))) << std::hexfloat << a.x << " " << b.x;
-      if (!(std::fabs(a.x) <= Dsp::kTanhSmallArgument && std::fabs(b.x) <= Dsp::kTanhSmallArgument))
-        continue;
-      const Dsp::Double2 small = Dsp::TanhOfSmall(pair);
-      ASSERT_TRUE(SameBits(small.Lane0(), Dsp::Tanh(a.x))) << std::hexfloat << a.x;
-      ASSERT_TRUE(SameBits(small.Lane1(), Dsp::Tanh(b.x))) << std::hexfloat << b.x;
-      ASSERT_TRUE(SameBits(Dsp::TanhOfSmall(a.x), Dsp::Tanh(a.x))) << std::hexfloat << a.x;
-    }
+    if (std::strcmp(a.function, "tanh") != 0 || !(std::fabs(a.x) <= Dsp::kTanhSmallArgument))
+      continue;
+    ASSERT_TRUE(SameBits(Dsp::TanhOfSmall(a.x), Dsp::Tanh(a.x))) << std::hexfloat << a.x;
+    const Dsp::Double2 pair = Dsp::TanhOfSmall(Dsp::Double2(a.x, -a.x));
+    ASSERT_TRUE(SameBits(pair.Lane0(), Dsp::Tanh(a.x))) << std::hexfloat << a.x;
+    ASSERT_TRUE(SameBits(pair.Lane1(), Dsp::Tanh(-a.x))) << std::hexfloat << a.x;
   }
 }
 
