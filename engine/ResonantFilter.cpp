@@ -38,6 +38,19 @@ struct RbjDesign
   V b2;
 };
 
+// x / (2d) from q = x / d: q / 2 is the same double wherever q is finite and zero or at least
+// 2^-1021 (halving is then exact, and rounding commutes with it); elsewhere (an overflow to
+// infinity, a result in the subnormals, NaN) the quotient is formed as it stands.
+template <class V, class Direct>
+inline V HalfOf(V q, Direct direct)
+{
+  const V aq = Dsp::Abs(q);
+  const auto exact = Dsp::And(aq < V(__builtin_inf()), Dsp::Or(aq >= V(0x1p-1021), aq == V(0.0)));
+  const V half = q * V(0.5);
+  if (!Dsp::Any(Dsp::Not(exact))) return half;
+  return Dsp::Select(exact, half, direct());
+}
+
 template <int Type, class V>
 inline RbjDesign<Type, V> RbjSetOf(V frequency, V q)
 {
@@ -51,17 +64,17 @@ inline RbjDesign<Type, V> RbjSetOf(V frequency, V q)
   set.a2 = (alpha - V(1.0)) / d;
   if constexpr (Type == kFilterLowPass)
   {
-    set.b0 = (V(1.0) - c) / (V(2.0) * d);
     set.b1 = (V(1.0) - c) / d;
-    set.b2 = (V(1.0) - c) / (V(2.0) * d);
+    set.b0 = HalfOf(set.b1, [&] { return (V(1.0) - c) / (V(2.0) * d); });
+    set.b2 = set.b0;
   }
   else if constexpr (Type == kFilterHighPass)
   {
     // Negated after the division, the form the compiler gives the scalar -(1 + c) / (2d): the
     // same NaN bits too.
-    set.b0 = -((V(1.0) + c) / (V(2.0) * d));
     set.b1 = (V(1.0) + c) / d;
-    set.b2 = -((V(1.0) + c) / (V(2.0) * d));
+    set.b0 = -HalfOf(set.b1, [&] { return (V(1.0) + c) / (V(2.0) * d); });
+    set.b2 = set.b0;
   }
   else if constexpr (Type == kFilterBandPass)
   {
@@ -72,8 +85,10 @@ inline RbjDesign<Type, V> RbjSetOf(V frequency, V q)
   else
   {
     set.b0 = V(1.0) / d;
-    set.b1 = (V(-2.0) * c) / d;
-    set.b2 = V(1.0) / d;
+    // (-2c) / d is -(2c / d) exactly (rounding to nearest is symmetric); only a NaN's sign may
+    // differ, and a NaN's sign is not part of a design.
+    set.b1 = -set.a1;
+    set.b2 = set.b0;
   }
   return set;
 }
@@ -432,12 +447,33 @@ bool ResonantFilter::RequestRun(int count, const double* cutoff, const double* r
 {
   // Per frame, RequestCoefficients after the cutoff is set (when it differs from its base),
   // then again after the resonance is set (when that differs): a cutoff request alone takes
-  // the resonance of the frame before.
+  // the resonance of the frame before. Two frames at a time in SSE2 lanes, as the scalar
+  // steps per lane.
+  const Dsp::Double2 cutoffBase(baseCutoff);
+  const Dsp::Double2 resonanceBase(baseResonance);
+  const Dsp::Double2 maxFrequency(kMaxDesignFrequency);
+  const Dsp::Double2 qPerResonance(kQPerResonance);
+  const Dsp::Double2 minQ(kMinQ);
   double previousResonance = mResonance;
   int last = -1;
-  for (int i = 0; i < count; ++i)
+  int i = 0;
+  for (; i + 2 <= count; i += 2)
   {
-    const bool cutoffRequest = cutoff[i] != baseCutoff;  // true for NaN as well
+    const Dsp::Double2 c = Dsp::Double2::Load(cutoff + i);
+    const Dsp::Double2 r = Dsp::Double2::Load(resonance + i);
+    const Dsp::Double2 before(previousResonance, resonance[i]);
+    const Dsp::Double2Mask resonanceRequest = r != resonanceBase;
+    const Dsp::Double2Mask request = Dsp::Or(c != cutoffBase, resonanceRequest);  // NaN too
+    redesign[i] = Dsp::Lane0(request);
+    redesign[i + 1] = Dsp::Lane1(request);
+    Dsp::Select(c > maxFrequency, maxFrequency, c).Store(frequency + i);
+    (Dsp::Select(resonanceRequest, r, before) * qPerResonance + minQ).Store(q + i);
+    previousResonance = resonance[i + 1];
+    last = redesign[i + 1] ? i + 1 : (redesign[i] ? i : last);
+  }
+  for (; i < count; ++i)
+  {
+    const bool cutoffRequest = cutoff[i] != baseCutoff;
     const bool resonanceRequest = resonance[i] != baseResonance;
     redesign[i] = cutoffRequest || resonanceRequest;
     frequency[i] = cutoff[i] > kMaxDesignFrequency ? kMaxDesignFrequency : cutoff[i];

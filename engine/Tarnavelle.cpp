@@ -261,7 +261,31 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
   //    The levels first (no chain between frames), with the run's largest.
   double level[kRunFrames];
   double peak = 0.0;
-  for (int i = 0; i < frames; ++i)
+  //    Two frames at a time: x - x is 0 for finite x only, so the selections give
+  //    SilenceNonFiniteInput and std::isfinite per sample, as in StepFollowers.
+  const Dsp::Double2 silence(0.0);
+  const Dsp::Double2 half(0.5);
+  Dsp::Double2 peaks(0.0);
+  int i = 0;
+  for (; i + 2 <= frames; i += 2)
+  {
+    double* pair = samples + 2 * i;
+    Dsp::Double2 first = Dsp::Double2::Load(pair);
+    Dsp::Double2 second = Dsp::Double2::Load(pair + 2);
+    first = Dsp::Select(first - first == silence, first, silence);
+    second = Dsp::Select(second - second == silence, second, silence);
+    first.Store(pair);
+    second.Store(pair + 2);
+    const Dsp::Double2 left(_mm_unpacklo_pd(first.v, second.v));
+    const Dsp::Double2 right(_mm_unpackhi_pd(first.v, second.v));
+    const Dsp::Double2 sum = left + right;
+    const Dsp::Double2 levels =
+        Dsp::Abs(Dsp::Select(sum - sum == silence, sum * half, left * half + right * half));
+    levels.Store(level + i);
+    peaks = Dsp::Select(levels > peaks, levels, peaks);
+  }
+  peak = std::max(peaks.Lane0(), peaks.Lane1());
+  for (; i < frames; ++i)
   {
     double* frame = samples + 2 * i;
     SilenceNonFiniteInput(frame);
