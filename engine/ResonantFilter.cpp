@@ -473,19 +473,20 @@ bool ResonantFilter::RequestRun(int count, const double* cutoff, const double* r
   }
   for (; i < count; ++i)
   {
-    const bool cutoffRequest = cutoff[i] != baseCutoff;
     const bool resonanceRequest = resonance[i] != baseResonance;
-    redesign[i] = cutoffRequest || resonanceRequest;
-    frequency[i] = cutoff[i] > kMaxDesignFrequency ? kMaxDesignFrequency : cutoff[i];
-    q[i] = (resonanceRequest ? resonance[i] : previousResonance) * kQPerResonance + kMinQ;
-    previousResonance = resonance[i];
+    redesign[i] = cutoff[i] != baseCutoff || resonanceRequest;  // NaN too
+    RequestOf(cutoff[i], resonance[i], resonanceRequest, previousResonance, frequency[i], q[i]);
     last = redesign[i] ? i : last;
   }
-  if (count > 0)
-  {
-    mCutoff = cutoff[count - 1];
-    mResonance = resonance[count - 1];
-  }
+  if (count <= 0) return false;
+  return EndRequests(cutoff[count - 1], resonance[count - 1], last, frequency, q);
+}
+
+bool ResonantFilter::EndRequests(double lastCutoff, double lastResonance, int last,
+                                 const double* frequency, const double* q)
+{
+  mCutoff = lastCutoff;
+  mResonance = lastResonance;
   if (last < 0) return false;
   mPendingFrequency = frequency[last];
   mPendingQ = q[last];

@@ -112,6 +112,20 @@ protected:
   // pending request as the frames leave them; returns whether any frame requested.
   bool RequestRun(int count, const double* cutoff, const double* resonance, double baseCutoff,
                   double baseResonance, bool* redesign, double* frequency, double* q);
+  // One frame of RequestRun that requests (its cutoff or resonance differs from its base): its
+  // pending request in frequency and q. A cutoff request alone keeps the resonance of the frame
+  // before, previousResonance, which then moves on to this frame's.
+  static void RequestOf(double cutoff, double resonance, bool resonanceRequest,
+                        double& previousResonance, double& frequency, double& q)
+  {
+    frequency = cutoff > kMaxDesignFrequency ? kMaxDesignFrequency : cutoff;
+    q = (resonanceRequest ? resonance : previousResonance) * kQPerResonance + kMinQ;
+    previousResonance = resonance;
+  }
+  // The end of a run of requests: mCutoff and mResonance as its last frame leaves them, and the
+  // request of frame `last` pending (none when last < 0). Returns whether one is pending.
+  bool EndRequests(double lastCutoff, double lastResonance, int last, const double* frequency,
+                   const double* q);
   // The design sets of kind mType for the frames i with redesign[i], at frequency[i] and
   // q[i] (the pending request of that frame), each coefficient in both lanes; nothing for
   // other types.

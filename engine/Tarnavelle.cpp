@@ -246,8 +246,6 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
 {
   // 1. Input and followers. A non-finite input sample is silence; it must not reach the
   //    histories. The run ends at a frame whose follower turned non-finite.
-  double cutoffEnvelope[kRunFrames];
-  double resonanceEnvelope[kRunFrames];
   //    Both followers step together in SSE2 lanes (lane 0 cutoff, lane 1 resonance), each lane
   //    with StepFollowers' operations, its overflow guards included: the same bits.
   //    Both candidates (attack and release) are worked out before the comparison picks one, so
@@ -302,57 +300,88 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
   const bool guarded = !(peak <= kFollowerBound && !Dsp::Any(Dsp::Not(Dsp::Abs(value) <= bound)) &&
                          !Dsp::Any(Dsp::Not(Dsp::And(attack >= zero, attack <= unit))) &&
                          !Dsp::Any(Dsp::Not(Dsp::And(release >= zero, release <= unit))));
+  Dsp::Cascade::Coefficients current[2] = {};
+  ActiveDesigns(current);  // the sets in use before the run (before any request of it)
+  //    A zero depth multiplies the LFO values to a zero whose sign is theirs: the sines and
+  //    squares then only advance.
+  auto nextLfoValues = [&](double* cutoffLfo, double* resonanceLfo, int count) {
+    NextLfoValues(mCutoffWaveform, mCutoffSine, mCutoffTriangle, mCutoffSquare, mCutoffSaw,
+                  cutoffLfo, count, mCutoffLfoAmount == 0.0);
+    NextLfoValues(mResonanceWaveform, mResonanceSine, mResonanceTriangle, mResonanceSquare,
+                  mResonanceSaw, resonanceLfo, count, mResonanceLfoAmount == 0.0);
+  };
+  double cutoffLfo[kRunFrames];
+  double resonanceLfo[kRunFrames];
+  bool redesign[kRunFrames];
+  double designFrequency[kRunFrames];
+  double designQ[kRunFrames];
+  bool requested = false;
   int count = 0;
   if (!guarded)
   {
-    for (; count < frames; ++count)
+    // 2. The two LFOs over the whole run (nothing ends it early).
+    count = frames;
+    nextLfoValues(cutoffLfo, resonanceLfo, count);
+    // 3. Followers, modulated cutoff and resonance and the requests in one loop: the followers'
+    //    step is the loop's only recursion, and the rest of each frame's work runs beside it.
+    //    Lane 0 cutoff, lane 1 resonance, each with the operations of Modulated and RequestOf.
+    const Dsp::Double2 base(mBaseCutoff, mBaseResonance);
+    const Dsp::Double2 envAmount(mCutoffEnvAmount, mResonanceEnvAmount);
+    const Dsp::Double2 lfoAmount(mCutoffLfoAmount, mResonanceLfoAmount);
+    const Dsp::Double2 low(mMinCutoff, kMinResonance);
+    const Dsp::Double2 high(mMaxCutoff, kMaxResonance);
+    double previousResonance = mResonance;
+    int last = -1;
+    Dsp::Double2 modulated;
+    for (int i = 0; i < count; ++i)
     {
-      const Dsp::Double2 l(level[count]);
+      const Dsp::Double2 l(level[i]);
       value = Dsp::Select(l > value, attackWeight * l + value * attack,
                           releaseWeight * l + value * release);
+      modulated = Modulated(base, value, envAmount, Dsp::Double2(cutoffLfo[i], resonanceLfo[i]),
+                            lfoAmount, low, high);
+      const int requests = _mm_movemask_pd((modulated != base).m);  // NaN requests too
+      redesign[i] = requests != 0;
+      RequestOf(modulated.Lane0(), modulated.Lane1(), (requests & 2) != 0, previousResonance,
+                designFrequency[i], designQ[i]);
+      last = requests != 0 ? i : last;
+    }
+    requested = EndRequests(modulated.Lane0(), modulated.Lane1(), last, designFrequency, designQ);
+  }
+  else
+  {
+    // Guarded: the run ends at a frame whose follower turned non-finite.
+    double cutoffEnvelope[kRunFrames];
+    double resonanceEnvelope[kRunFrames];
+    while (count < frames)
+    {
+      const Dsp::Double2 l(level[count]);
+      const Dsp::Double2 attacked = attackWeight * l + value * attack;
+      const Dsp::Double2 released = releaseWeight * l + value * release;
+      value = Dsp::Min(Dsp::Select(l > value, attacked, released), maxValue);
       cutoffEnvelope[count] = value.Lane0();
       resonanceEnvelope[count] = value.Lane1();
+      ++count;
+      if (!(std::isfinite(cutoffEnvelope[count - 1]) &&
+            std::isfinite(resonanceEnvelope[count - 1])))
+        break;
     }
-  }
-  while (count < frames)
-  {
-    const Dsp::Double2 l(level[count]);
-    const Dsp::Double2 attacked = attackWeight * l + value * attack;
-    const Dsp::Double2 released = releaseWeight * l + value * release;
-    value = Dsp::Min(Dsp::Select(l > value, attacked, released), maxValue);
-    cutoffEnvelope[count] = value.Lane0();
-    resonanceEnvelope[count] = value.Lane1();
-    ++count;
-    if (!(std::isfinite(cutoffEnvelope[count - 1]) && std::isfinite(resonanceEnvelope[count - 1])))
-      break;
+    // 2. The two LFOs (independent oscillators, so one after the other over the run).
+    nextLfoValues(cutoffLfo, resonanceLfo, count);
+    // 3. Modulated cutoff and resonance, and the requests.
+    double cutoff[kRunFrames];
+    double resonance[kRunFrames];
+    ModulateRun(count, mBaseCutoff, cutoffEnvelope, mCutoffEnvAmount, cutoffLfo, mCutoffLfoAmount,
+                mMinCutoff, mMaxCutoff, cutoff);
+    ModulateRun(count, mBaseResonance, resonanceEnvelope, mResonanceEnvAmount, resonanceLfo,
+                mResonanceLfoAmount, kMinResonance, kMaxResonance, resonance);
+    requested = RequestRun(count, cutoff, resonance, mBaseCutoff, mBaseResonance, redesign,
+                           designFrequency, designQ);
   }
   mCutoffFollower.mValue = value.Lane0();
   mResonanceFollower.mValue = value.Lane1();
 
-  // 2. The two LFOs (independent oscillators, so one after the other over the run).
-  double cutoffLfo[kRunFrames];
-  double resonanceLfo[kRunFrames];
-  //    A zero depth multiplies the values to a zero whose sign is theirs: the sines and squares
-  //    then only advance.
-  NextLfoValues(mCutoffWaveform, mCutoffSine, mCutoffTriangle, mCutoffSquare, mCutoffSaw, cutoffLfo,
-                count, mCutoffLfoAmount == 0.0);
-  NextLfoValues(mResonanceWaveform, mResonanceSine, mResonanceTriangle, mResonanceSquare,
-                mResonanceSaw, resonanceLfo, count, mResonanceLfoAmount == 0.0);
-
-  // 3. Modulated cutoff and resonance, and the design of every frame that redesigns.
-  Dsp::Cascade::Coefficients current[2] = {};
-  ActiveDesigns(current);  // the sets in use before the run
-  double cutoff[kRunFrames];
-  double resonance[kRunFrames];
-  ModulateRun(count, mBaseCutoff, cutoffEnvelope, mCutoffEnvAmount, cutoffLfo, mCutoffLfoAmount,
-              mMinCutoff, mMaxCutoff, cutoff);
-  ModulateRun(count, mBaseResonance, resonanceEnvelope, mResonanceEnvAmount, resonanceLfo,
-              mResonanceLfoAmount, kMinResonance, kMaxResonance, resonance);
-  bool redesign[kRunFrames];
-  double designFrequency[kRunFrames];
-  double designQ[kRunFrames];
-  const bool requested = RequestRun(count, cutoff, resonance, mBaseCutoff, mBaseResonance, redesign,
-                                    designFrequency, designQ);
+  // The design of every frame that redesigns.
   Dsp::StereoCoefficients sets[kRunFrames];
   DesignRun(count, redesign, designFrequency, designQ, sets);
   if (requested) SettlePendingStage();
