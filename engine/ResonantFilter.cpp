@@ -649,8 +649,13 @@ int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign
   // Whether every driven sample is small enough for tanh's polynomial alone (the common case at
   // moderate levels: no branch and no exponential in the saturation loop).
   Dsp::Double2Mask small = Dsp::Double2(0.0) == Dsp::Double2(0.0);
-  auto firstLoop = [&](auto passes) {
+  // A drive of exactly 1 (the engine's own) multiplies nothing: x * 1 is x.
+  const bool unitDrive = mDrive == 1.0 && mDriveCompensation == 1.0;
+  auto firstLoop = [&](auto passes, auto hissC, auto saturateC, auto unitDriveC) {
     constexpr int kPasses = decltype(passes)::value;
+    constexpr bool kHiss = decltype(hissC)::value;
+    constexpr bool kSaturate = decltype(saturateC)::value;
+    constexpr bool kUnitDrive = decltype(unitDriveC)::value;
     Dsp::StereoStageState first = state[0];
     Dsp::StereoStageState second = state[1];
     const Dsp::StereoCoefficients* firstSet = &before[0];
@@ -671,19 +676,19 @@ int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign
         pair = Dsp::DirectForm1Step(*firstSet, first, pair);
       }
       if constexpr (kPasses >= 2) pair = Dsp::DirectForm1Step(*secondSet, second, pair);
-      if (saturate)
+      if constexpr (kHiss)
       {
-        if (hissOn)
-        {
-          // The word before each step is the sample (left, then right).
-          hiss[2 * i] = noiseLevel * static_cast<std::int32_t>(b);
-          a = a ^ b;
-          b = a + b;
-          hiss[2 * i + 1] = noiseLevel * static_cast<std::int32_t>(b);
-          a = a ^ b;
-          b = a + b;
-        }
-        pair = drive * pair;
+        // The word before each step is the sample (left, then right).
+        hiss[2 * i] = noiseLevel * static_cast<std::int32_t>(b);
+        a = a ^ b;
+        b = a + b;
+        hiss[2 * i + 1] = noiseLevel * static_cast<std::int32_t>(b);
+        a = a ^ b;
+        b = a + b;
+      }
+      if constexpr (kSaturate)
+      {
+        if constexpr (!kUnitDrive) pair = drive * pair;
         small = Dsp::And(small, Dsp::Abs(pair) <= limit);
       }
       pair.Store(frame);
@@ -693,12 +698,22 @@ int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign
     mNoiseA = a;
     mNoiseB = b;
   };
-  if (!filtering)
-    firstLoop(std::integral_constant<int, 0>{});
-  else if (secondPass)
-    firstLoop(std::integral_constant<int, 2>{});
+  auto withPasses = [&](auto... flags) {
+    if (!filtering)
+      firstLoop(std::integral_constant<int, 0>{}, flags...);
+    else if (secondPass)
+      firstLoop(std::integral_constant<int, 2>{}, flags...);
+    else
+      firstLoop(std::integral_constant<int, 1>{}, flags...);
+  };
+  if (!saturate)
+    withPasses(std::false_type{}, std::false_type{}, std::false_type{});
+  else if (unitDrive)
+    hissOn ? withPasses(std::true_type{}, std::true_type{}, std::true_type{})
+           : withPasses(std::false_type{}, std::true_type{}, std::true_type{});
   else
-    firstLoop(std::integral_constant<int, 1>{});
+    hissOn ? withPasses(std::true_type{}, std::true_type{}, std::false_type{})
+           : withPasses(std::false_type{}, std::true_type{}, std::false_type{});
   if (filtering)
   {
     for (int pass = 0; pass < 2; ++pass) state[pass].Store(histories[pass][0], histories[pass][1]);
@@ -724,12 +739,13 @@ int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign
     Dsp::Double2 lastOutput(mDcBlocker.mChannels[0].mLastOutput,
                             mDcBlocker.mChannels[1].mLastOutput);
     Dsp::Double2 sum(0.0);  // stays finite while every output is
-    auto saturateLoop = [&](auto tanh) {
+    auto saturateLoop = [&](auto tanh, auto hissC, auto unitDriveC) {
       for (int i = 0; i < count; ++i)
       {
         double* frame = frames + 2 * i;
-        Dsp::Double2 pair = tanh(Dsp::Double2::Load(frame)) * compensation;
-        if (hissOn) pair = pair + Dsp::Double2::Load(hiss + 2 * i);
+        Dsp::Double2 pair = tanh(Dsp::Double2::Load(frame));
+        if constexpr (!decltype(unitDriveC)::value) pair = pair * compensation;
+        if constexpr (decltype(hissC)::value) pair = pair + Dsp::Double2::Load(hiss + 2 * i);
         const Dsp::Double2 x = pair + offset;
         const Dsp::Double2 y = b1 * lastInput + b0 * x + a1 * lastOutput;
         lastInput = x;
@@ -741,10 +757,18 @@ int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign
     // Runs that reach beyond the polynomial take Tanh, whose branches pick the parts each frame
     // needs: a filtered signal stays on one side of the limit for stretches of frames, so the
     // branches are mostly predicted.
+    auto withFlags = [&](auto tanh) {
+      if (unitDrive)
+        hissOn ? saturateLoop(tanh, std::true_type{}, std::true_type{})
+               : saturateLoop(tanh, std::false_type{}, std::true_type{});
+      else
+        hissOn ? saturateLoop(tanh, std::true_type{}, std::false_type{})
+               : saturateLoop(tanh, std::false_type{}, std::false_type{});
+    };
     if (!Dsp::Any(Dsp::Not(small)))
-      saturateLoop([](Dsp::Double2 x) { return Dsp::TanhOfSmall(x); });
+      withFlags([](Dsp::Double2 x) { return Dsp::TanhOfSmall(x); });
     else
-      saturateLoop([](Dsp::Double2 x) { return Dsp::Tanh(x); });
+      withFlags([](Dsp::Double2 x) { return Dsp::Tanh(x); });
     mDcBlocker.mChannels[0] = {lastInput.Lane0(), lastOutput.Lane0()};
     mDcBlocker.mChannels[1] = {lastInput.Lane1(), lastOutput.Lane1()};
     finite = sum.Lane0() == 0.0 && sum.Lane1() == 0.0;

@@ -552,11 +552,15 @@ constexpr double kTanhSmallArgument = ExactMathDetail::kTanhSmallLimit;
 
 // Tanh's bits for arguments known to lie within +-kTanhSmallArgument (NaN excluded): the
 // polynomial alone, for loops that checked their arguments first.
+//
+// Where tanh x rounds to x (|x| < 2^-27) the polynomial gives x itself (its correction is below
+// half an ulp), except that -0 comes out +0; elsewhere the result has the sign of x already. So
+// the sign of x ORed in gives Tanh's bits, for two operations instead of a selection.
 template <class V>
 inline V TanhOfSmall(V x)
 {
   using namespace ExactMathDetail;
-  return Select(Abs(x) < 0x1p-27, x, TanhPolynomial(x));
+  return AsDouble(AsBits(TanhPolynomial(x)) | (AsBits(x) & 0x8000000000000000ull));
 }
 
 // sin(r) or cos(r) of a reduced argument by quadrant, evaluating only the kernels the lanes
