@@ -532,7 +532,7 @@ inline V TanhFinish(V x, V ax, V y)
 // Hyperbolic tangent; exactly +-1 wherever the true value rounds to it. Only the parts the
 // lanes need are evaluated (a selection between parts that were computed gives the same bits).
 template <class V>
-inline V Tanh(V x)
+[[gnu::always_inline]] inline V Tanh(V x)
 {
   using namespace ExactMathDetail;
   const V ax = Abs(x);
