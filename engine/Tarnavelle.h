@@ -103,6 +103,10 @@ private:
   // The block road (mode 0): up to kRunFrames frames; returns the frames done, fewer when an
   // envelope follower turned non-finite (a recovery may reset it only in that frame).
   int ProcessRun(double* samples, int frames);
+  // Whether the resonance LFO's next run gives exactly the cutoff LFO's values: the same sine or
+  // square shape and kind of values, at the same phase and step (both rates alike, as the
+  // plug-in's defaults have them).
+  bool SameLfoRun() const;
   // Non-finite output frame: clear the filter histories that have become non-finite or out of
   // range and the followers that have become non-finite (when they hold this frame's values),
   // output silence for it.
