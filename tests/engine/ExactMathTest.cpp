@@ -13,8 +13,10 @@
 #include <iostream>
 #include <limits>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/Dsp/ExactMath.h"
 
@@ -133,6 +135,38 @@ TEST(ExactMath, TwoLaneFormGivesTheScalarBits)
     const double scalarB = Evaluate<double>(b.function, b.x, b.y);
     ASSERT_TRUE(SameBits(got.Lane0(), scalarA)) << a.function << std::hexfloat << " " << a.x;
     ASSERT_TRUE(SameBits(got.Lane1(), scalarB)) << b.function << std::hexfloat << " " << b.x;
+  }
+}
+
+TEST(ExactMath, SineWithoutTheHugeCheckGivesTheSineBitsBelowHugeArguments)
+{
+  // Every fixture argument it is meant for, the edges of its range, and random ones across it
+  // and across [0, 2 pi] (seed 16); scalar, and in pairs with the neighbouring argument.
+  std::vector<double> args;
+  for (const Case& c : kCases)
+    if (std::strcmp(c.function, "sin") == 0 &&
+        !(std::fabs(c.x) >= Dsp::ExactMathDetail::kHugeTrigArgument && std::isfinite(c.x)))
+      args.push_back(c.x);
+  const double below = std::nextafter(Dsp::ExactMathDetail::kHugeTrigArgument, 0.0);
+  for (double x : {0.0, -0.0, 0x1p-1074, 0x1p-27, 3.141592653589793, 6.283185307179586, below,
+                   -below, kInf, -kInf, kNaN})
+    args.push_back(x);
+  std::mt19937_64 generator(16);
+  std::uniform_real_distribution<double> wide(-below, below);
+  std::uniform_real_distribution<double> cycle(0.0, 6.283185307179586);
+  for (int i = 0; i < 20000; ++i)
+  {
+    args.push_back(wide(generator));
+    args.push_back(cycle(generator));
+  }
+  for (std::size_t i = 0; i < args.size(); ++i)
+  {
+    const double x = args[i];
+    const double y = args[(i + 1) % args.size()];
+    ASSERT_TRUE(SameBits(Dsp::SinOfModerate(x), Dsp::Sin(x))) << std::hexfloat << x << " (seed 16)";
+    const Dsp::Double2 pair = Dsp::SinOfModerate(Dsp::Double2(x, y));
+    ASSERT_TRUE(SameBits(pair.Lane0(), Dsp::Sin(x))) << std::hexfloat << x << " (seed 16)";
+    ASSERT_TRUE(SameBits(pair.Lane1(), Dsp::Sin(y))) << std::hexfloat << y << " (seed 16)";
   }
 }
 
