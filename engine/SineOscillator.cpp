@@ -34,6 +34,33 @@ inline V SignOfSine(V phase)
 {
   return Dsp::Select(phase == 0.0, phase, Dsp::Select(phase <= kPi, V(1.0), V(-1.0)));
 }
+
+// count sines of the phase sequence from phase, for phases that stay in [0, 2 pi]; returns the
+// phase after the run. Such phases are never huge: the sine without that check, two pairs per
+// step side by side, their phases straight from the sequence, without a trip through memory.
+// Flattened: with the sine's parts as calls, every pair would pass its reduced argument through
+// memory and rebuild the kernels' constants.
+[[gnu::flatten]] double SinesInCycle(double phase, double increment, double* values, int count)
+{
+  int i = 0;
+  for (; i + 4 <= count; i += 4)
+  {
+    const Dsp::Double2 first = NextPhasePair(phase, increment);
+    const Dsp::Double2 second = NextPhasePair(phase, increment);
+    Dsp::Double2 sinFirst;
+    Dsp::Double2 sinSecond;
+    Dsp::SinOfModerate(first, second, sinFirst, sinSecond);
+    sinFirst.Store(values + i);
+    sinSecond.Store(values + i + 2);
+  }
+  for (; i < count; ++i)
+  {
+    if (phase > kTwoPi) phase = 0.0;
+    values[i] = Dsp::SinOfModerate(phase);
+    phase = phase + increment;
+  }
+  return phase;
+}
 }  // namespace
 
 double SineOscillator::NextSample(int /*counter*/)
@@ -81,24 +108,7 @@ void SineOscillator::NextSamples(double* values, int count)
   const double increment = mPhaseIncrement;
   if (PhasesStayInCycle(phase, increment))
   {
-    // Phases in [0, 2 pi] are never huge: the sine without that check, two pairs per step, so
-    // that the two evaluations' chains overlap; each pair's phases come straight from the
-    // sequence, without a trip through memory.
-    int i = 0;
-    for (; i + 4 <= count; i += 4)
-    {
-      const Dsp::Double2 first = NextPhasePair(phase, increment);
-      const Dsp::Double2 second = NextPhasePair(phase, increment);
-      Dsp::SinOfModerate(first).Store(values + i);
-      Dsp::SinOfModerate(second).Store(values + i + 2);
-    }
-    for (; i < count; ++i)
-    {
-      if (phase > kTwoPi) phase = 0.0;
-      values[i] = Dsp::SinOfModerate(phase);
-      phase = phase + increment;
-    }
-    mPhase = phase;
+    mPhase = SinesInCycle(phase, increment, values, count);
     return;
   }
   // The general road: the phases one after the other, then their sines two at a time.

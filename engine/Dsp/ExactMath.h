@@ -548,6 +548,43 @@ inline V SinOfModerate(V x)
   return Sin<V, false>(x);
 }
 
+// SinOfModerate of two pairs at once, the same bits: both reductions, then one choice of kernels
+// for the four lanes (one branch where each pair would take its own), so that the two pairs'
+// chains run side by side.
+inline void SinOfModerate(Double2 a, Double2 b, Double2& sinA, Double2& sinB)
+{
+  using namespace ExactMathDetail;
+  Dd<Double2> ra;
+  Dd<Double2> rb;
+  Double2 qa;
+  Double2 qb;
+  ReduceArgument<Double2, false>(a, ra, qa);
+  ReduceArgument<Double2, false>(b, rb, qb);
+  const Double2Mask oddA = Or(qa == 1.0, qa == 3.0);
+  const Double2Mask oddB = Or(qb == 1.0, qb == 3.0);
+  Double2 ya;
+  Double2 yb;
+  if (!Any(Or(oddA, oddB)))
+  {
+    ya = SinKernel(ra.hi, ra.lo);
+    yb = SinKernel(rb.hi, rb.lo);
+  }
+  else if (!Any(Or(Not(oddA), Not(oddB))))
+  {
+    ya = CosKernel(ra.hi, ra.lo);
+    yb = CosKernel(rb.hi, rb.lo);
+  }
+  else
+  {
+    ya = Select(oddA, CosKernel(ra.hi, ra.lo), SinKernel(ra.hi, ra.lo));
+    yb = Select(oddB, CosKernel(rb.hi, rb.lo), SinKernel(rb.hi, rb.lo));
+  }
+  ya = Select(qa >= 2.0, -ya, ya);
+  yb = Select(qb >= 2.0, -yb, yb);
+  sinA = Select(Abs(a) < 0x1p-27, a, ya);  // as in Sin
+  sinB = Select(Abs(b) < 0x1p-27, b, yb);
+}
+
 template <class V>
 inline V Cos(V x)
 {
