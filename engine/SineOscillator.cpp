@@ -1,6 +1,8 @@
 #include "engine/SineOscillator.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include "engine/Dsp/ExactMath.h"
 
 namespace {
@@ -13,18 +15,76 @@ constexpr double kTwoPi = 2.0 * kPi;
 // range; any other run takes the general road, one value after the other.
 bool PhasesStayInCycle(double phase, double increment) { return phase >= 0.0 && increment >= 0.0; }
 
-// The next two phases of the sequence, as NextSample takes them: a phase past 2 pi restarts at
-// 0, then the phase steps. The restart is a branch, so the chain from one phase to the next is
-// the one addition.
-inline Dsp::Double2 NextPhasePair(double& phase, double increment)
+// Phases from here on have a normal grid unit (see StepsInClosedForm); below, the plain steps.
+constexpr double kSmallestClosedFormPhase = 0x1p-900;
+constexpr std::uint64_t kExponentBits = 0x7ff0000000000000ull;
+constexpr double kTwo52 = 0x1p52;
+
+// How many steps of the phase sequence from phase (at most 2 pi) follow a closed form, phase +
+// j * step for j = 0, 1, ... without a restart, and that step; 0 where it does not apply.
+//
+// Within one binade [2^e, 2^(e+1)) every phase lies on the grid of u = 2^(e-52), and each sum
+// phase + increment rounds to phase + step, step being the increment rounded to that grid:
+// the rounding of the sum is the rounding of the increment, unless the increment lies exactly
+// halfway between two grid points (then it depends on the phase's last bit: no closed form).
+// This holds while phase + step stays at most 2^(e+1) (a sum rounding up to 2^(e+1) gives it as
+// well). The phases used must also stay at most 2 pi, past which the next step restarts at 0.
+// In units of u: the phase is an integer P in [2^52, 2^53), the step an integer M, the binade's
+// end 2^53.
+int StepsInClosedForm(double phase, double increment, int maxSteps, double& step)
 {
-  if (phase > kTwoPi) phase = 0.0;
-  const double first = phase;
-  phase = phase + increment;
-  if (phase > kTwoPi) phase = 0.0;
-  const double second = phase;
-  phase = phase + increment;
-  return Dsp::Double2(first, second);
+  if (!(phase >= kSmallestClosedFormPhase)) return 0;  // 0 (just restarted) or tiny
+  const double binade = Dsp::AsDouble(Dsp::AsBits(phase) & kExponentBits);  // 2^e
+  if (!(increment < binade)) return 0;  // leaves the binade at once (or infinite)
+  const double unit = binade * 0x1p-52;
+  const double q = increment / unit;       // exact, below 2^52
+  const double m = (q + kTwo52) - kTwo52;  // q rounded to an integer, ties to even
+  if (std::fabs(q - m) == 0.5) return 0;   // exact; a tie
+  step = m * unit;                         // exact
+  if (m == 0.0) return maxSteps;           // every sum rounds back to the phase
+  const long long p = static_cast<long long>(phase / unit);
+  const long long stepUnits = static_cast<long long>(m);
+  // 2 pi lies on the grid (it is no smaller than the phase); beyond the binade it does not bind.
+  const double twoPiUnits = std::min(kTwoPi / unit, 0x1p62);
+  const long long used = (static_cast<long long>(twoPiUnits) - p) / stepUnits + 1;
+  const long long inBinade = ((1LL << 53) - p) / stepUnits;
+  return static_cast<int>(std::min({used, inBinade, static_cast<long long>(maxSteps)}));
+}
+
+// count phases of the sequence from phase into phases, exactly as NextSample steps them, for
+// phases that stay in [0, 2 pi]; returns the phase after them. Stretches in closed form carry no
+// chain from one phase to the next (pairs of them at once); the rest steps one after the other.
+double PhasesInCycle(double phase, double increment, double* phases, int count)
+{
+  int i = 0;
+  while (i < count)
+  {
+    if (phase > kTwoPi) phase = 0.0;
+    double step = 0.0;
+    const int n = StepsInClosedForm(phase, increment, count - i, step);
+    if (n == 0)
+    {
+      phases[i++] = phase;
+      phase = phase + increment;
+      continue;
+    }
+    // phase + j * step is exact for every j up to n: j * step is a multiple of the grid unit
+    // no larger than 2^53 units, and so is the sum.
+    const Dsp::Double2 base(phase);
+    const Dsp::Double2 steps(step);
+    const Dsp::Double2 two(2.0);
+    Dsp::Double2 j(0.0, 1.0);
+    int k = 0;
+    for (; k + 2 <= n; k += 2)
+    {
+      (base + j * steps).Store(phases + i + k);
+      j = j + two;
+    }
+    if (k < n) phases[i + k] = phase + k * step;
+    phase = phase + n * step;
+    i += n;
+  }
+  return phase;
 }
 
 // A stand-in with the sign of the sine of a phase in [0, 2 pi]: sin is +-0 at 0 (the phase's own
@@ -36,29 +96,23 @@ inline V SignOfSine(V phase)
 }
 
 // count sines of the phase sequence from phase, for phases that stay in [0, 2 pi]; returns the
-// phase after the run. Such phases are never huge: the sine without that check, two pairs per
-// step side by side, their phases straight from the sequence, without a trip through memory.
-// Flattened: with the sine's parts as calls, every pair would pass its reduced argument through
-// memory and rebuild the kernels' constants.
+// phase after the run. Such phases are never huge: the sine without that check, two pairs at a
+// time side by side. Flattened: with the sine's parts as calls, every pair would pass its reduced
+// argument through memory and rebuild the kernels' constants.
 [[gnu::flatten]] double SinesInCycle(double phase, double increment, double* values, int count)
 {
+  phase = PhasesInCycle(phase, increment, values, count);
   int i = 0;
   for (; i + 4 <= count; i += 4)
   {
-    const Dsp::Double2 first = NextPhasePair(phase, increment);
-    const Dsp::Double2 second = NextPhasePair(phase, increment);
-    Dsp::Double2 sinFirst;
-    Dsp::Double2 sinSecond;
-    Dsp::SinOfModerate(first, second, sinFirst, sinSecond);
-    sinFirst.Store(values + i);
-    sinSecond.Store(values + i + 2);
+    Dsp::Double2 first;
+    Dsp::Double2 second;
+    Dsp::SinOfModerate(Dsp::Double2::Load(values + i), Dsp::Double2::Load(values + i + 2), first,
+                       second);
+    first.Store(values + i);
+    second.Store(values + i + 2);
   }
-  for (; i < count; ++i)
-  {
-    if (phase > kTwoPi) phase = 0.0;
-    values[i] = Dsp::SinOfModerate(phase);
-    phase = phase + increment;
-  }
+  for (; i < count; ++i) values[i] = Dsp::SinOfModerate(values[i]);
   return phase;
 }
 }  // namespace
@@ -79,16 +133,11 @@ void SineOscillator::NextSigns(double* values, int count)
   const double increment = mPhaseIncrement;
   if (PhasesStayInCycle(phase, increment))
   {
-    // Two stand-ins at a time, without a branch on the phase's range.
+    // The phases, then two stand-ins at a time, without a branch on the phase's range.
+    mPhase = PhasesInCycle(phase, increment, values, count);
     int i = 0;
-    for (; i + 2 <= count; i += 2) SignOfSine(NextPhasePair(phase, increment)).Store(values + i);
-    if (i < count)
-    {
-      if (phase > kTwoPi) phase = 0.0;
-      values[i] = SignOfSine(phase);
-      phase = phase + increment;
-    }
-    mPhase = phase;
+    for (; i + 2 <= count; i += 2) SignOfSine(Dsp::Double2::Load(values + i)).Store(values + i);
+    if (i < count) values[i] = SignOfSine(values[i]);
     return;
   }
   for (int i = 0; i < count; ++i)

@@ -688,4 +688,65 @@ TEST(OscillatorRun, SignStandInsCarryTheSignsOfTheSineAndSquareValues)
   }
 }
 
+TEST(OscillatorRun, LongRunsFollowTheSingleStepsAtEveryRate)
+{
+  // Whole cycles in the engine's runs of 64 (and in runs of 61, which meet the restarts and the
+  // phase's binades at other places): the runs work out stretches of the phase sequence at once,
+  // which must give every phase of the step-by-step sum.
+  auto rate = [](int sampleRate, double hz) {
+    SineOscillator o;
+    o.mSampleRate = sampleRate;
+    o.SetFrequency(hz);
+    return o.mPhaseIncrement;
+  };
+  constexpr double kUnitAtOne = 0x1p-52;  // the grid of phases in [1, 2)
+  const PhaseCase kCases[] = {
+      {"1 Hz at 48 kHz", 0.0, rate(48000, 1.0)},
+      {"7 Hz at 44.1 kHz", 0.0, rate(44100, 7.0)},
+      {"20 Hz at 96 kHz", 0.0, rate(96000, 20.0)},
+      {"1 Hz at 8 kHz", 0.0, rate(8000, 1.0)},
+      {"500 Hz at 48 kHz", 0.0, rate(48000, 500.0)},
+      {"halfway between grid points in [1, 2)", 1.0, 2.5 * kUnitAtOne},
+      {"halfway between grid points in [4, 8)", 4.0, 2.5 * 4.0 * kUnitAtOne},
+      {"exactly half a grid unit", 1.0, 0.5 * kUnitAtOne},
+      {"below half a grid unit: the phase stands", 1.0, 1e-20},
+      {"a little over half a unit, into the next binade", std::nextafter(2.0, 0.0),
+       0.6 * kUnitAtOne},
+      {"the step just below the phase's binade", 0.5, std::nextafter(0.5, 0.0)},
+      {"a restart every few values", 0.25, 1.5},
+  };
+  constexpr int kValues = 60000;
+  for (const PhaseCase& c : kCases)
+  {
+    for (int runLength : {64, 61})
+    {
+      SCOPED_TRACE(std::string(c.name) + ", runs of " + std::to_string(runLength));
+      SineOscillator single;
+      single.mPhase = c.phase;
+      single.mPhaseIncrement = c.increment;
+      SineOscillator samples = single;
+      SineOscillator signs = single;
+      std::vector<double> values(static_cast<std::size_t>(runLength));
+      std::vector<double> standIns(static_cast<std::size_t>(runLength));
+      for (int done = 0; done < kValues; done += runLength)
+      {
+        samples.NextSamples(values.data(), runLength);
+        signs.NextSigns(standIns.data(), runLength);
+        for (int i = 0; i < runLength; ++i)
+        {
+          const double want = single.NextSample(0);
+          ASSERT_TRUE(SameBits(values[i], want))
+              << "value " << done + i << std::hexfloat << ": " << values[i] << " vs " << want;
+          const bool standsIn =
+              std::fabs(standIns[i]) == 1.0 && SameBits(standIns[i] * 0.0, want * 0.0);
+          ASSERT_TRUE(standsIn || SameBits(standIns[i], want))
+              << "stand-in " << done + i << ": " << standIns[i] << " for " << want;
+        }
+        ASSERT_TRUE(SameBits(samples.mPhase, single.mPhase)) << std::hexfloat << samples.mPhase;
+        ASSERT_TRUE(SameBits(signs.mPhase, single.mPhase)) << std::hexfloat << signs.mPhase;
+      }
+    }
+  }
+}
+
 }  // namespace
