@@ -104,13 +104,11 @@ inline V SignOfSine(V phase)
   phase = PhasesInCycle(phase, increment, values, count);
   int i = 0;
   for (; i + 4 <= count; i += 4)
+    Dsp::SinOfModerate(Dsp::Double2x2::Load(values + i)).Store(values + i);
+  if (i + 2 <= count)
   {
-    Dsp::Double2 first;
-    Dsp::Double2 second;
-    Dsp::SinOfModerate(Dsp::Double2::Load(values + i), Dsp::Double2::Load(values + i + 2), first,
-                       second);
-    first.Store(values + i);
-    second.Store(values + i + 2);
+    Dsp::SinOfModerate(Dsp::Double2::Load(values + i)).Store(values + i);
+    i += 2;
   }
   for (; i < count; ++i) values[i] = Dsp::SinOfModerate(values[i]);
   return phase;

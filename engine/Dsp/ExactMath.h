@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/Dsp/Double2.h"
+#include "engine/Dsp/Double2x2.h"
 
 // The engine's own elementary functions: the same bits on every platform and compiler, where
 // the C libraries' sin, tanh, exp and pow each round in their own way.
@@ -184,6 +185,22 @@ inline double Polynomial(const double (&c)[N], const LanePairs<N>&, double x)
 
 template <std::size_t N>
 inline Double2 Polynomial(const double (&)[N], const LanePairs<N>& pairs, Double2 x)
+{
+  return HornerPairs(pairs, x, std::make_index_sequence<N - 1>{});
+}
+
+// Both halves step by step, each coefficient pair read once for the two.
+template <std::size_t N, std::size_t... I>
+inline Double2x2 HornerPairs(const LanePairs<N>& c, Double2x2 x, std::index_sequence<I...>)
+{
+  Double2x2 sum(Double2(_mm_load_pd(c.v[0])), Double2(_mm_load_pd(c.v[0])));
+  ((sum = sum * x + Double2x2(Double2(_mm_load_pd(c.v[I + 1])), Double2(_mm_load_pd(c.v[I + 1])))),
+   ...);
+  return sum;
+}
+
+template <std::size_t N>
+inline Double2x2 Polynomial(const double (&)[N], const LanePairs<N>& pairs, Double2x2 x)
 {
   return HornerPairs(pairs, x, std::make_index_sequence<N - 1>{});
 }
@@ -546,43 +563,6 @@ template <class V>
 inline V SinOfModerate(V x)
 {
   return Sin<V, false>(x);
-}
-
-// SinOfModerate of two pairs at once, the same bits: both reductions, then one choice of kernels
-// for the four lanes (one branch where each pair would take its own), so that the two pairs'
-// chains run side by side.
-inline void SinOfModerate(Double2 a, Double2 b, Double2& sinA, Double2& sinB)
-{
-  using namespace ExactMathDetail;
-  Dd<Double2> ra;
-  Dd<Double2> rb;
-  Double2 qa;
-  Double2 qb;
-  ReduceArgument<Double2, false>(a, ra, qa);
-  ReduceArgument<Double2, false>(b, rb, qb);
-  const Double2Mask oddA = Or(qa == 1.0, qa == 3.0);
-  const Double2Mask oddB = Or(qb == 1.0, qb == 3.0);
-  Double2 ya;
-  Double2 yb;
-  if (!Any(Or(oddA, oddB)))
-  {
-    ya = SinKernel(ra.hi, ra.lo);
-    yb = SinKernel(rb.hi, rb.lo);
-  }
-  else if (!Any(Or(Not(oddA), Not(oddB))))
-  {
-    ya = CosKernel(ra.hi, ra.lo);
-    yb = CosKernel(rb.hi, rb.lo);
-  }
-  else
-  {
-    ya = Select(oddA, CosKernel(ra.hi, ra.lo), SinKernel(ra.hi, ra.lo));
-    yb = Select(oddB, CosKernel(rb.hi, rb.lo), SinKernel(rb.hi, rb.lo));
-  }
-  ya = Select(qa >= 2.0, -ya, ya);
-  yb = Select(qb >= 2.0, -yb, yb);
-  sinA = Select(Abs(a) < 0x1p-27, a, ya);  // as in Sin
-  sinB = Select(Abs(b) < 0x1p-27, b, yb);
 }
 
 template <class V>

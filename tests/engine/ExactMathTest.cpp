@@ -141,7 +141,7 @@ TEST(ExactMath, TwoLaneFormGivesTheScalarBits)
 TEST(ExactMath, SineWithoutTheHugeCheckGivesTheSineBitsBelowHugeArguments)
 {
   // Every fixture argument it is meant for, the edges of its range, and random ones across it
-  // and across [0, 2 pi] (seed 16); scalar, in a pair and in two pairs with the neighbouring
+  // and across [0, 2 pi] (seed 16); scalar, in a pair and in four lanes with the neighbouring
   // arguments (lanes of different quadrants meet).
   std::vector<double> args;
   for (const Case& c : kCases)
@@ -162,17 +162,16 @@ TEST(ExactMath, SineWithoutTheHugeCheckGivesTheSineBitsBelowHugeArguments)
   }
   for (std::size_t i = 0; i < args.size(); ++i)
   {
-    // x beside the next three arguments: a pair, and two pairs at once.
+    // x beside the next three arguments: a pair, and two pairs side by side.
     double x[4];
     for (std::size_t j = 0; j < 4; ++j) x[j] = args[(i + j) % args.size()];
     ASSERT_TRUE(SameBits(Dsp::SinOfModerate(x[0]), Dsp::Sin(x[0])))
         << std::hexfloat << x[0] << " (seed 16)";
     const Dsp::Double2 pair = Dsp::SinOfModerate(Dsp::Double2(x[0], x[1]));
-    Dsp::Double2 first;
-    Dsp::Double2 second;
-    Dsp::SinOfModerate(Dsp::Double2(x[0], x[1]), Dsp::Double2(x[2], x[3]), first, second);
-    const double got[] = {pair.Lane0(),  pair.Lane1(),   first.Lane0(),
-                          first.Lane1(), second.Lane0(), second.Lane1()};
+    const Dsp::Double2x2 four =
+        Dsp::SinOfModerate(Dsp::Double2x2(Dsp::Double2(x[0], x[1]), Dsp::Double2(x[2], x[3])));
+    const double got[] = {pair.Lane0(),   pair.Lane1(),   four.a.Lane0(),
+                          four.a.Lane1(), four.b.Lane0(), four.b.Lane1()};
     const int lane[] = {0, 1, 0, 1, 2, 3};
     for (int k = 0; k < 6; ++k)
       ASSERT_TRUE(SameBits(got[k], Dsp::Sin(x[lane[k]])))
