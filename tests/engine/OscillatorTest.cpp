@@ -648,6 +648,12 @@ TEST(OscillatorRun, SineSquareAndTriangleRunsGiveTheSingleValuesBits)
       SCOPED_TRACE("triangle");
       ExpectRunsGiveSingleValues(triangle, &TriangleOscillator::NextSamples);
     }
+    {
+      SCOPED_TRACE("triangle, rising faster than falling");
+      triangle.mRise = 0.9;
+      triangle.mFall = 0.999;
+      ExpectRunsGiveSingleValues(triangle, &TriangleOscillator::NextSamples);
+    }
   }
 }
 
