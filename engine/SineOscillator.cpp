@@ -51,10 +51,13 @@ int StepsInClosedForm(double phase, double increment, int maxSteps, double& step
   return static_cast<int>(std::min({used, inBinade, static_cast<long long>(maxSteps)}));
 }
 
-// count phases of the sequence from phase into phases, exactly as NextSample steps them, for
-// phases that stay in [0, 2 pi]; returns the phase after them. Stretches in closed form carry no
-// chain from one phase to the next (pairs of them at once); the rest steps one after the other.
-double PhasesInCycle(double phase, double increment, double* phases, int count)
+// Walks count phases of the sequence from phase, exactly as NextSample steps them, for phases
+// that stay in [0, 2 pi]; returns the phase after them. Each stretch in closed form goes to
+// stretch(i, n, phase, step) at once (phases phase + j * step for j < n, exact: j * step is a
+// multiple of the grid unit no larger than 2^53 units, and so is the sum), with no chain from
+// one phase to the next; every other phase to single(i, phase), one after the other.
+template <class Stretch, class Single>
+double WalkPhasesInCycle(double phase, double increment, int count, Stretch stretch, Single single)
 {
   int i = 0;
   while (i < count)
@@ -64,23 +67,11 @@ double PhasesInCycle(double phase, double increment, double* phases, int count)
     const int n = StepsInClosedForm(phase, increment, count - i, step);
     if (n == 0)
     {
-      phases[i++] = phase;
+      single(i++, phase);
       phase = phase + increment;
       continue;
     }
-    // phase + j * step is exact for every j up to n: j * step is a multiple of the grid unit
-    // no larger than 2^53 units, and so is the sum.
-    const Dsp::Double2 base(phase);
-    const Dsp::Double2 steps(step);
-    const Dsp::Double2 two(2.0);
-    Dsp::Double2 j(0.0, 1.0);
-    int k = 0;
-    for (; k + 2 <= n; k += 2)
-    {
-      (base + j * steps).Store(phases + i + k);
-      j = j + two;
-    }
-    if (k < n) phases[i + k] = phase + k * step;
+    stretch(i, n, phase, step);
     phase = phase + n * step;
     i += n;
   }
@@ -101,7 +92,17 @@ inline V SignOfSine(V phase)
 // argument through memory and rebuild the kernels' constants.
 [[gnu::flatten]] double SinesInCycle(double phase, double increment, double* values, int count)
 {
-  phase = PhasesInCycle(phase, increment, values, count);
+  phase = WalkPhasesInCycle(
+      phase, increment, count,
+      [values](int i, int n, double first, double step) {
+        const Dsp::Double2 base(first);
+        const Dsp::Double2 steps(step);
+        Dsp::Double2 j(0.0, 1.0);
+        int k = 0;
+        for (; k + 2 <= n; k += 2, j = j + 2.0) (base + j * steps).Store(values + i + k);
+        if (k < n) values[i + k] = first + k * step;
+      },
+      [values](int i, double single) { values[i] = single; });
   int i = 0;
   for (; i + 4 <= count; i += 4)
     Dsp::SinOfModerate(Dsp::Double2x2::Load(values + i)).Store(values + i);
@@ -131,11 +132,23 @@ void SineOscillator::NextSigns(double* values, int count)
   const double increment = mPhaseIncrement;
   if (PhasesStayInCycle(phase, increment))
   {
-    // The phases, then two stand-ins at a time, without a branch on the phase's range.
-    mPhase = PhasesInCycle(phase, increment, values, count);
-    int i = 0;
-    for (; i + 2 <= count; i += 2) SignOfSine(Dsp::Double2::Load(values + i)).Store(values + i);
-    if (i < count) values[i] = SignOfSine(values[i]);
+    // A stretch's phases rise, all above 0: +1 up to the last one at most pi, -1 beyond. That
+    // count comes from the quotient, checked against the exact phases of the stretch.
+    mPhase = WalkPhasesInCycle(
+        phase, increment, count,
+        [values](int i, int n, double first, double step) {
+          int positive = first <= kPi ? n : 0;
+          if (step > 0.0 && first <= kPi)
+          {
+            const double estimate = (kPi - first) / step + 1.0;
+            positive = estimate < n ? static_cast<int>(estimate) : n;
+            while (positive > 0 && first + (positive - 1) * step > kPi) --positive;
+            while (positive < n && first + positive * step <= kPi) ++positive;
+          }
+          std::fill(values + i, values + i + positive, 1.0);
+          std::fill(values + i + positive, values + i + n, -1.0);
+        },
+        [values](int i, double single) { values[i] = SignOfSine(single); });
     return;
   }
   for (int i = 0; i < count; ++i)

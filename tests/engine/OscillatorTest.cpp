@@ -580,6 +580,7 @@ const PhaseCase kPhaseCases[] = {
     {"just below pi, a step of 1e-16", std::nextafter(3.141592653589793, 0.0), 1e-16},
     {"tiny phase, its sine is itself", 1e-300, 1e-300},
     {"step 0", 1.0, 0.0},
+    {"at the double nearest pi, step 0", 3.141592653589793, 0.0},
     {"step -0, phase -0", -0.0, -0.0},
     {"large step, a restart every few values", 0.5, 2.0},
     {"step beyond 2 pi, a restart every other value", 1.0, 7.0},
