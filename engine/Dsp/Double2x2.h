@@ -6,9 +6,8 @@
 
 // Four doubles as two Double2 halves, every operation applied to one half and then the other.
 // For the exact math's templates over a run of values: the long dependent chain of, say, a sine
-// then runs for two pairs side by side, one operation of each after the other, so that the
-// processor finds independent work right beside every step (with one pair's whole chain before
-// the other's, the second waits beyond the reach of its scheduler). Each lane gets exactly the
+// runs for two pairs side by side, one operation of each after the other, and the lanes share
+// the branches on their region (one choice of kernels for four lanes). Each lane gets exactly the
 // operations of the scalar and two-lane forms: the same bits.
 namespace Dsp {
 
