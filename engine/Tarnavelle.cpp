@@ -221,29 +221,28 @@ void Tarnavelle::NextLfoValues(int waveform, SineOscillator& sine, TriangleOscil
   // up per frame (the members are of exactly these classes).
   switch (waveform)
   {
-    // The sine, square and triangle do not read the counter: it advances on its own, and
-    // their values come for the whole run at once.
+    // The sine, square and triangle do not read the counter: it advances over the run at once
+    // (as count single steps leave it), and their values come for the whole run.
     case kWaveSine:
-      for (int i = 0; i < count; ++i) AdvanceCounter(sine);
+      sine.AdvanceCounterBy(count);
       if (signsOnly)
         sine.SineOscillator::NextSigns(values, count);
       else
         sine.SineOscillator::NextSamples(values, count);
       break;
     case kWaveTriangle:
-      for (int i = 0; i < count; ++i) AdvanceCounter(triangle);
+      triangle.AdvanceCounterBy(count);
       triangle.TriangleOscillator::NextSamples(values, count);
       break;
     case kWaveSquare:
-      for (int i = 0; i < count; ++i) AdvanceCounter(square);
+      square.AdvanceCounterBy(count);
       if (signsOnly)
         square.SineOscillator::NextSigns(values, count);  // tanh(20 x) has the sign of x
       else
         square.SquareOscillator::NextSamples(values, count);
       break;
     case kWaveSaw:
-      for (int i = 0; i < count; ++i)
-        values[i] = saw.SawOscillator::NextSample(AdvanceCounter(saw));
+      saw.SawOscillator::AdvanceSamples(values, count);  // each value from its counter
       break;
     default:
       for (int i = 0; i < count; ++i) values[i] = 0.0;  // nothing advances

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/Dsp/Double2.h"
+#include "engine/Dsp/Double2x2.h"
 
 // The engine's own elementary functions: the same bits on every platform and compiler, where
 // the C libraries' sin, tanh, exp and pow each round in their own way.
@@ -189,6 +190,22 @@ inline Double2 Polynomial(const double (&)[N], const LanePairs<N>& pairs, Double
   return HornerPairs(pairs, x, std::make_index_sequence<N - 1>{});
 }
 
+// Both halves step by step, each coefficient pair read once for the two.
+template <std::size_t N, std::size_t... I>
+inline Double2x2 HornerPairs(const LanePairs<N>& c, Double2x2 x, std::index_sequence<I...>)
+{
+  Double2x2 sum(Double2(_mm_load_pd(c.v[0])), Double2(_mm_load_pd(c.v[0])));
+  ((sum = sum * x + Double2x2(Double2(_mm_load_pd(c.v[I + 1])), Double2(_mm_load_pd(c.v[I + 1])))),
+   ...);
+  return sum;
+}
+
+template <std::size_t N>
+inline Double2x2 Polynomial(const double (&)[N], const LanePairs<N>& pairs, Double2x2 x)
+{
+  return HornerPairs(pairs, x, std::make_index_sequence<N - 1>{});
+}
+
 template <class V>
 inline V RoundToInteger(V x)
 {
@@ -355,8 +372,10 @@ inline void PatchHugeArguments(Double2 x, Double2Mask huge, Dd<Double2>& r, Doub
   quadrant = Double2(q[0], q[1]);
 }
 
-// x = q pi/2 + r (r as a double-double); q mod 4 as a double 0..3.
-template <class V>
+// x = q pi/2 + r (r as a double-double); q mod 4 as a double 0..3. Without kMayBeHuge the caller
+// guarantees that no argument is finite with |x| >= kHugeTrigArgument, and the check for the
+// Payne-Hanek reduction (a branch) is left out: the same bits for every other argument.
+template <class V, bool kMayBeHuge = true>
 inline void ReduceArgument(V x, Dd<V>& r, V& quadrant)
 {
   const V k = RoundToInteger(x * kTwoOverPi);
@@ -367,8 +386,11 @@ inline void ReduceArgument(V x, Dd<V>& r, V& quadrant)
   r = FastTwoSum(t.hi, tail);
   quadrant = AsDouble((AsBits(k + kRoundMagic) & 3u) | AsBits(V(kTwo52))) - kTwo52;
 
-  const auto huge = And(Abs(x) >= kHugeTrigArgument, Abs(x) < kInf);
-  if (Any(huge)) PatchHugeArguments(x, huge, r, quadrant);
+  if constexpr (kMayBeHuge)
+  {
+    const auto huge = And(Abs(x) >= kHugeTrigArgument, Abs(x) < kInf);
+    if (Any(huge)) PatchHugeArguments(x, huge, r, quadrant);
+  }
 }
 
 // tanh(|x|) for |x| > kTanhSmallLimit: 1 - 2u / (1 + u) with u = e^(-2|x|).
@@ -580,15 +602,24 @@ inline V SinOfReduced(const ExactMathDetail::Dd<V>& r, V q)
   return Select(q >= 2.0, -y, y);
 }
 
-template <class V>
+template <class V, bool kMayBeHuge = true>
 inline V Sin(V x)
 {
   using namespace ExactMathDetail;
   Dd<V> r;
   V q;
-  ReduceArgument(x, r, q);
+  ReduceArgument<V, kMayBeHuge>(x, r, q);
   const V y = SinOfReduced(r, q);
   return Select(Abs(x) < 0x1p-27, x, y);  // sin x rounds to x; keeps -0 and subnormals
+}
+
+// Sin's bits for every argument that is not finite and huge (below kHugeTrigArgument = 1.5e6 in
+// magnitude, such as an oscillator's phase in [0, 2 pi], or not finite), without Sin's check for
+// the long reduction: a caller that knows its range runs without that branch.
+template <class V>
+inline V SinOfModerate(V x)
+{
+  return Sin<V, false>(x);
 }
 
 template <class V>
