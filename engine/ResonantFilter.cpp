@@ -38,6 +38,19 @@ struct RbjDesign
   V b2;
 };
 
+// x / (2d) from q = x / d: q / 2 is the same double wherever q is finite and zero or at least
+// 2^-1021 (halving is then exact, and rounding commutes with it); elsewhere (an overflow to
+// infinity, a result in the subnormals, NaN) the quotient is formed as it stands.
+template <class V, class Direct>
+inline V HalfOf(V q, Direct direct)
+{
+  const V aq = Dsp::Abs(q);
+  const auto exact = Dsp::And(aq < V(__builtin_inf()), Dsp::Or(aq >= V(0x1p-1021), aq == V(0.0)));
+  const V half = q * V(0.5);
+  if (!Dsp::Any(Dsp::Not(exact))) return half;
+  return Dsp::Select(exact, half, direct());
+}
+
 template <int Type, class V>
 inline RbjDesign<Type, V> RbjSetOf(V frequency, V q)
 {
@@ -51,17 +64,17 @@ inline RbjDesign<Type, V> RbjSetOf(V frequency, V q)
   set.a2 = (alpha - V(1.0)) / d;
   if constexpr (Type == kFilterLowPass)
   {
-    set.b0 = (V(1.0) - c) / (V(2.0) * d);
     set.b1 = (V(1.0) - c) / d;
-    set.b2 = (V(1.0) - c) / (V(2.0) * d);
+    set.b0 = HalfOf(set.b1, [&] { return (V(1.0) - c) / (V(2.0) * d); });
+    set.b2 = set.b0;
   }
   else if constexpr (Type == kFilterHighPass)
   {
     // Negated after the division, the form the compiler gives the scalar -(1 + c) / (2d): the
     // same NaN bits too.
-    set.b0 = -((V(1.0) + c) / (V(2.0) * d));
     set.b1 = (V(1.0) + c) / d;
-    set.b2 = -((V(1.0) + c) / (V(2.0) * d));
+    set.b0 = -HalfOf(set.b1, [&] { return (V(1.0) + c) / (V(2.0) * d); });
+    set.b2 = set.b0;
   }
   else if constexpr (Type == kFilterBandPass)
   {
@@ -72,8 +85,10 @@ inline RbjDesign<Type, V> RbjSetOf(V frequency, V q)
   else
   {
     set.b0 = V(1.0) / d;
-    set.b1 = (V(-2.0) * c) / d;
-    set.b2 = V(1.0) / d;
+    // (-2c) / d is -(2c / d) exactly (rounding to nearest is symmetric); only a NaN's sign may
+    // differ, and a NaN's sign is not part of a design.
+    set.b1 = -set.a1;
+    set.b2 = set.b0;
   }
   return set;
 }
@@ -87,12 +102,11 @@ inline Dsp::Cascade::Coefficients RbjSet(double frequency, double q)
 
 // Two frames' designs at once, lane 0 into `first`, lane 1 into `second`.
 template <int Type>
-inline void RbjSetPair(Dsp::Double2 frequency, Dsp::Double2 q, Dsp::Cascade::Coefficients& first,
-                       Dsp::Cascade::Coefficients& second)
+inline void RbjSetPair(Dsp::Double2 frequency, Dsp::Double2 q, Dsp::StereoCoefficients& first,
+                       Dsp::StereoCoefficients& second)
 {
   const RbjDesign<Type, Dsp::Double2> d = RbjSetOf<Type>(frequency, q);
-  first = {d.a1.Lane0(), d.a2.Lane0(), d.b0.Lane0(), d.b1.Lane0(), d.b2.Lane0()};
-  second = {d.a1.Lane1(), d.a2.Lane1(), d.b0.Lane1(), d.b1.Lane1(), d.b2.Lane1()};
+  Dsp::StereoCoefficients::OfLanes(d.a1, d.a2, d.b0, d.b1, d.b2, first, second);
 }
 
 // tanh saturation of one sample, then the hiss when it is on: white noise from an add/xor
@@ -427,8 +441,61 @@ void ResonantFilter::ActiveDesigns(Dsp::Cascade::Coefficients sets[2])
   }
 }
 
+bool ResonantFilter::RequestRun(int count, const double* cutoff, const double* resonance,
+                                double baseCutoff, double baseResonance, bool* redesign,
+                                double* frequency, double* q)
+{
+  // Per frame, RequestCoefficients after the cutoff is set (when it differs from its base),
+  // then again after the resonance is set (when that differs): a cutoff request alone takes
+  // the resonance of the frame before. Two frames at a time in SSE2 lanes, as the scalar
+  // steps per lane.
+  const Dsp::Double2 cutoffBase(baseCutoff);
+  const Dsp::Double2 resonanceBase(baseResonance);
+  const Dsp::Double2 maxFrequency(kMaxDesignFrequency);
+  const Dsp::Double2 qPerResonance(kQPerResonance);
+  const Dsp::Double2 minQ(kMinQ);
+  double previousResonance = mResonance;
+  int last = -1;
+  int i = 0;
+  for (; i + 2 <= count; i += 2)
+  {
+    const Dsp::Double2 c = Dsp::Double2::Load(cutoff + i);
+    const Dsp::Double2 r = Dsp::Double2::Load(resonance + i);
+    const Dsp::Double2 before(previousResonance, resonance[i]);
+    const Dsp::Double2Mask resonanceRequest = r != resonanceBase;
+    const Dsp::Double2Mask request = Dsp::Or(c != cutoffBase, resonanceRequest);  // NaN too
+    redesign[i] = Dsp::Lane0(request);
+    redesign[i + 1] = Dsp::Lane1(request);
+    Dsp::Select(c > maxFrequency, maxFrequency, c).Store(frequency + i);
+    (Dsp::Select(resonanceRequest, r, before) * qPerResonance + minQ).Store(q + i);
+    previousResonance = resonance[i + 1];
+    last = redesign[i + 1] ? i + 1 : (redesign[i] ? i : last);
+  }
+  for (; i < count; ++i)
+  {
+    const bool resonanceRequest = resonance[i] != baseResonance;
+    redesign[i] = cutoff[i] != baseCutoff || resonanceRequest;  // NaN too
+    RequestOf(cutoff[i], resonance[i], resonanceRequest, previousResonance, frequency[i], q[i]);
+    last = redesign[i] ? i : last;
+  }
+  if (count <= 0) return false;
+  return EndRequests(cutoff[count - 1], resonance[count - 1], last, frequency, q);
+}
+
+bool ResonantFilter::EndRequests(double lastCutoff, double lastResonance, int last,
+                                 const double* frequency, const double* q)
+{
+  mCutoff = lastCutoff;
+  mResonance = lastResonance;
+  if (last < 0) return false;
+  mPendingFrequency = frequency[last];
+  mPendingQ = q[last];
+  mStaleStages = kAllStagesStale;
+  return true;
+}
+
 void ResonantFilter::DesignRun(int count, const bool* redesign, const double* frequency,
-                               const double* q, Dsp::Cascade::Coefficients* sets) const
+                               const double* q, Dsp::StereoCoefficients* sets) const
 {
   // The frames that redesign, two at a time in SSE2 lanes (the designs are independent).
   auto run = [&](auto type) {
@@ -446,7 +513,8 @@ void ResonantFilter::DesignRun(int count, const bool* redesign, const double* fr
                         Dsp::Double2(q[pending], q[i]), sets[pending], sets[i]);
       pending = -1;
     }
-    if (pending >= 0) sets[pending] = RbjSet<kType>(frequency[pending], q[pending]);
+    if (pending >= 0)
+      sets[pending] = Dsp::StereoCoefficients::Of(RbjSet<kType>(frequency[pending], q[pending]));
   };
   switch (mType)
   {
@@ -490,7 +558,7 @@ bool ResonantFilter::ActiveHistories(Dsp::CascadeFilter::StageState* histories[2
 }
 
 int ResonantFilter::FilterRbjFrames(double* frames, int count, const bool* redesign,
-                                    const Dsp::Cascade::Coefficients* sets,
+                                    const Dsp::StereoCoefficients* sets,
                                     Dsp::Cascade::Coefficients current[2])
 {
   Dsp::CascadeFilter::StageState* histories[2] = {nullptr, nullptr};
@@ -503,8 +571,8 @@ int ResonantFilter::FilterRbjFrames(double* frames, int count, const bool* redes
     {
       if (redesign[i])
       {
-        current[0] = sets[i];
-        current[1] = sets[i];
+        current[0] = sets[i].Set();
+        current[1] = current[0];
       }
       frame[0] = DirectForm1Step(current[0], histories[0][0], frame[0]);
       frame[1] = DirectForm1Step(current[0], histories[0][1], frame[1]);
@@ -527,7 +595,7 @@ int ResonantFilter::FilterRbjFrames(double* frames, int count, const bool* redes
 }
 
 int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign,
-                                 const Dsp::Cascade::Coefficients* sets,
+                                 const Dsp::StereoCoefficients* sets,
                                  Dsp::Cascade::Coefficients current[2])
 {
   if (count > kMaxRunFrames) return FilterRbjFrames(frames, count, redesign, sets, current);
@@ -555,64 +623,114 @@ int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign
   double input[2 * kMaxRunFrames];
   std::copy(frames, frames + 2 * count, input);
 
-  // Histories, coefficients and generator words are worked on in locals, so that the
-  // recursions stay in registers instead of going through memory the samples might share. The
-  // stereo pair goes through every step as one SSE2 vector (lane 0 left, lane 1 right), with
-  // the scalar operations per lane: the same bits.
+  // Histories and generator words are worked on in locals, so that the recursions stay in
+  // registers instead of going through memory the samples might share. The stereo pair goes
+  // through every step as one SSE2 vector (lane 0 left, lane 1 right), with the scalar
+  // operations per lane: the same bits.
+  //
+  // First loop: the passes, the hiss words and the drive. The three recursions (two stages and
+  // the generator) are independent chains, so they run side by side within one loop. Frame i
+  // takes sets[i] into both passes when it redesigns.
+  const Dsp::StereoCoefficients before[2] = {Dsp::StereoCoefficients::Of(current[0]),
+                                             Dsp::StereoCoefficients::Of(current[1])};
+  int last = -1;  // the last frame that redesigns
+  Dsp::StereoStageState state[2] = {};
   if (filtering)
   {
-    Dsp::Cascade::Coefficients first = current[0];
-    Dsp::Cascade::Coefficients second = current[1];
-    Dsp::StereoStageState state[2] = {
-        Dsp::StereoStageState::Load(histories[0][0], histories[0][1]),
-        Dsp::StereoStageState::Load(histories[1][0], histories[1][1])};
+    for (int pass = 0; pass < 2; ++pass)
+      state[pass] = Dsp::StereoStageState::Load(histories[pass][0], histories[pass][1]);
+  }
+  const bool saturate = mSaturation;
+  const bool hissOn = saturate && mHiss;
+  const Dsp::Double2 drive(mDrive);
+  const Dsp::Double2 limit(Dsp::kTanhSmallArgument);
+  const double noiseLevel = mNoiseScale * kHissLevel;
+  alignas(16) double hiss[2 * kMaxRunFrames];
+  // Whether every driven sample is small enough for tanh's polynomial alone (the common case at
+  // moderate levels: no branch and no exponential in the saturation loop).
+  Dsp::Double2Mask small = Dsp::Double2(0.0) == Dsp::Double2(0.0);
+  // A drive of exactly 1 (the engine's own) multiplies nothing: x * 1 is x.
+  const bool unitDrive = mDrive == 1.0 && mDriveCompensation == 1.0;
+  auto firstLoop = [&](auto passes, auto hissC, auto saturateC, auto unitDriveC) {
+    constexpr int kPasses = decltype(passes)::value;
+    constexpr bool kHiss = decltype(hissC)::value;
+    constexpr bool kSaturate = decltype(saturateC)::value;
+    constexpr bool kUnitDrive = decltype(unitDriveC)::value;
+    Dsp::StereoStageState first = state[0];
+    Dsp::StereoStageState second = state[1];
+    const Dsp::StereoCoefficients* firstSet = &before[0];
+    const Dsp::StereoCoefficients* secondSet = &before[1];
+    std::uint32_t a = mNoiseA;
+    std::uint32_t b = mNoiseB;
     for (int i = 0; i < count; ++i)
     {
-      if (redesign[i])
-      {
-        first = sets[i];
-        second = sets[i];
-      }
       double* frame = frames + 2 * i;
-      Dsp::Double2 pair = Dsp::DirectForm1Step(first, state[0], Dsp::Double2::Load(frame));
-      if (secondPass) pair = Dsp::DirectForm1Step(second, state[1], pair);
-      pair.Store(frame);
-    }
-    for (int pass = 0; pass < 2; ++pass) state[pass].Store(histories[pass][0], histories[pass][1]);
-    current[0] = first;
-    current[1] = second;
-  }
-  bool finite = true;
-  if (mSaturation)
-  {
-    // The hiss words first (the generator is a serial chain of integer steps), then tanh and
-    // hiss for both channels of a frame at once.
-    double hiss[2 * kMaxRunFrames];
-    if (mHiss)
-    {
-      const double noiseLevel = mNoiseScale * kHissLevel;
-      std::uint32_t a = mNoiseA;
-      std::uint32_t b = mNoiseB;
-      for (int i = 0; i < 2 * count; ++i)
+      Dsp::Double2 pair = Dsp::Double2::Load(frame);
+      if constexpr (kPasses >= 1)
       {
-        hiss[i] = noiseLevel * static_cast<std::int32_t>(b);
+        if (redesign[i])
+        {
+          firstSet = secondSet = &sets[i];
+          last = i;
+        }
+        pair = Dsp::DirectForm1Step(*firstSet, first, pair);
+      }
+      if constexpr (kPasses >= 2) pair = Dsp::DirectForm1Step(*secondSet, second, pair);
+      if constexpr (kHiss)
+      {
+        // The word before each step is the sample (left, then right).
+        hiss[2 * i] = noiseLevel * static_cast<std::int32_t>(b);
+        a = a ^ b;
+        b = a + b;
+        hiss[2 * i + 1] = noiseLevel * static_cast<std::int32_t>(b);
         a = a ^ b;
         b = a + b;
       }
-      mNoiseA = a;
-      mNoiseB = b;
-    }
-    const Dsp::Double2 drive(mDrive);
-    const Dsp::Double2 compensation(mDriveCompensation);
-    for (int i = 0; i < count; ++i)
-    {
-      double* frame = frames + 2 * i;
-      Dsp::Double2 pair = Dsp::Tanh(drive * Dsp::Double2::Load(frame)) * compensation;
-      if (mHiss) pair = pair + Dsp::Double2::Load(hiss + 2 * i);
+      if constexpr (kSaturate)
+      {
+        if constexpr (!kUnitDrive) pair = drive * pair;
+        small = Dsp::And(small, Dsp::Abs(pair) <= limit);
+      }
       pair.Store(frame);
     }
+    state[0] = first;
+    state[1] = second;
+    mNoiseA = a;
+    mNoiseB = b;
+  };
+  auto withPasses = [&](auto... flags) {
+    if (!filtering)
+      firstLoop(std::integral_constant<int, 0>{}, flags...);
+    else if (secondPass)
+      firstLoop(std::integral_constant<int, 2>{}, flags...);
+    else
+      firstLoop(std::integral_constant<int, 1>{}, flags...);
+  };
+  if (!saturate)
+    withPasses(std::false_type{}, std::false_type{}, std::false_type{});
+  else if (unitDrive)
+    hissOn ? withPasses(std::true_type{}, std::true_type{}, std::true_type{})
+           : withPasses(std::false_type{}, std::true_type{}, std::true_type{});
+  else
+    hissOn ? withPasses(std::true_type{}, std::true_type{}, std::false_type{})
+           : withPasses(std::false_type{}, std::true_type{}, std::false_type{});
+  if (filtering)
+  {
+    for (int pass = 0; pass < 2; ++pass) state[pass].Store(histories[pass][0], histories[pass][1]);
+    if (last >= 0)
+    {
+      current[0] = sets[last].Set();
+      current[1] = current[0];
+    }
+  }
 
-    // DC blocker, both channels at once (OnePoleFilter::Process per lane).
+  bool finite = true;
+  if (saturate)
+  {
+    // tanh and hiss, then the DC blocker (OnePoleFilter::Process per lane), both channels at
+    // once. The blocker's recursion runs beside the next frames' tanh. With hiss off the
+    // saturated value is used as it is (adding +0 would turn -0 into +0).
+    const Dsp::Double2 compensation(mDriveCompensation);
     const Dsp::Double2 b0(mDcBlocker.mB0);
     const Dsp::Double2 b1(mDcBlocker.mB1);
     const Dsp::Double2 a1(mDcBlocker.mA1);
@@ -621,16 +739,36 @@ int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign
     Dsp::Double2 lastOutput(mDcBlocker.mChannels[0].mLastOutput,
                             mDcBlocker.mChannels[1].mLastOutput);
     Dsp::Double2 sum(0.0);  // stays finite while every output is
-    for (int i = 0; i < count; ++i)
-    {
-      double* frame = frames + 2 * i;
-      const Dsp::Double2 x = Dsp::Double2::Load(frame) + offset;
-      const Dsp::Double2 y = b1 * lastInput + b0 * x + a1 * lastOutput;
-      lastInput = x;
-      lastOutput = y;
-      y.Store(frame);
-      sum = sum + y * Dsp::Double2(0.0);
-    }
+    auto saturateLoop = [&](auto tanh, auto hissC, auto unitDriveC) {
+      for (int i = 0; i < count; ++i)
+      {
+        double* frame = frames + 2 * i;
+        Dsp::Double2 pair = tanh(Dsp::Double2::Load(frame));
+        if constexpr (!decltype(unitDriveC)::value) pair = pair * compensation;
+        if constexpr (decltype(hissC)::value) pair = pair + Dsp::Double2::Load(hiss + 2 * i);
+        const Dsp::Double2 x = pair + offset;
+        const Dsp::Double2 y = b1 * lastInput + b0 * x + a1 * lastOutput;
+        lastInput = x;
+        lastOutput = y;
+        y.Store(frame);
+        sum = sum + y * Dsp::Double2(0.0);
+      }
+    };
+    // Runs that reach beyond the polynomial take Tanh, whose branches pick the parts each frame
+    // needs: a filtered signal stays on one side of the limit for stretches of frames, so the
+    // branches are mostly predicted.
+    auto withFlags = [&](auto tanh) {
+      if (unitDrive)
+        hissOn ? saturateLoop(tanh, std::true_type{}, std::true_type{})
+               : saturateLoop(tanh, std::false_type{}, std::true_type{});
+      else
+        hissOn ? saturateLoop(tanh, std::true_type{}, std::false_type{})
+               : saturateLoop(tanh, std::false_type{}, std::false_type{});
+    };
+    if (!Dsp::Any(Dsp::Not(small)))
+      withFlags([](Dsp::Double2 x) { return Dsp::TanhOfSmall(x); });
+    else
+      withFlags([](Dsp::Double2 x) { return Dsp::Tanh(x); });
     mDcBlocker.mChannels[0] = {lastInput.Lane0(), lastOutput.Lane0()};
     mDcBlocker.mChannels[1] = {lastInput.Lane1(), lastOutput.Lane1()};
     finite = sum.Lane0() == 0.0 && sum.Lane1() == 0.0;

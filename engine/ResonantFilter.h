@@ -4,6 +4,7 @@
 
 #include "engine/Dsp/Biquad.h"
 #include "engine/Dsp/Design.h"
+#include "engine/Dsp/StereoStage.h"
 #include "engine/EngineChoices.h"
 #include "engine/OnePoleFilter.h"
 
@@ -105,10 +106,31 @@ protected:
   bool CanFilterRbjRun() const;
   // The design sets the two passes of kind mType hold now (none for other types).
   void ActiveDesigns(Dsp::Cascade::Coefficients sets[2]);
+  // The requests of a run of modulated frames as the per-frame road makes them: frame i
+  // redesigns when cutoff[i] or resonance[i] differs from its base (NaN too), with the pending
+  // request after that frame in frequency[i] and q[i]. Leaves mCutoff, mResonance and the
+  // pending request as the frames leave them; returns whether any frame requested.
+  bool RequestRun(int count, const double* cutoff, const double* resonance, double baseCutoff,
+                  double baseResonance, bool* redesign, double* frequency, double* q);
+  // One frame of RequestRun that requests (its cutoff or resonance differs from its base): its
+  // pending request in frequency and q. A cutoff request alone keeps the resonance of the frame
+  // before, previousResonance, which then moves on to this frame's.
+  static void RequestOf(double cutoff, double resonance, bool resonanceRequest,
+                        double& previousResonance, double& frequency, double& q)
+  {
+    frequency = cutoff > kMaxDesignFrequency ? kMaxDesignFrequency : cutoff;
+    q = (resonanceRequest ? resonance : previousResonance) * kQPerResonance + kMinQ;
+    previousResonance = resonance;
+  }
+  // The end of a run of requests: mCutoff and mResonance as its last frame leaves them, and the
+  // request of frame `last` pending (none when last < 0). Returns whether one is pending.
+  bool EndRequests(double lastCutoff, double lastResonance, int last, const double* frequency,
+                   const double* q);
   // The design sets of kind mType for the frames i with redesign[i], at frequency[i] and
-  // q[i] (the pending request of that frame); nothing for other types.
+  // q[i] (the pending request of that frame), each coefficient in both lanes; nothing for
+  // other types.
   void DesignRun(int count, const bool* redesign, const double* frequency, const double* q,
-                 Dsp::Cascade::Coefficients* sets) const;
+                 Dsp::StereoCoefficients* sets) const;
   // After a run of frames with requests: both passes of kind mType take the last request's set.
   void SettlePendingStage();
   // The design owed by the last request.
@@ -119,7 +141,7 @@ protected:
   // after the first frame whose output is not finite, for the owner's recovery; returns the
   // frames done. Runs of up to kMaxRunFrames frames are filtered stage by stage.
   int FilterRbjRun(double* frames, int count, const bool* redesign,
-                   const Dsp::Cascade::Coefficients* sets, Dsp::Cascade::Coefficients current[2]);
+                   const Dsp::StereoCoefficients* sets, Dsp::Cascade::Coefficients current[2]);
 
   static constexpr int kMaxRunFrames = 64;
 
@@ -144,8 +166,7 @@ private:
   void RunStages(double* frames, int count);
   // FilterRbjRun one frame after the other.
   int FilterRbjFrames(double* frames, int count, const bool* redesign,
-                      const Dsp::Cascade::Coefficients* sets,
-                      Dsp::Cascade::Coefficients current[2]);
+                      const Dsp::StereoCoefficients* sets, Dsp::Cascade::Coefficients current[2]);
   // History records (left, right) of the two passes of kind mType; false for other types.
   bool ActiveHistories(Dsp::CascadeFilter::StageState* histories[2]);
   // The tanh saturation of one sample, then the hiss when it is on.

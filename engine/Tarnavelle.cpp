@@ -12,6 +12,8 @@ constexpr double kMaxCutoffHz = 20000.0;
 constexpr double kMinCutoffHz = 20.0;
 constexpr double kMaxResonance = 1.0;
 constexpr double kMinResonance = 0.0;
+// Followers and levels up to this size cannot overflow in a step (far below the double maximum).
+constexpr double kFollowerBound = 1e300;
 
 // The owner's once-per-sample advance of an oscillator's cycle counter; returns the new count.
 inline int AdvanceCounter(Oscillator& oscillator)
@@ -55,13 +57,27 @@ inline void StepFollowers(const double* frame, EnvelopeFollower& cutoff,
 // A modulated setting: the base plus envelope and LFO contributions, in this order of
 // operations, held to [low, high]. A NaN stays NaN (both comparisons are false), so the
 // caller's comparison with the base still requests a redesign.
-inline double Modulated(double base, double envelope, double envAmount, double lfo,
-                        double lfoAmount, double low, double high)
+template <class V>
+inline V Modulated(V base, V envelope, V envAmount, V lfo, V lfoAmount, V low, V high)
 {
-  double value = (envelope * envAmount + base) + lfo * lfoAmount;
-  if (value > high) value = high;
-  if (value < low) value = low;
-  return value;
+  V value = (envelope * envAmount + base) + lfo * lfoAmount;
+  value = Dsp::Select(value > high, high, value);
+  return Dsp::Select(value < low, low, value);
+}
+
+// Modulated for count frames, two at a time in SSE2 lanes.
+void ModulateRun(int count, double base, const double* envelope, double envAmount,
+                 const double* lfo, double lfoAmount, double low, double high, double* values)
+{
+  int i = 0;
+  for (; i + 2 <= count; i += 2)
+  {
+    Modulated(Dsp::Double2(base), Dsp::Double2::Load(envelope + i), Dsp::Double2(envAmount),
+              Dsp::Double2::Load(lfo + i), Dsp::Double2(lfoAmount), Dsp::Double2(low),
+              Dsp::Double2(high))
+        .Store(values + i);
+  }
+  if (i < count) values[i] = Modulated(base, envelope[i], envAmount, lfo[i], lfoAmount, low, high);
 }
 }  // namespace
 
@@ -229,8 +245,6 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
 {
   // 1. Input and followers. A non-finite input sample is silence; it must not reach the
   //    histories. The run ends at a frame whose follower turned non-finite.
-  double cutoffEnvelope[kRunFrames];
-  double resonanceEnvelope[kRunFrames];
   //    Both followers step together in SSE2 lanes (lane 0 cutoff, lane 1 resonance), each lane
   //    with StepFollowers' operations, its overflow guards included: the same bits.
   //    Both candidates (attack and release) are worked out before the comparison picks one, so
@@ -241,71 +255,133 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
   const Dsp::Double2 releaseWeight = Dsp::Double2(1.0) - release;
   const Dsp::Double2 maxValue(std::numeric_limits<double>::max());
   Dsp::Double2 value(mCutoffFollower.mValue, mResonanceFollower.mValue);
-  int count = 0;
-  while (count < frames)
+  //    The levels first (no chain between frames), with the run's largest.
+  double level[kRunFrames];
+  double peak = 0.0;
+  //    Two frames at a time: x - x is 0 for finite x only, so the selections give
+  //    SilenceNonFiniteInput and std::isfinite per sample, as in StepFollowers.
+  const Dsp::Double2 silence(0.0);
+  const Dsp::Double2 half(0.5);
+  Dsp::Double2 peaks(0.0);
+  int i = 0;
+  for (; i + 2 <= frames; i += 2)
   {
-    double* frame = samples + 2 * count;
+    double* pair = samples + 2 * i;
+    Dsp::Double2 first = Dsp::Double2::Load(pair);
+    Dsp::Double2 second = Dsp::Double2::Load(pair + 2);
+    first = Dsp::Select(first - first == silence, first, silence);
+    second = Dsp::Select(second - second == silence, second, silence);
+    first.Store(pair);
+    second.Store(pair + 2);
+    const Dsp::Double2 left(_mm_unpacklo_pd(first.v, second.v));
+    const Dsp::Double2 right(_mm_unpackhi_pd(first.v, second.v));
+    const Dsp::Double2 sum = left + right;
+    const Dsp::Double2 levels =
+        Dsp::Abs(Dsp::Select(sum - sum == silence, sum * half, left * half + right * half));
+    levels.Store(level + i);
+    peaks = Dsp::Select(levels > peaks, levels, peaks);
+  }
+  peak = std::max(peaks.Lane0(), peaks.Lane1());
+  for (; i < frames; ++i)
+  {
+    double* frame = samples + 2 * i;
     SilenceNonFiniteInput(frame);
     const double sum = frame[0] + frame[1];
-    const Dsp::Double2 level(
-        std::fabs(std::isfinite(sum) ? sum * 0.5 : frame[0] * 0.5 + frame[1] * 0.5));
-    const Dsp::Double2 attacked = attackWeight * level + value * attack;
-    const Dsp::Double2 released = releaseWeight * level + value * release;
-    value = Dsp::Min(Dsp::Select(level > value, attacked, released), maxValue);
-    cutoffEnvelope[count] = value.Lane0();
-    resonanceEnvelope[count] = value.Lane1();
-    ++count;
-    if (!(std::isfinite(cutoffEnvelope[count - 1]) && std::isfinite(resonanceEnvelope[count - 1])))
-      break;
+    level[i] = std::fabs(std::isfinite(sum) ? sum * 0.5 : frame[0] * 0.5 + frame[1] * 0.5);
+    peak = level[i] > peak ? level[i] : peak;
   }
-  mCutoffFollower.mValue = value.Lane0();
-  mResonanceFollower.mValue = value.Lane1();
-
-  // 2. The two LFOs (independent oscillators, so one after the other over the run).
+  //    With coefficients within [0, 1], each new value lies between the level and the old value
+  //    (up to rounding): while both stay within kFollowerBound nothing can overflow, so the
+  //    guards change no bit and the chain drops them.
+  const Dsp::Double2 unit(1.0);
+  const Dsp::Double2 zero(0.0);
+  const Dsp::Double2 bound(kFollowerBound);
+  const bool guarded = !(peak <= kFollowerBound && !Dsp::Any(Dsp::Not(Dsp::Abs(value) <= bound)) &&
+                         !Dsp::Any(Dsp::Not(Dsp::And(attack >= zero, attack <= unit))) &&
+                         !Dsp::Any(Dsp::Not(Dsp::And(release >= zero, release <= unit))));
+  Dsp::Cascade::Coefficients current[2] = {};
+  ActiveDesigns(current);  // the sets in use before the run (before any request of it)
+  //    A zero depth multiplies the LFO values to a zero whose sign is theirs: the sines and
+  //    squares then only advance.
+  auto nextLfoValues = [&](double* cutoffLfo, double* resonanceLfo, int count) {
+    NextLfoValues(mCutoffWaveform, mCutoffSine, mCutoffTriangle, mCutoffSquare, mCutoffSaw,
+                  cutoffLfo, count, mCutoffLfoAmount == 0.0);
+    NextLfoValues(mResonanceWaveform, mResonanceSine, mResonanceTriangle, mResonanceSquare,
+                  mResonanceSaw, resonanceLfo, count, mResonanceLfoAmount == 0.0);
+  };
   double cutoffLfo[kRunFrames];
   double resonanceLfo[kRunFrames];
-  //    A zero depth multiplies the values to a zero whose sign is theirs: the sines and squares
-  //    then only advance.
-  NextLfoValues(mCutoffWaveform, mCutoffSine, mCutoffTriangle, mCutoffSquare, mCutoffSaw, cutoffLfo,
-                count, mCutoffLfoAmount == 0.0);
-  NextLfoValues(mResonanceWaveform, mResonanceSine, mResonanceTriangle, mResonanceSquare,
-                mResonanceSaw, resonanceLfo, count, mResonanceLfoAmount == 0.0);
-
-  // 3. Modulated cutoff and resonance, and the design of every frame that redesigns.
-  Dsp::Cascade::Coefficients current[2] = {};
-  ActiveDesigns(current);  // the sets in use before the run
   bool redesign[kRunFrames];
   double designFrequency[kRunFrames];
   double designQ[kRunFrames];
   bool requested = false;
-  for (int i = 0; i < count; ++i)
+  int count = 0;
+  if (!guarded)
   {
-    bool request = false;
-    const double cutoff = Modulated(mBaseCutoff, cutoffEnvelope[i], mCutoffEnvAmount, cutoffLfo[i],
-                                    mCutoffLfoAmount, mMinCutoff, mMaxCutoff);
-    mCutoff = cutoff;
-    if (cutoff != mBaseCutoff)  // true for NaN as well
+    // 2. The two LFOs over the whole run (nothing ends it early).
+    count = frames;
+    nextLfoValues(cutoffLfo, resonanceLfo, count);
+    // 3. Followers, modulated cutoff and resonance and the requests in one loop: the followers'
+    //    step is the loop's only recursion, and the rest of each frame's work runs beside it.
+    //    Lane 0 cutoff, lane 1 resonance, each with the operations of Modulated and RequestOf.
+    const Dsp::Double2 base(mBaseCutoff, mBaseResonance);
+    const Dsp::Double2 envAmount(mCutoffEnvAmount, mResonanceEnvAmount);
+    const Dsp::Double2 lfoAmount(mCutoffLfoAmount, mResonanceLfoAmount);
+    const Dsp::Double2 low(mMinCutoff, kMinResonance);
+    const Dsp::Double2 high(mMaxCutoff, kMaxResonance);
+    double previousResonance = mResonance;
+    int last = -1;
+    Dsp::Double2 modulated;
+    for (int i = 0; i < count; ++i)
     {
-      RequestCoefficients();
-      request = true;
+      const Dsp::Double2 l(level[i]);
+      value = Dsp::Select(l > value, attackWeight * l + value * attack,
+                          releaseWeight * l + value * release);
+      modulated = Modulated(base, value, envAmount, Dsp::Double2(cutoffLfo[i], resonanceLfo[i]),
+                            lfoAmount, low, high);
+      const int requests = _mm_movemask_pd((modulated != base).m);  // NaN requests too
+      redesign[i] = requests != 0;
+      RequestOf(modulated.Lane0(), modulated.Lane1(), (requests & 2) != 0, previousResonance,
+                designFrequency[i], designQ[i]);
+      last = requests != 0 ? i : last;
     }
-
-    const double resonance =
-        Modulated(mBaseResonance, resonanceEnvelope[i], mResonanceEnvAmount, resonanceLfo[i],
-                  mResonanceLfoAmount, kMinResonance, kMaxResonance);
-    mResonance = resonance;
-    if (resonance != mBaseResonance)
-    {
-      RequestCoefficients();
-      request = true;
-    }
-
-    redesign[i] = request;
-    designFrequency[i] = PendingFrequency();
-    designQ[i] = PendingQ();
-    requested = requested || request;
+    requested = EndRequests(modulated.Lane0(), modulated.Lane1(), last, designFrequency, designQ);
   }
-  Dsp::Cascade::Coefficients sets[kRunFrames];
+  else
+  {
+    // Guarded: the run ends at a frame whose follower turned non-finite.
+    double cutoffEnvelope[kRunFrames];
+    double resonanceEnvelope[kRunFrames];
+    while (count < frames)
+    {
+      const Dsp::Double2 l(level[count]);
+      const Dsp::Double2 attacked = attackWeight * l + value * attack;
+      const Dsp::Double2 released = releaseWeight * l + value * release;
+      value = Dsp::Min(Dsp::Select(l > value, attacked, released), maxValue);
+      cutoffEnvelope[count] = value.Lane0();
+      resonanceEnvelope[count] = value.Lane1();
+      ++count;
+      if (!(std::isfinite(cutoffEnvelope[count - 1]) &&
+            std::isfinite(resonanceEnvelope[count - 1])))
+        break;
+    }
+    // 2. The two LFOs (independent oscillators, so one after the other over the run).
+    nextLfoValues(cutoffLfo, resonanceLfo, count);
+    // 3. Modulated cutoff and resonance, and the requests.
+    double cutoff[kRunFrames];
+    double resonance[kRunFrames];
+    ModulateRun(count, mBaseCutoff, cutoffEnvelope, mCutoffEnvAmount, cutoffLfo, mCutoffLfoAmount,
+                mMinCutoff, mMaxCutoff, cutoff);
+    ModulateRun(count, mBaseResonance, resonanceEnvelope, mResonanceEnvAmount, resonanceLfo,
+                mResonanceLfoAmount, kMinResonance, kMaxResonance, resonance);
+    requested = RequestRun(count, cutoff, resonance, mBaseCutoff, mBaseResonance, redesign,
+                           designFrequency, designQ);
+  }
+  mCutoffFollower.mValue = value.Lane0();
+  mResonanceFollower.mValue = value.Lane1();
+
+  // The design of every frame that redesigns.
+  Dsp::StereoCoefficients sets[kRunFrames];
   DesignRun(count, redesign, designFrequency, designQ, sets);
   if (requested) SettlePendingStage();
 

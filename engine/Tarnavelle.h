@@ -34,6 +34,10 @@ public:
   // identical to one frame after the other; when it returns, every stage design is what
   // UpdateCoefficients would have left after the last redesign.
   void ProcessInterleaved(double* samples, int frames) override;
+  // [audio thread] The reference road: one frame after the other, each step as the engine
+  // defines it. ProcessInterleaved takes it for modes other than 0 (and stage objects whose
+  // shape was changed); in mode 0 its block road must give the same bits.
+  void ProcessFrameByFrame(double* samples, int frames);
   // [set-up, not processing]
   void ReapplySampleRate() override;
 
@@ -96,9 +100,6 @@ private:
   static void NextLfoValues(int waveform, SineOscillator& sine, TriangleOscillator& triangle,
                             SquareOscillator& square, SawOscillator& saw, double* values, int count,
                             bool signsOnly);
-  // The reference road: one frame after the other, for modes other than 0 (and stage objects
-  // whose shape was changed).
-  void ProcessFrameByFrame(double* samples, int frames);
   // The block road (mode 0): up to kRunFrames frames; returns the frames done, fewer when an
   // envelope follower turned non-finite (a recovery may reset it only in that frame).
   int ProcessRun(double* samples, int frames);

@@ -1,5 +1,7 @@
 // IFxBase: channel records, host buffer connection, the bypass road, block size and latency.
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -21,6 +23,19 @@ Selection Select(int32_t first, int32_t count, int32_t records)
   const int32_t begin = std::min(std::max(first, 0), records);
   const int64_t end = std::min<int64_t>(int64_t{begin} + std::max(count, 0), records);
   return {begin, static_cast<int32_t>(end)};
+}
+
+// 32-bit samples to 64-bit (exact), two at a time in SSE2.
+void WidenFloats(double* dst, const float* src, int32_t n)
+{
+  int32_t f = 0;
+  for (; f + 2 <= n; f += 2)
+  {
+    const __m128 pair =
+        _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + f)));
+    _mm_storeu_pd(dst + f, _mm_cvtps_pd(pair));
+  }
+  for (; f < n; ++f) dst[f] = src[f];
 }
 
 // Copies n samples; in-place (the same buffer) is left as it is, and overlapping buffers are
@@ -110,8 +125,7 @@ void IFxBase::AttachInputFloats(int32_t first, int32_t count, float** buffers, i
     if (!channel->mConnected) continue;
     const float* src = buffers[next++];
     double* scratch = channel->Scratch();
-    if (scratch && src)
-      for (int32_t f = 0; f < n; ++f) scratch[f] = src[f];
+    if (scratch && src) WidenFloats(scratch, src, n);
     *channel->mDest = scratch;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <complex>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 
 #include "engine/Dsp/Double2.h"
@@ -500,6 +501,56 @@ inline V Pow(V x, V y)
   return Select(Or(x == 1.0, y == 0.0), V(1.0), result);
 }
 
+namespace ExactMathDetail {
+
+// Coefficient i of a table: the constant itself, or its lane pair for the two-lane form.
+template <std::size_t N>
+inline double CoefficientOf(const double (&c)[N], const LanePairs<N>&, std::size_t i, double)
+{
+  return c[i];
+}
+
+template <std::size_t N>
+inline Double2 CoefficientOf(const double (&)[N], const LanePairs<N>& pairs, std::size_t i, Double2)
+{
+  return Double2(_mm_load_pd(pairs.v[i]));
+}
+
+// tanh(x) for |x| <= kTanhSmallLimit: x + x^3 P(x^2), P evaluated by Estrin's scheme (pairs of
+// terms combined with z^2, z^4 and z^8), whose dependency chain is a third of Horner's: a loop
+// over many samples keeps several evaluations in flight instead of waiting on one.
+template <class V>
+inline V TanhPolynomial(V x)
+{
+  constexpr std::size_t kDegree = std::size(kTanhSmall) - 1;
+  static_assert(kDegree == 14, "the scheme below is written out for degree 14");
+  const V z = x * x;
+  const V z2 = z * z;
+  const V z4 = z2 * z2;
+  const V z8 = z4 * z4;
+  // The coefficient of z^k (the table runs from the highest power down).
+  auto c = [&](std::size_t k) {
+    return CoefficientOf(kTanhSmall, gTanhSmallPairs, kDegree - k, x);
+  };
+  auto pairAt = [&](std::size_t k) { return c(k) + c(k + 1) * z; };
+  const V q0 = pairAt(0) + pairAt(2) * z2;
+  const V q1 = pairAt(4) + pairAt(6) * z2;
+  const V q2 = pairAt(8) + pairAt(10) * z2;
+  const V q3 = pairAt(12) + c(14) * z2;
+  const V p = (q0 + q1 * z4) + (q2 + q3 * z4) * z8;
+  return x + (x * z) * p;
+}
+
+// The last touches of tanh: x itself where tanh x rounds to x (keeps -0), NaN for NaN.
+template <class V>
+inline V TanhFinish(V x, V ax, V y)
+{
+  y = Select(ax < 0x1p-27, x, y);
+  return Select(IsNan(x), x + x, y);
+}
+
+}  // namespace ExactMathDetail
+
 // Hyperbolic tangent; exactly +-1 wherever the true value rounds to it. Only the parts the
 // lanes need are evaluated (a selection between parts that were computed gives the same bits).
 template <class V>
@@ -510,22 +561,28 @@ inline V Tanh(V x)
   const auto smallArgument = ax <= kTanhSmallLimit;
   V y;
   if (!Any(Not(smallArgument)))
-  {
-    const V z = x * x;
-    y = x + x * (z * Polynomial(kTanhSmall, gTanhSmallPairs, z));
-  }
+    y = TanhPolynomial(x);
   else if (!Any(smallArgument))
-  {
     y = CopySign(TanhLarge(ax), x);
-  }
   else
-  {
-    const V z = x * x;
-    y = Select(smallArgument, x + x * (z * Polynomial(kTanhSmall, gTanhSmallPairs, z)),
-               CopySign(TanhLarge(ax), x));
-  }
-  y = Select(ax < 0x1p-27, x, y);  // tanh x rounds to x; keeps -0
-  return Select(IsNan(x), x + x, y);
+    y = Select(smallArgument, TanhPolynomial(x), CopySign(TanhLarge(ax), x));
+  return TanhFinish(x, ax, y);
+}
+
+// Arguments within +-kTanhSmallArgument are small enough for TanhOfSmall.
+constexpr double kTanhSmallArgument = ExactMathDetail::kTanhSmallLimit;
+
+// Tanh's bits for arguments known to lie within +-kTanhSmallArgument (NaN excluded): the
+// polynomial alone, for loops that checked their arguments first.
+//
+// Where tanh x rounds to x (|x| < 2^-27) the polynomial gives x itself (its correction is below
+// half an ulp), except that -0 comes out +0; elsewhere the result has the sign of x already. So
+// the sign of x ORed in gives Tanh's bits, for two operations instead of a selection.
+template <class V>
+inline V TanhOfSmall(V x)
+{
+  using namespace ExactMathDetail;
+  return AsDouble(AsBits(TanhPolynomial(x)) | (AsBits(x) & 0x8000000000000000ull));
 }
 
 // sin(r) or cos(r) of a reduced argument by quadrant, evaluating only the kernels the lanes

@@ -30,11 +30,53 @@ struct StereoStageState
   }
 };
 
+// One stage's coefficients with each value in both lanes: a loop then multiplies straight from
+// memory (SSE2 has no broadcast load) and keeps the histories in registers.
+struct alignas(16) StereoCoefficients
+{
+  Double2 a1;
+  Double2 a2;
+  Double2 b0;
+  Double2 b1;
+  Double2 b2;
+
+  static StereoCoefficients Of(const Cascade::Coefficients& c)
+  {
+    return {Double2(c.a1), Double2(c.a2), Double2(c.b0), Double2(c.b1), Double2(c.b2)};
+  }
+
+  // The two sets whose coefficients are lane 0 and lane 1 of a1..b2 (two designs made at once).
+  static void OfLanes(Double2 a1, Double2 a2, Double2 b0, Double2 b1, Double2 b2,
+                      StereoCoefficients& first, StereoCoefficients& second)
+  {
+    auto lane0 = [](Double2 v) { return Double2(_mm_unpacklo_pd(v.v, v.v)); };
+    auto lane1 = [](Double2 v) { return Double2(_mm_unpackhi_pd(v.v, v.v)); };
+    first = {lane0(a1), lane0(a2), lane0(b0), lane0(b1), lane0(b2)};
+    second = {lane1(a1), lane1(a2), lane1(b0), lane1(b1), lane1(b2)};
+  }
+
+  Cascade::Coefficients Set() const
+  {
+    return {a1.Lane0(), a2.Lane0(), b0.Lane0(), b1.Lane0(), b2.Lane0()};
+  }
+};
+
 // [audio thread] DirectForm1Step for both channels at once.
 inline Double2 DirectForm1Step(const Cascade::Coefficients& c, StereoStageState& s, Double2 x)
 {
   const Double2 y = Double2(c.b1) * s.x1 + Double2(c.b0) * x + Double2(c.b2) * s.x2 +
                     Double2(c.a1) * s.y1 + Double2(c.a2) * s.y2;
+  s.x2 = s.x1;
+  s.x1 = x;
+  s.y2 = s.y1;
+  s.y1 = y;
+  return y;
+}
+
+// [audio thread] The same step with coefficients in both lanes.
+inline Double2 DirectForm1Step(const StereoCoefficients& c, StereoStageState& s, Double2 x)
+{
+  const Double2 y = c.b1 * s.x1 + c.b0 * x + c.b2 * s.x2 + c.a1 * s.y1 + c.a2 * s.y2;
   s.x2 = s.x1;
   s.x1 = x;
   s.y2 = s.y1;

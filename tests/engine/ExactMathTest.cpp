@@ -179,6 +179,21 @@ TEST(ExactMath, SineWithoutTheHugeCheckGivesTheSineBitsBelowHugeArguments)
   }
 }
 
+TEST(ExactMath, TanhOfSmallArgumentsGivesTanhBits)
+{
+  // The saturation loop evaluates tanh's polynomial alone when every argument of a run lies
+  // within kTanhSmallArgument; it must give Tanh's bits there, in either lane.
+  for (const Case& a : kCases)
+  {
+    if (std::strcmp(a.function, "tanh") != 0 || !(std::fabs(a.x) <= Dsp::kTanhSmallArgument))
+      continue;
+    ASSERT_TRUE(SameBits(Dsp::TanhOfSmall(a.x), Dsp::Tanh(a.x))) << std::hexfloat << a.x;
+    const Dsp::Double2 pair = Dsp::TanhOfSmall(Dsp::Double2(a.x, -a.x));
+    ASSERT_TRUE(SameBits(pair.Lane0(), Dsp::Tanh(a.x))) << std::hexfloat << a.x;
+    ASSERT_TRUE(SameBits(pair.Lane1(), Dsp::Tanh(-a.x))) << std::hexfloat << a.x;
+  }
+}
+
 TEST(ExactMath, TanhSaturatesToExactlyOne)
 {
   // From the first double whose tanh rounds to 1 on, every argument gives exactly +-1;

@@ -393,6 +393,10 @@ class DesignRunProbe : public ResonantFilter
 {
 public:
   using ResonantFilter::DesignRun;
+  using ResonantFilter::PendingFrequency;
+  using ResonantFilter::PendingQ;
+  using ResonantFilter::RequestCoefficients;
+  using ResonantFilter::RequestRun;
 };
 
 // Bit for bit, except that a NaN matches any NaN: its sign and payload are not part of the
@@ -442,7 +446,7 @@ TEST(ResonantFilterDesignRun, EqualsTheStageSetUpsBitForBit)
     SCOPED_TRACE(testing::Message() << "type " << type);
     DesignRunProbe probe;
     probe.mType = type;
-    std::vector<Dsp::Cascade::Coefficients> sets(frequency.size());
+    std::vector<Dsp::StereoCoefficients> sets(frequency.size());
     probe.DesignRun(count, redesign.get(), frequency.data(), q.data(), sets.data());
     for (int i = 0; i < count; ++i)
     {
@@ -466,9 +470,99 @@ TEST(ResonantFilterDesignRun, EqualsTheStageSetUpsBitForBit)
           stage = &bs;
           break;
       }
-      EXPECT_TRUE(SameDesign(sets[i], stage->mStages[0].design))
+      // Both lanes hold the set.
+      const Dsp::StereoCoefficients& set = sets[i];
+      const Dsp::Cascade::Coefficients lane1 = {set.a1.Lane1(), set.a2.Lane1(), set.b0.Lane1(),
+                                                set.b1.Lane1(), set.b2.Lane1()};
+      EXPECT_TRUE(SameDesign(set.Set(), stage->mStages[0].design))
+          << "frequency " << frequency[i] << ", q " << q[i];
+      EXPECT_TRUE(SameDesign(lane1, stage->mStages[0].design))
           << "frequency " << frequency[i] << ", q " << q[i];
     }
+  }
+}
+
+TEST(ResonantFilterDesignRun, RequestsOfARunAreThoseOfSingleFrames)
+{
+  // Per frame the engine sets the cutoff and requests a design when it differs from its base,
+  // then the same for the resonance: a cutoff request alone keeps the resonance of the frame
+  // before in its q. The run form must give each frame's pending request and leave the filter
+  // as the single frames do.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kBaseCutoff = 0.02;
+  constexpr double kBaseResonance = 0.4;
+  struct Frame
+  {
+    double cutoff;
+    double resonance;
+  };
+  const std::vector<std::vector<Frame>> kRuns = {
+      {{0.02, 0.4}, {0.02, 0.4}},                           // nothing requested
+      {{0.03, 0.7}, {0.03, 0.4}, {0.02, 0.4}, {0.6, 0.9}},  // resonance back at its base
+      {{0.02, 0.9}, {0.05, 0.4}, {0.05, 0.4}},              // cutoff alone after a resonance
+      {{nan, 0.4}, {0.02, nan}, {0.7, 0.4}, {0.02, 0.4}},   // NaN requests too
+  };
+  auto same = [](double a, double b) { return std::isnan(a) ? std::isnan(b) : a == b; };
+  for (const std::vector<Frame>& run : kRuns)
+  {
+    SCOPED_TRACE(testing::Message()
+                 << "run of " << run.size() << " frames, first cutoff " << run[0].cutoff);
+    DesignRunProbe single;
+    DesignRunProbe block;
+    for (DesignRunProbe* probe : {&single, &block})
+    {
+      probe->mMode = 0;
+      probe->mCutoff = 0.1;
+      probe->mResonance = 0.8;  // the frame before the run
+    }
+    const int count = static_cast<int>(run.size());
+    std::vector<double> cutoff;
+    std::vector<double> resonance;
+    std::vector<bool> wantRedesign;
+    std::vector<double> wantFrequency;
+    std::vector<double> wantQ;
+    for (const Frame& f : run)
+    {
+      bool request = false;
+      single.mCutoff = f.cutoff;
+      if (f.cutoff != kBaseCutoff)
+      {
+        single.RequestCoefficients();
+        request = true;
+      }
+      single.mResonance = f.resonance;
+      if (f.resonance != kBaseResonance)
+      {
+        single.RequestCoefficients();
+        request = true;
+      }
+      cutoff.push_back(f.cutoff);
+      resonance.push_back(f.resonance);
+      wantRedesign.push_back(request);
+      wantFrequency.push_back(single.PendingFrequency());
+      wantQ.push_back(single.PendingQ());
+    }
+    const std::unique_ptr<bool[]> redesign(new bool[run.size()]);
+    std::vector<double> frequency(run.size());
+    std::vector<double> q(run.size());
+    const bool requested =
+        block.RequestRun(count, cutoff.data(), resonance.data(), kBaseCutoff, kBaseResonance,
+                         redesign.get(), frequency.data(), q.data());
+    bool anyRequest = false;
+    for (int i = 0; i < count; ++i)
+    {
+      SCOPED_TRACE(testing::Message() << "frame " << i);
+      EXPECT_EQ(redesign[i], wantRedesign[i]);
+      anyRequest = anyRequest || wantRedesign[i];
+      if (!wantRedesign[i]) continue;  // only requested frames are designed
+      EXPECT_TRUE(same(frequency[i], wantFrequency[i])) << frequency[i] << " " << wantFrequency[i];
+      EXPECT_TRUE(same(q[i], wantQ[i])) << q[i] << " " << wantQ[i];
+    }
+    EXPECT_EQ(requested, anyRequest);
+    EXPECT_TRUE(same(block.PendingFrequency(), single.PendingFrequency()));
+    EXPECT_TRUE(same(block.PendingQ(), single.PendingQ()));
+    EXPECT_TRUE(same(block.mCutoff, single.mCutoff));
+    EXPECT_TRUE(same(block.mResonance, single.mResonance));
   }
 }
 

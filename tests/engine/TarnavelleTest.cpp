@@ -752,6 +752,85 @@ TEST(TarnavelleRecovery, OutOfRangeHistoriesAreClearedWithTheNonFiniteOnes)
 // before filtering them, which must not change a bit, also when values turn non-finite inside
 // a run and the recovery has to see the state of that very frame.
 
+TEST(TarnavelleBlock, BlockRoadEqualsTheFrameRoad)
+{
+  // Mode 0 filters in runs, each stage of the work over the whole run; the frame road does one
+  // frame after the other. Every setting must give the same bits, the state after it included.
+  struct Case
+  {
+    const char* name;
+    int type;
+    int slope;
+    bool saturation;
+    bool hiss;
+    double amplitude;  // loud input drives tanh beyond its polynomial
+    double resonance;  // at 1 the modulated resonance is often held at its base
+    bool modulate;
+    int cutoffWaveform;
+    int resonanceWaveform;
+    double drive;
+  };
+  const Case kCases[] = {
+      {"low-pass 24 dB, hiss, sines", kFilterLowPass, kSlope24dB, true, true, 0.5, 0.3, true,
+       kWaveSine, kWaveSine, 1.0},
+      {"high-pass 12 dB, loud, triangle and square", kFilterHighPass, kSlope12dB, true, false, 3.0,
+       0.5, true, kWaveTriangle, kWaveSquare, 1.0},
+      {"band-pass 24 dB, no saturation, saw", kFilterBandPass, kSlope24dB, false, false, 0.3, 0.2,
+       true, kWaveSaw, kWaveSine, 1.0},
+      {"band-stop 24 dB, quiet, no modulation", kFilterBandStop, kSlope24dB, true, true, 0.05, 0.0,
+       false, kWaveSine, kWaveSine, 1.0},
+      {"resonance at its top, cutoff requests alone", kFilterLowPass, kSlope24dB, true, true, 0.8,
+       1.0, true, kWaveTriangle, kWaveSquare, 1.0},
+      {"no filter type, saturation and hiss", 4, kSlope24dB, true, true, 1.5, 0.3, true, kWaveSine,
+       kWaveSaw, 1.0},
+      {"driven twice", kFilterBandPass, kSlope12dB, true, true, 0.7, 0.6, true, kWaveSquare,
+       kWaveTriangle, 2.0},
+  };
+  for (const Case& c : kCases)
+  {
+    SCOPED_TRACE(c.name);
+    Settings s;
+    s.resonance = c.resonance;
+    s.type = c.type;
+    s.slope = c.slope;
+    s.saturation = c.saturation;
+    s.hiss = c.hiss;
+    auto blocks = MakeEngine(s);
+    auto frames = MakeEngine(s);
+    for (Tarnavelle* e : {blocks.get(), frames.get()})
+    {
+      if (c.modulate) ModulateFully(*e, c.cutoffWaveform, c.resonanceWaveform);
+      e->mDrive = c.drive;
+      e->mDriveCompensation = 1.0 / c.drive;
+    }
+    std::vector<double> a = Noise(71, 24000, c.amplitude);  // half a second: every LFO turns
+    std::vector<double> b = a;
+    constexpr int kBlock = 500;  // not a multiple of the run length
+    for (std::size_t start = 0; start < a.size(); start += 2 * kBlock)
+    {
+      const int n = static_cast<int>(std::min<std::size_t>(2 * kBlock, a.size() - start) / 2);
+      blocks->ProcessInterleaved(&a[start], n);
+      frames->ProcessFrameByFrame(&b[start], n);
+    }
+    for (std::size_t i = 0; i < a.size(); ++i)
+      ASSERT_EQ(std::memcmp(&a[i], &b[i], sizeof(double)), 0)
+          << "sample " << i << ": " << a[i] << " vs " << b[i] << " (seed 71)";
+    EXPECT_EQ(blocks->mCutoffFollower.mValue, frames->mCutoffFollower.mValue);
+    EXPECT_EQ(blocks->mResonanceFollower.mValue, frames->mResonanceFollower.mValue);
+    EXPECT_EQ(blocks->mCutoff, frames->mCutoff);
+    EXPECT_EQ(blocks->mResonance, frames->mResonance);
+    EXPECT_EQ(blocks->mNoiseA, frames->mNoiseA);
+    EXPECT_EQ(blocks->mNoiseB, frames->mNoiseB);
+    EXPECT_EQ(blocks->mDcBlocker.mChannels[1].mLastOutput,
+              frames->mDcBlocker.mChannels[1].mLastOutput);
+    for (int pass = 0; pass < 2; ++pass)
+      EXPECT_EQ(std::memcmp(&blocks->mLowPass[pass].mStages[0].design,
+                            &frames->mLowPass[pass].mStages[0].design,
+                            sizeof(Dsp::Cascade::Coefficients)),
+                0);
+  }
+}
+
 TEST(TarnavelleBlock, LongBlocksEqualSingleFramesThroughNonFiniteStates)
 {
   struct Case

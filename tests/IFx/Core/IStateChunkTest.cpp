@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -191,6 +192,15 @@ TEST(CopyDoublesToFloats, HoldsValuesBeyondTheFloatRangeAtItsEnds)
   float dst[6] = {};
   CopyDoublesToFloats(dst, src, 6);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(dst[i], expected[i]) << "value " << src[i];
+
+  // NaN stays NaN wherever it sits (pairs and the odd last value), beside held values.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double mixed[] = {nan, 1e300, -1e300, nan, nan};
+  float out[5] = {};
+  CopyDoublesToFloats(out, mixed, 5);
+  EXPECT_TRUE(std::isnan(out[0]) && std::isnan(out[3]) && std::isnan(out[4]));
+  EXPECT_EQ(out[1], kMax);
+  EXPECT_EQ(out[2], -kMax);
 }
 
 }  // namespace
