@@ -1,5 +1,6 @@
 #include "engine/Oscillator.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -16,6 +17,25 @@ bool Oscillator::PeriodFor(double frequency, int& period) const
   if (!(samples >= 1.0 && samples < static_cast<double>(INT_MAX))) return false;
   period = static_cast<int>(samples);
   return true;
+}
+
+void Oscillator::AdvanceCounterBy(int count)
+{
+  if (count <= 0) return;
+  // In 64 bits: counter and period are any ints here.
+  const long long counter = mCounter;
+  const long long period = mPeriod;
+  // The counter climbs to the period and the step after it gives 0; a counter already at or past
+  // the period gives 0 on the first step.
+  const long long firstWrap = std::max(1LL, period - counter + 1);
+  if (count < firstWrap)
+  {
+    mCounter = static_cast<int>(counter + count);  // at most the period
+    return;
+  }
+  // From 0 on it runs through 0 .. period (a period below 1 keeps it at 0).
+  const long long cycle = std::max(period, 0LL) + 1;
+  mCounter = static_cast<int>((count - firstWrap) % cycle);
 }
 
 void Oscillator::SetFrequency(double f) { TrySetFrequency(f); }

@@ -32,6 +32,11 @@ public:
   // Transport edge handling: a stop resets the counter, a start aligns counter and phase.
   void SetTransportStopped(bool stopped);
 
+  // [audio thread] The counter after `count` of the owner's single steps (counter + 1, back to 0
+  // once it has passed the period), worked out at once: the same counter as the steps leave,
+  // without overflow for any counter and period.
+  void AdvanceCounterBy(int count);
+
   // Back to how a new oscillator runs: counter, phase, transport state, song position and tempo.
   // The rate stays until the owner sets it again (at the default tempo, as for a new one).
   void Restart();

@@ -9,4 +9,8 @@ class SawOscillator : public SquareOscillator
 public:
   // [audio thread]
   double NextSample(int counter) override;
+  // [audio thread] count of the owner's single counter steps (counter + 1, back to 0 once past
+  // the period), each followed by NextSample of the new counter: the same values and counter,
+  // without a wrap check per value.
+  void AdvanceSamples(double* values, int count);
 };

@@ -13,8 +13,10 @@
 #include <iostream>
 #include <limits>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/Dsp/ExactMath.h"
 
@@ -148,6 +150,47 @@ TEST(ExactMath, TanhOfSmallArgumentsGivesTanhBits)
     const Dsp::Double2 pair = Dsp::TanhOfSmall(Dsp::Double2(a.x, -a.x));
     ASSERT_TRUE(SameBits(pair.Lane0(), Dsp::Tanh(a.x))) << std::hexfloat << a.x;
     ASSERT_TRUE(SameBits(pair.Lane1(), Dsp::Tanh(-a.x))) << std::hexfloat << a.x;
+  }
+}
+
+TEST(ExactMath, SineWithoutTheHugeCheckGivesTheSineBitsBelowHugeArguments)
+{
+  // Every fixture argument it is meant for, the edges of its range, and random ones across it
+  // and across [0, 2 pi] (seed 16); scalar, in a pair and in four lanes with the neighbouring
+  // arguments (lanes of different quadrants meet).
+  std::vector<double> args;
+  for (const Case& c : kCases)
+    if (std::strcmp(c.function, "sin") == 0 &&
+        !(std::fabs(c.x) >= Dsp::ExactMathDetail::kHugeTrigArgument && std::isfinite(c.x)))
+      args.push_back(c.x);
+  const double below = std::nextafter(Dsp::ExactMathDetail::kHugeTrigArgument, 0.0);
+  for (double x : {0.0, -0.0, 0x1p-1074, 0x1p-27, 3.141592653589793, 6.283185307179586, below,
+                   -below, kInf, -kInf, kNaN})
+    args.push_back(x);
+  std::mt19937_64 generator(16);
+  std::uniform_real_distribution<double> wide(-below, below);
+  std::uniform_real_distribution<double> cycle(0.0, 6.283185307179586);
+  for (int i = 0; i < 20000; ++i)
+  {
+    args.push_back(wide(generator));
+    args.push_back(cycle(generator));
+  }
+  for (std::size_t i = 0; i < args.size(); ++i)
+  {
+    // x beside the next three arguments: a pair, and two pairs side by side.
+    double x[4];
+    for (std::size_t j = 0; j < 4; ++j) x[j] = args[(i + j) % args.size()];
+    ASSERT_TRUE(SameBits(Dsp::SinOfModerate(x[0]), Dsp::Sin(x[0])))
+        << std::hexfloat << x[0] << " (seed 16)";
+    const Dsp::Double2 pair = Dsp::SinOfModerate(Dsp::Double2(x[0], x[1]));
+    const Dsp::Double2x2 four =
+        Dsp::SinOfModerate(Dsp::Double2x2(Dsp::Double2(x[0], x[1]), Dsp::Double2(x[2], x[3])));
+    const double got[] = {pair.Lane0(),   pair.Lane1(),   four.a.Lane0(),
+                          four.a.Lane1(), four.b.Lane0(), four.b.Lane1()};
+    const int lane[] = {0, 1, 0, 1, 2, 3};
+    for (int k = 0; k < 6; ++k)
+      ASSERT_TRUE(SameBits(got[k], Dsp::Sin(x[lane[k]])))
+          << std::hexfloat << x[lane[k]] << " (result " << k << ", seed 16)";
   }
 }
 

@@ -1,9 +1,15 @@
-// LFO oscillators: waveforms, rate set-ups, tempo sync, song-position alignment and transport.
+// LFO oscillators: waveforms, rate set-ups, tempo sync, song-position alignment, transport, and
+// the runs of many values at once against the same number of single steps.
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "engine/Dsp/ExactMath.h"
 #include "engine/SawOscillator.h"
@@ -449,6 +455,305 @@ TEST(OscillatorTransport, NonFiniteSongPositionStartsTheCycle)
   o.SetTransportStopped(false);
   EXPECT_EQ(o.mCounter, 0);
   EXPECT_EQ(o.mPhase, 0.0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Runs of values against single steps
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+std::uint64_t Bits(double v)
+{
+  std::uint64_t b = 0;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+// The same bits; a NaN matches any NaN (its sign is the compiler's choice).
+bool SameBits(double a, double b) { return (std::isnan(a) && std::isnan(b)) || Bits(a) == Bits(b); }
+
+// Run lengths the engine uses (up to its run of 64 frames) and odd ones for the tails.
+constexpr int kRunLengths[] = {0, 1, 2, 3, 4, 5, 7, 63, 64};
+
+TEST(OscillatorRun, CounterAdvancedAtOnceLandsWhereSingleStepsDo)
+{
+  struct Case
+  {
+    const char* name;
+    int counter;
+    int period;
+  };
+  constexpr Case kCases[] = {
+      {"fresh (counter -1)", -1, 4},
+      {"fresh, no period yet", -1, 0},
+      {"at 0", 0, 10},
+      {"at the period", 10, 10},
+      {"one below the period", 9, 10},
+      {"past the period (rate raised)", 500, 100},
+      {"period 1", 0, 1},
+      {"period 2", 1, 2},
+      {"period near INT_MAX", INT_MAX - 40, INT_MAX - 1},
+      {"at a period of INT_MAX - 1", INT_MAX - 1, INT_MAX - 1},
+      {"far below 0", -100, 3},
+      {"period below 0", 5, -3},
+  };
+  for (const Case& c : kCases)
+  {
+    for (int count : {0, 1, 2, 5, 11, 12, 40, 64, 1000})
+    {
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(count) + " steps");
+      Oscillator once;
+      once.mCounter = c.counter;
+      once.mPeriod = c.period;
+      Oscillator single = once;
+      once.AdvanceCounterBy(count);
+      for (int i = 0; i < count; ++i)
+      {
+        single.mCounter = single.mCounter + 1;
+        if (single.mCounter > single.mPeriod) single.mCounter = 0;
+      }
+      EXPECT_EQ(once.mCounter, single.mCounter);
+    }
+  }
+}
+
+TEST(OscillatorRun, SawRunGivesTheSingleStepsValuesAndCounter)
+{
+  struct Case
+  {
+    const char* name;
+    int sampleRate;
+    double frequency;
+    int counter;  // where the run starts
+  };
+  constexpr Case kCases[] = {
+      {"fresh", 48000, 1.0, -1},
+      {"just before the wrap", 48000, 7.0, 6856},
+      {"at the period", 48000, 7.0, 6857},
+      {"past the period", 48000, 7.0, 40000},
+      {"period 4, several wraps per run", 4, 1.0, 2},
+      {"period 1", 2, 2.0, 0},
+  };
+  for (const Case& c : kCases)
+  {
+    SawOscillator start;
+    start.mSampleRate = c.sampleRate;
+    start.SetFrequency(c.frequency);
+    start.mCounter = c.counter;
+    for (int count : kRunLengths)
+    {
+      SawOscillator run = start;
+      SawOscillator single = start;
+      for (int pass = 0; pass < 2; ++pass)
+      {
+        SCOPED_TRACE(std::string(c.name) + ", run of " + std::to_string(count) + ", pass " +
+                     std::to_string(pass));
+        std::vector<double> values(static_cast<std::size_t>(count) + 1, kNaN);
+        run.AdvanceSamples(values.data(), count);
+        for (int i = 0; i < count; ++i) ASSERT_TRUE(SameBits(values[i], Step(single))) << i;
+        EXPECT_TRUE(std::isnan(values[count])) << "wrote past the run";
+        EXPECT_EQ(run.mCounter, single.mCounter);
+      }
+    }
+  }
+}
+
+// The sine's phase from edges of its cycle and unusual steps (an owner or a test may write
+// both): the runs of the sine, square and triangle give the bits of one NextSample after the
+// other, and the sign stand-ins the signs of those values.
+struct PhaseCase
+{
+  const char* name;
+  double phase;
+  double increment;
+};
+
+constexpr double kStep48k = kTwoPi / 48000.0;
+const PhaseCase kPhaseCases[] = {
+    {"0", 0.0, kStep48k},
+    {"-0", -0.0, kStep48k},
+    {"exactly 2 pi", kTwoPi, kStep48k},
+    {"just above 2 pi", std::nextafter(kTwoPi, kInf), kStep48k},
+    {"half a step below 2 pi", kTwoPi - 0.5 * kStep48k, kStep48k},
+    {"at the double nearest pi", 3.141592653589793, kStep48k},
+    {"just below pi, a step of 1e-16", std::nextafter(3.141592653589793, 0.0), 1e-16},
+    {"tiny phase, its sine is itself", 1e-300, 1e-300},
+    {"step 0", 1.0, 0.0},
+    {"at the double nearest pi, step 0", 3.141592653589793, 0.0},
+    {"step -0, phase -0", -0.0, -0.0},
+    {"large step, a restart every few values", 0.5, 2.0},
+    {"step beyond 2 pi, a restart every other value", 1.0, 7.0},
+    {"infinite phase", kInf, kStep48k},
+    {"infinite step", 1.0, kInf},
+    {"NaN step", 1.0, kNaN},
+    {"NaN phase", kNaN, kStep48k},
+    {"negative phase", -3.0, kStep48k},
+    {"negative step", 0.01, -0.004},
+    {"huge negative phase", -1e7, 1.0},
+    {"negative step into huge phases", 0.5, -1e6},
+};
+
+// From the same start, each run length twice in a row (the second from where the first ended):
+// the run method against one NextSample after the other.
+template <class Osc>
+void ExpectRunsGiveSingleValues(const Osc& start, void (Osc::*next)(double*, int))
+{
+  for (int count : kRunLengths)
+  {
+    Osc run = start;
+    Osc single = start;
+    for (int pass = 0; pass < 2; ++pass)
+    {
+      SCOPED_TRACE("run of " + std::to_string(count) + ", pass " + std::to_string(pass));
+      std::vector<double> values(static_cast<std::size_t>(count) + 1, 123.0);
+      (run.*next)(values.data(), count);
+      for (int i = 0; i < count; ++i)
+      {
+        const double want = single.NextSample(0);
+        ASSERT_TRUE(SameBits(values[i], want))
+            << "value " << i << std::hexfloat << ": " << values[i] << " vs " << want;
+      }
+      EXPECT_EQ(values[count], 123.0) << "wrote past the run";
+      EXPECT_TRUE(SameBits(run.mPhase, single.mPhase)) << run.mPhase << " vs " << single.mPhase;
+    }
+  }
+}
+
+TEST(OscillatorRun, SineSquareAndTriangleRunsGiveTheSingleValuesBits)
+{
+  for (const PhaseCase& c : kPhaseCases)
+  {
+    SCOPED_TRACE(c.name);
+    SineOscillator sine;
+    SquareOscillator square;
+    TriangleOscillator triangle;
+    triangle.mSampleRate = 48000;
+    triangle.mSlewRate = 48000;
+    triangle.SetFrequency(5.0);
+    for (SineOscillator* o :
+         {&sine, static_cast<SineOscillator*>(&square), static_cast<SineOscillator*>(&triangle)})
+    {
+      o->mPhase = c.phase;
+      o->mPhaseIncrement = c.increment;
+    }
+    {
+      SCOPED_TRACE("sine");
+      ExpectRunsGiveSingleValues(sine, &SineOscillator::NextSamples);
+    }
+    {
+      SCOPED_TRACE("square");
+      ExpectRunsGiveSingleValues(square, &SquareOscillator::NextSamples);
+    }
+    {
+      SCOPED_TRACE("triangle");
+      ExpectRunsGiveSingleValues(triangle, &TriangleOscillator::NextSamples);
+    }
+    {
+      SCOPED_TRACE("triangle, rising faster than falling");
+      triangle.mRise = 0.9;
+      triangle.mFall = 0.999;
+      ExpectRunsGiveSingleValues(triangle, &TriangleOscillator::NextSamples);
+    }
+  }
+}
+
+TEST(OscillatorRun, SignStandInsCarryTheSignsOfTheSineAndSquareValues)
+{
+  for (const PhaseCase& c : kPhaseCases)
+  {
+    SCOPED_TRACE(c.name);
+    for (int count : kRunLengths)
+    {
+      SineOscillator run;
+      run.mPhase = c.phase;
+      run.mPhaseIncrement = c.increment;
+      SineOscillator sine = run;
+      SquareOscillator square;
+      square.mPhase = c.phase;
+      square.mPhaseIncrement = c.increment;
+      for (int pass = 0; pass < 2; ++pass)
+      {
+        SCOPED_TRACE("run of " + std::to_string(count) + ", pass " + std::to_string(pass));
+        std::vector<double> values(static_cast<std::size_t>(count) + 1, 123.0);
+        run.NextSigns(values.data(), count);
+        for (int i = 0; i < count; ++i)
+        {
+          const double s = sine.NextSample(0);
+          const double q = square.NextSample(0);
+          // Multiplied by a zero depth, the stand-in gives the value's product: the same signed
+          // zero (or NaN). It is +-1 or the value itself.
+          ASSERT_TRUE(SameBits(values[i] * 0.0, s * 0.0)) << "value " << i << ": " << s;
+          ASSERT_TRUE(SameBits(values[i] * 0.0, q * 0.0)) << "value " << i << ": " << q;
+          ASSERT_TRUE(std::fabs(values[i]) == 1.0 || SameBits(values[i], s))
+              << "value " << i << ": " << values[i] << " for " << s;
+        }
+        EXPECT_EQ(values[count], 123.0) << "wrote past the run";
+        EXPECT_TRUE(SameBits(run.mPhase, sine.mPhase)) << run.mPhase << " vs " << sine.mPhase;
+      }
+    }
+  }
+}
+
+TEST(OscillatorRun, LongRunsFollowTheSingleStepsAtEveryRate)
+{
+  // Whole cycles in the engine's runs of 64 (and in runs of 61, which meet the restarts and the
+  // phase's binades at other places): the runs work out stretches of the phase sequence at once,
+  // which must give every phase of the step-by-step sum.
+  auto rate = [](int sampleRate, double hz) {
+    SineOscillator o;
+    o.mSampleRate = sampleRate;
+    o.SetFrequency(hz);
+    return o.mPhaseIncrement;
+  };
+  constexpr double kUnitAtOne = 0x1p-52;  // the grid of phases in [1, 2)
+  const PhaseCase kCases[] = {
+      {"1 Hz at 48 kHz", 0.0, rate(48000, 1.0)},
+      {"7 Hz at 44.1 kHz", 0.0, rate(44100, 7.0)},
+      {"20 Hz at 96 kHz", 0.0, rate(96000, 20.0)},
+      {"1 Hz at 8 kHz", 0.0, rate(8000, 1.0)},
+      {"500 Hz at 48 kHz", 0.0, rate(48000, 500.0)},
+      {"halfway between grid points in [1, 2)", 1.0, 2.5 * kUnitAtOne},
+      {"halfway between grid points in [4, 8)", 4.0, 2.5 * 4.0 * kUnitAtOne},
+      {"exactly half a grid unit", 1.0, 0.5 * kUnitAtOne},
+      {"below half a grid unit: the phase stands", 1.0, 1e-20},
+      {"a little over half a unit, into the next binade", std::nextafter(2.0, 0.0),
+       0.6 * kUnitAtOne},
+      {"the step just below the phase's binade", 0.5, std::nextafter(0.5, 0.0)},
+      {"a restart every few values", 0.25, 1.5},
+  };
+  constexpr int kValues = 60000;
+  for (const PhaseCase& c : kCases)
+  {
+    for (int runLength : {64, 61})
+    {
+      SCOPED_TRACE(std::string(c.name) + ", runs of " + std::to_string(runLength));
+      SineOscillator single;
+      single.mPhase = c.phase;
+      single.mPhaseIncrement = c.increment;
+      SineOscillator samples = single;
+      SineOscillator signs = single;
+      std::vector<double> values(static_cast<std::size_t>(runLength));
+      std::vector<double> standIns(static_cast<std::size_t>(runLength));
+      for (int done = 0; done < kValues; done += runLength)
+      {
+        samples.NextSamples(values.data(), runLength);
+        signs.NextSigns(standIns.data(), runLength);
+        for (int i = 0; i < runLength; ++i)
+        {
+          const double want = single.NextSample(0);
+          ASSERT_TRUE(SameBits(values[i], want))
+              << "value " << done + i << std::hexfloat << ": " << values[i] << " vs " << want;
+          const bool standsIn =
+              std::fabs(standIns[i]) == 1.0 && SameBits(standIns[i] * 0.0, want * 0.0);
+          ASSERT_TRUE(standsIn || SameBits(standIns[i], want))
+              << "stand-in " << done + i << ": " << standIns[i] << " for " << want;
+        }
+        ASSERT_TRUE(SameBits(samples.mPhase, single.mPhase)) << std::hexfloat << samples.mPhase;
+        ASSERT_TRUE(SameBits(signs.mPhase, single.mPhase)) << std::hexfloat << signs.mPhase;
+      }
+    }
+  }
 }
 
 }  // namespace
