@@ -739,11 +739,16 @@ int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign
     Dsp::Double2 lastOutput(mDcBlocker.mChannels[0].mLastOutput,
                             mDcBlocker.mChannels[1].mLastOutput);
     Dsp::Double2 sum(0.0);  // stays finite while every output is
-    auto saturateLoop = [&](auto tanh, auto hissC, auto unitDriveC) {
+    auto saturateLoop = [&](auto smallC, auto hissC, auto unitDriveC) {
       for (int i = 0; i < count; ++i)
       {
         double* frame = frames + 2 * i;
-        Dsp::Double2 pair = tanh(Dsp::Double2::Load(frame));
+        const Dsp::Double2 driven = Dsp::Double2::Load(frame);
+        Dsp::Double2 pair;
+        if constexpr (decltype(smallC)::value)
+          pair = Dsp::TanhOfSmall(driven);
+        else
+          pair = Dsp::Tanh(driven);
         if constexpr (!decltype(unitDriveC)::value) pair = pair * compensation;
         if constexpr (decltype(hissC)::value) pair = pair + Dsp::Double2::Load(hiss + 2 * i);
         const Dsp::Double2 x = pair + offset;
@@ -757,18 +762,18 @@ int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign
     // Runs that reach beyond the polynomial take Tanh, whose branches pick the parts each frame
     // needs: a filtered signal stays on one side of the limit for stretches of frames, so the
     // branches are mostly predicted.
-    auto withFlags = [&](auto tanh) {
+    auto withFlags = [&](auto smallC) {
       if (unitDrive)
-        hissOn ? saturateLoop(tanh, std::true_type{}, std::true_type{})
-               : saturateLoop(tanh, std::false_type{}, std::true_type{});
+        hissOn ? saturateLoop(smallC, std::true_type{}, std::true_type{})
+               : saturateLoop(smallC, std::false_type{}, std::true_type{});
       else
-        hissOn ? saturateLoop(tanh, std::true_type{}, std::false_type{})
-               : saturateLoop(tanh, std::false_type{}, std::false_type{});
+        hissOn ? saturateLoop(smallC, std::true_type{}, std::false_type{})
+               : saturateLoop(smallC, std::false_type{}, std::false_type{});
     };
     if (!Dsp::Any(Dsp::Not(small)))
-      withFlags([](Dsp::Double2 x) { return Dsp::TanhOfSmall(x); });
+      withFlags(std::true_type{});
     else
-      withFlags([](Dsp::Double2 x) { return Dsp::Tanh(x); });
+      withFlags(std::false_type{});
     mDcBlocker.mChannels[0] = {lastInput.Lane0(), lastOutput.Lane0()};
     mDcBlocker.mChannels[1] = {lastInput.Lane1(), lastOutput.Lane1()};
     finite = sum.Lane0() == 0.0 && sum.Lane1() == 0.0;

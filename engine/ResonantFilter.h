@@ -143,7 +143,7 @@ protected:
   int FilterRbjRun(double* frames, int count, const bool* redesign,
                    const Dsp::StereoCoefficients* sets, Dsp::Cascade::Coefficients current[2]);
 
-  static constexpr int kMaxRunFrames = 64;
+  static constexpr int kMaxRunFrames = 128;
 
 private:
   // tanh saturation of count samples, each followed by the hiss when it is on.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "engine/Dsp/Double2.h"
@@ -21,6 +23,15 @@ inline int AdvanceCounter(Oscillator& oscillator)
   oscillator.mCounter = oscillator.mCounter + 1;
   if (oscillator.mCounter > oscillator.mPeriod) oscillator.mCounter = 0;
   return oscillator.mCounter;
+}
+
+inline bool SameBits(double a, double b)
+{
+  std::uint64_t x = 0;
+  std::uint64_t y = 0;
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  return x == y;
 }
 
 // A non-finite input sample is silence; it must not reach the histories.
@@ -57,12 +68,24 @@ inline void StepFollowers(const double* frame, EnvelopeFollower& cutoff,
 // A modulated setting: the base plus envelope and LFO contributions, in this order of
 // operations, held to [low, high]. A NaN stays NaN (both comparisons are false), so the
 // caller's comparison with the base still requests a redesign.
+inline double HeldBelow(double value, double high) { return value > high ? high : value; }
+inline double HeldAbove(double value, double low) { return value < low ? low : value; }
+// The same per lane: minpd and maxpd give their second operand where the comparison fails,
+// so a NaN value stays.
+inline Dsp::Double2 HeldBelow(Dsp::Double2 value, Dsp::Double2 high)
+{
+  return Dsp::Double2(_mm_min_pd(high.v, value.v));
+}
+inline Dsp::Double2 HeldAbove(Dsp::Double2 value, Dsp::Double2 low)
+{
+  return Dsp::Double2(_mm_max_pd(low.v, value.v));
+}
+
 template <class V>
 inline V Modulated(V base, V envelope, V envAmount, V lfo, V lfoAmount, V low, V high)
 {
-  V value = (envelope * envAmount + base) + lfo * lfoAmount;
-  value = Dsp::Select(value > high, high, value);
-  return Dsp::Select(value < low, low, value);
+  const V value = (envelope * envAmount + base) + lfo * lfoAmount;
+  return HeldAbove(HeldBelow(value, high), low);
 }
 
 // Modulated for count frames, two at a time in SSE2 lanes.
@@ -241,6 +264,34 @@ void Tarnavelle::ProcessInterleaved(double* samples, int frames)
   CommitCoefficients();  // every stage as UpdateCoefficients would have left it
 }
 
+bool Tarnavelle::SameLfoRun() const
+{
+  // Only the sine and the square: their values are a function of the phase sequence alone
+  // (the counter does not enter them), and both LFOs' sequences are the same when phase and
+  // step are. Checked before the cutoff LFO advances.
+  const SineOscillator* cutoff = nullptr;
+  const SineOscillator* resonance = nullptr;
+  if (mCutoffWaveform != mResonanceWaveform) return false;
+  if (mCutoffWaveform == kWaveSine)
+  {
+    cutoff = &mCutoffSine;
+    resonance = &mResonanceSine;
+  }
+  else if (mCutoffWaveform == kWaveSquare)
+  {
+    cutoff = &mCutoffSquare;
+    resonance = &mResonanceSquare;
+  }
+  else
+  {
+    return false;
+  }
+  // The same kind of values (sign stand-ins for a zero depth, else the values themselves).
+  if ((mCutoffLfoAmount == 0.0) != (mResonanceLfoAmount == 0.0)) return false;
+  return SameBits(cutoff->mPhase, resonance->mPhase) &&
+         SameBits(cutoff->mPhaseIncrement, resonance->mPhaseIncrement);
+}
+
 int Tarnavelle::ProcessRun(double* samples, int frames)
 {
   // 1. Input and followers. A non-finite input sample is silence; it must not reach the
@@ -304,8 +355,18 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
   //    A zero depth multiplies the LFO values to a zero whose sign is theirs: the sines and
   //    squares then only advance.
   auto nextLfoValues = [&](double* cutoffLfo, double* resonanceLfo, int count) {
+    const bool same = SameLfoRun();
     NextLfoValues(mCutoffWaveform, mCutoffSine, mCutoffTriangle, mCutoffSquare, mCutoffSaw,
                   cutoffLfo, count, mCutoffLfoAmount == 0.0);
+    if (same)
+    {
+      // The resonance LFO gives the cutoff LFO's values: it only advances (its sign stand-ins
+      // step the phase as its values would), and takes them.
+      NextLfoValues(mResonanceWaveform, mResonanceSine, mResonanceTriangle, mResonanceSquare,
+                    mResonanceSaw, resonanceLfo, count, true);
+      std::copy(cutoffLfo, cutoffLfo + count, resonanceLfo);
+      return;
+    }
     NextLfoValues(mResonanceWaveform, mResonanceSine, mResonanceTriangle, mResonanceSquare,
                   mResonanceSaw, resonanceLfo, count, mResonanceLfoAmount == 0.0);
   };

@@ -87,7 +87,8 @@ public:
 private:
   // Frames per run of the block road: the modulation of a run is worked out before the run is
   // filtered, so the long chains of sin, tanh and the stage design of consecutive frames
-  // overlap instead of waiting on one another. The run's scratch lives on the stack.
+  // overlap instead of waiting on one another, and each run's fixed costs spread over more
+  // frames. The run's scratch lives on the stack: about 30 KB at 128 frames.
   static constexpr int kRunFrames = kMaxRunFrames;
 
   // Advances the oscillator a waveform selects and returns its value; 0 for other values.
@@ -103,6 +104,10 @@ private:
   // The block road (mode 0): up to kRunFrames frames; returns the frames done, fewer when an
   // envelope follower turned non-finite (a recovery may reset it only in that frame).
   int ProcessRun(double* samples, int frames);
+  // Whether the resonance LFO's next run gives exactly the cutoff LFO's values: the same sine or
+  // square shape and kind of values, at the same phase and step (both rates alike, as the
+  // plug-in's defaults have them).
+  bool SameLfoRun() const;
   // Non-finite output frame: clear the filter histories that have become non-finite or out of
   // range and the followers that have become non-finite (when they hold this frame's values),
   // output silence for it.

@@ -2,7 +2,6 @@
 
 #include <complex>
 #include <cstdint>
-#include <iterator>
 #include <utility>
 
 #include "engine/Dsp/Double2.h"
@@ -105,20 +104,24 @@ constexpr double kAtanHi[4] = {0x1.dac670561bb4fp-2, 0x1.921fb54442d18p-1, 0x1.f
 constexpr double kAtanLo[4] = {0x1.a2b7f222f65e2p-56, 0x1.1a62633145c07p-55, 0x1.007887af0cbbdp-56,
                                0x1.1a62633145c07p-54};
 
-// Fitted by tools/reference/exact_math_reference.py (coefficients): (f(x) - x) / x^3 as a
-// polynomial in x^2, highest power first.
-constexpr double kTanhSmallLimit = 0.875;  // below: polynomial; above: from exp(-2|x|)
-constexpr double kTanhSmall[] = {
-    -0x1.17fcc569bba4fp-23, 0x1.1f5299b493bc9p-20, -0x1.330f2d67fcc20p-18, 0x1.de85cd4a42b56p-17,
-    -0x1.407fe97a49b40p-15, 0x1.945b960eb12acp-14, -0x1.f51e5734dcc44p-13, 0x1.35522209e61a2p-11,
-    -0x1.7da2d9eb9a007p-10, 0x1.d6d3c84b74ab8p-9,  -0x1.226e3531bc4adp-7,  0x1.664f4881a7eddp-6,
-    -0x1.ba1ba1ba1800bp-5,  0x1.11111111110ebp-3,  -0x1.5555555555555p-2};
+// From tools/reference/exact_math_reference.py (coefficients). tanh near 0: the Pade approximant
+// of degree 4 over 4 to (tanh(x) - x) / x^3 in z = x^2, lowest power first; within
+// kTanhSmallLimit it is off by 3e-20 relative. Every numerator coefficient is negative and every
+// denominator coefficient positive, so neither sum cancels.
+constexpr double kTanhSmallLimit = 0.875;  // below: the rational form; above: from exp(-2|x|)
+constexpr double kTanhSmallP[] = {-0x1.5555555555555p-2, -0x1.8c06c96818c07p-6,
+                                  -0x1.b2e8eed5f1046p-12, -0x1.d508b0b0ce014p-20,
+                                  -0x1.2a8c8d9673c52p-35};
+constexpr double kTanhSmallQ[] = {0x1.0000000000000p+0, 0x1.e3dadf5d1e3dbp-2, 0x1.d0691cc2efd96p-6,
+                                  0x1.d752fb8dab02cp-12, 0x1.e2905353717c6p-20};
 // tanh(x) rounds to +-1 from 19.06 on; past this the formula is not even evaluated in range.
 constexpr double kTanhSaturated = 40.0;
 constexpr double kSinhSmallLimit = 1.0;
 // sinh and cosh overflow from 710.48 on; arguments are held below this so the kernel's scaling
 // stays in range and overflows on its own.
 constexpr double kHyperbolicClamp = 720.0;
+// sinh near 0: a Chebyshev fit of (sinh(x) - x) / x^3 as a polynomial in x^2, highest power
+// first.
 constexpr double kSinhSmall[] = {
     0x1.328de90012662p-57, 0x1.952654734b725p-49, 0x1.ae7f44a89136cp-41,
     0x1.61246136ddcb0p-33, 0x1.ae64567f56d72p-26, 0x1.71de3a556c724p-19,
@@ -162,7 +165,8 @@ inline V Horner(const double (&c)[N], V x)
 // pair with the multiply-add that uses it, instead of building every constant from a scalar load
 // and a shuffle (SSE2 has no broadcast load), which halves the work of a two-lane polynomial.
 // Constant-initialised from the tables above; nothing writes them.
-inline LanePairs<15> gTanhSmallPairs = MakeLanePairs(kTanhSmall);
+inline LanePairs<5> gTanhSmallPPairs = MakeLanePairs(kTanhSmallP);
+inline LanePairs<5> gTanhSmallQPairs = MakeLanePairs(kTanhSmallQ);
 inline LanePairs<9> gSinhSmallPairs = MakeLanePairs(kSinhSmall);
 inline LanePairs<5> gSinInnerPairs = MakeLanePairs(kSinInner);
 inline LanePairs<6> gCosInnerPairs = MakeLanePairs(kCosInner);
@@ -516,29 +520,19 @@ inline Double2 CoefficientOf(const double (&)[N], const LanePairs<N>& pairs, std
   return Double2(_mm_load_pd(pairs.v[i]));
 }
 
-// tanh(x) for |x| <= kTanhSmallLimit: x + x^3 P(x^2), P evaluated by Estrin's scheme (pairs of
-// terms combined with z^2, z^4 and z^8), whose dependency chain is a third of Horner's: a loop
-// over many samples keeps several evaluations in flight instead of waiting on one.
+// tanh(x) for |x| <= kTanhSmallLimit: x + x^3 P(z) / Q(z) with z = x^2, each sum in pairs of
+// terms combined with z^2 (a short dependency chain, so a loop keeps several in flight). The
+// correction x^3 P / Q is at most a quarter of the result, which scales its rounding down.
 template <class V>
 inline V TanhPolynomial(V x)
 {
-  constexpr std::size_t kDegree = std::size(kTanhSmall) - 1;
-  static_assert(kDegree == 14, "the scheme below is written out for degree 14");
   const V z = x * x;
   const V z2 = z * z;
-  const V z4 = z2 * z2;
-  const V z8 = z4 * z4;
-  // The coefficient of z^k (the table runs from the highest power down).
-  auto c = [&](std::size_t k) {
-    return CoefficientOf(kTanhSmall, gTanhSmallPairs, kDegree - k, x);
-  };
-  auto pairAt = [&](std::size_t k) { return c(k) + c(k + 1) * z; };
-  const V q0 = pairAt(0) + pairAt(2) * z2;
-  const V q1 = pairAt(4) + pairAt(6) * z2;
-  const V q2 = pairAt(8) + pairAt(10) * z2;
-  const V q3 = pairAt(12) + c(14) * z2;
-  const V p = (q0 + q1 * z4) + (q2 + q3 * z4) * z8;
-  return x + (x * z) * p;
+  auto p = [&](std::size_t k) { return CoefficientOf(kTanhSmallP, gTanhSmallPPairs, k, x); };
+  auto q = [&](std::size_t k) { return CoefficientOf(kTanhSmallQ, gTanhSmallQPairs, k, x); };
+  const V numerator = (p(0) + p(1) * z) + ((p(2) + p(3) * z) + p(4) * z2) * z2;
+  const V denominator = (q(0) + q(1) * z) + ((q(2) + q(3) * z) + q(4) * z2) * z2;
+  return x + (x * z) * (numerator / denominator);
 }
 
 // The last touches of tanh: x itself where tanh x rounds to x (keeps -0), NaN for NaN.
@@ -554,7 +548,7 @@ inline V TanhFinish(V x, V ax, V y)
 // Hyperbolic tangent; exactly +-1 wherever the true value rounds to it. Only the parts the
 // lanes need are evaluated (a selection between parts that were computed gives the same bits).
 template <class V>
-inline V Tanh(V x)
+[[gnu::always_inline]] inline V Tanh(V x)
 {
   using namespace ExactMathDetail;
   const V ax = Abs(x);

@@ -316,7 +316,7 @@ TEST_F(ZorvikHost, ThirtyTwoBitOutputIsTheRoundedDoubleOutput)
 TEST_F(ZorvikHost, AutomatedRenderHasTheSameBitsInEveryBuild)
 {
   constexpr std::uint32_t kSeed = 2024;
-  constexpr std::uint64_t kExpectedHash = 0x1c428d1d82b1afe6ull;
+  constexpr std::uint64_t kExpectedHash = 0x2863f20a72dc4d45ull;
   const AudioData in = noise(3 * 44100 + 123, 2, kSeed);
   RenderSettings s;
   s.blockSize = 512;

@@ -138,6 +138,21 @@ TEST(ExactMath, TwoLaneFormGivesTheScalarBits)
   }
 }
 
+TEST(ExactMath, TanhOfSmallArgumentsGivesTanhBits)
+{
+  // The saturation loop evaluates tanh's polynomial alone when every argument of a run lies
+  // within kTanhSmallArgument; it must give Tanh's bits there, in either lane.
+  for (const Case& a : kCases)
+  {
+    if (std::strcmp(a.function, "tanh") != 0 || !(std::fabs(a.x) <= Dsp::kTanhSmallArgument))
+      continue;
+    ASSERT_TRUE(SameBits(Dsp::TanhOfSmall(a.x), Dsp::Tanh(a.x))) << std::hexfloat << a.x;
+    const Dsp::Double2 pair = Dsp::TanhOfSmall(Dsp::Double2(a.x, -a.x));
+    ASSERT_TRUE(SameBits(pair.Lane0(), Dsp::Tanh(a.x))) << std::hexfloat << a.x;
+    ASSERT_TRUE(SameBits(pair.Lane1(), Dsp::Tanh(-a.x))) << std::hexfloat << a.x;
+  }
+}
+
 TEST(ExactMath, SineWithoutTheHugeCheckGivesTheSineBitsBelowHugeArguments)
 {
   // Every fixture argument it is meant for, the edges of its range, and random ones across it
@@ -176,21 +191,6 @@ TEST(ExactMath, SineWithoutTheHugeCheckGivesTheSineBitsBelowHugeArguments)
     for (int k = 0; k < 6; ++k)
       ASSERT_TRUE(SameBits(got[k], Dsp::Sin(x[lane[k]])))
           << std::hexfloat << x[lane[k]] << " (result " << k << ", seed 16)";
-  }
-}
-
-TEST(ExactMath, TanhOfSmallArgumentsGivesTanhBits)
-{
-  // The saturation loop evaluates tanh's polynomial alone when every argument of a run lies
-  // within kTanhSmallArgument; it must give Tanh's bits there, in either lane.
-  for (const Case& a : kCases)
-  {
-    if (std::strcmp(a.function, "tanh") != 0 || !(std::fabs(a.x) <= Dsp::kTanhSmallArgument))
-      continue;
-    ASSERT_TRUE(SameBits(Dsp::TanhOfSmall(a.x), Dsp::Tanh(a.x))) << std::hexfloat << a.x;
-    const Dsp::Double2 pair = Dsp::TanhOfSmall(Dsp::Double2(a.x, -a.x));
-    ASSERT_TRUE(SameBits(pair.Lane0(), Dsp::Tanh(a.x))) << std::hexfloat << a.x;
-    ASSERT_TRUE(SameBits(pair.Lane1(), Dsp::Tanh(-a.x))) << std::hexfloat << a.x;
   }
 }
 

@@ -304,8 +304,8 @@ protected:
 // elementary functions are its own (engine/Dsp/ExactMath.h, exact IEEE operations only), so
 // glibc, mingw-w64's runtime and Apple's libm no longer decide its last bits. The two loop forms
 // differ only where the Direct Form II loops run (Butterworth mode, oversampling).
-constexpr Hashes kExpectedGeneric = {0x267ffb1b0b2b1fdfull, 0x2c465f887d13b140ull};
-constexpr Hashes kExpectedTwoChannel = {0x858e2e3279e287b4ull, 0xc761ee41929adfe2ull};
+constexpr Hashes kExpectedGeneric = {0x73a90e5e2125aeabull, 0x2c465f887d13b140ull};
+constexpr Hashes kExpectedTwoChannel = {0x261b9037c8819dbeull, 0xc761ee41929adfe2ull};
 
 TEST_P(TarnavelleGolden, ScenarioKeepsItsHashes)
 {

@@ -769,6 +769,7 @@ TEST(TarnavelleBlock, BlockRoadEqualsTheFrameRoad)
     int cutoffWaveform;
     int resonanceWaveform;
     double drive;
+    bool oneRate = false;  // both LFOs at the cutoff LFO's rate
   };
   const Case kCases[] = {
       {"low-pass 24 dB, hiss, sines", kFilterLowPass, kSlope24dB, true, true, 0.5, 0.3, true,
@@ -785,6 +786,11 @@ TEST(TarnavelleBlock, BlockRoadEqualsTheFrameRoad)
        kWaveSaw, 1.0},
       {"driven twice", kFilterBandPass, kSlope12dB, true, true, 0.7, 0.6, true, kWaveSquare,
        kWaveTriangle, 2.0},
+      // Both LFOs alike: the resonance LFO's values are the cutoff LFO's.
+      {"two sines at one rate", kFilterLowPass, kSlope24dB, true, true, 0.5, 0.3, true, kWaveSine,
+       kWaveSine, 1.0, true},
+      {"two squares at one rate", kFilterHighPass, kSlope24dB, true, true, 0.5, 0.3, true,
+       kWaveSquare, kWaveSquare, 1.0, true},
   };
   for (const Case& c : kCases)
   {
@@ -800,6 +806,7 @@ TEST(TarnavelleBlock, BlockRoadEqualsTheFrameRoad)
     for (Tarnavelle* e : {blocks.get(), frames.get()})
     {
       if (c.modulate) ModulateFully(*e, c.cutoffWaveform, c.resonanceWaveform);
+      if (c.oneRate) e->SetResonanceLfoFrequency(7.0);  // ModulateFully's cutoff LFO rate
       e->mDrive = c.drive;
       e->mDriveCompensation = 1.0 / c.drive;
     }

@@ -12,9 +12,10 @@ random mantissas, the regions each function treats specially (near 0, near tanh'
 point, exp's overflow and underflow thresholds, near multiples of pi/2, huge trigonometric
 arguments including the hardest known one), and random arguments from a fixed seed.
 
-`coefficients` prints the polynomial coefficients that ExactMath.h uses for tanh and sinh near 0
-(Chebyshev fits of (f(x) - x) / x^3 in x^2, computed with mpmath at 50 digits) and the bits of
-2/pi for the reduction of huge trigonometric arguments.
+`coefficients` prints the coefficients that ExactMath.h uses near 0: for tanh the Pade
+approximant of degree 4 over 4 to (tanh(x) - x) / x^3 in x^2 (from its Taylor series), for sinh
+a Chebyshev fit of (sinh(x) - x) / x^3 in x^2 (mpmath at 50 digits); and the bits of 2/pi for the
+reduction of huge trigonometric arguments.
 
 Needs Debian's python3-mpmath.
 """
@@ -199,6 +200,7 @@ def arguments(name, rng):
     if name == "tanh":
         args += dense(rng, 18.0, 20.0, 150) + dense(rng, -20.0, -18.0, 50)
         args += dense(rng, 0.8, 0.95, 100) + dense(rng, -25.0, 25.0, 300)
+        args += dense(rng, -0.875, 0.875, 1500) + dense(rng, 0.7, 0.875, 1500)
         args += [19.061547465398498, 19.06154746539849, 18.714973875118524, 0.875, -0.875]
     elif name in ("sin", "cos", "tan"):
         pio2 = mp.pi / 2
@@ -301,21 +303,25 @@ def fit(g, top, count):
 def coefficients():
     mp.mp.dps = 50
 
-    def g_tanh(z):
-        if z == 0:
-            return mp.mpf(-1) / 3
-        x = mp.sqrt(z)
-        return (mp.tanh(x) - x) / (x * z)
-
     def g_sinh(z):
         if z == 0:
             return mp.mpf(1) / 6
         x = mp.sqrt(z)
         return (mp.sinh(x) - x) / (x * z)
 
-    for name, g, top, count in [("kTanhSmall", g_tanh, 0.875, 15), ("kSinhSmall", g_sinh, 1.0, 9)]:
-        print("// highest power first, in x^2, for |x| <= %s" % top)
-        print("constexpr double %s[] = {%s};" % (name, ", ".join(c.hex() for c in fit(g, top, count))))
+    # tanh: the Taylor series of (tanh(x) - x) / x^3 in z = x^2, then its [4/4] Pade approximant,
+    # the denominator's constant term 1; both lowest power first.
+    taylor = mp.taylor(mp.tanh, 0, 21)
+    series = [taylor[2 * j + 3] for j in range(9)]
+    numerator, denominator = mp.pade(series, 4, 4)
+    scale = denominator[0]
+    print("// lowest power first, in x^2, for |x| <= 0.875")
+    print("constexpr double kTanhSmallP[] = {%s};"
+          % ", ".join(float(c / scale).hex() for c in numerator))
+    print("constexpr double kTanhSmallQ[] = {%s};"
+          % ", ".join(float(c / scale).hex() for c in denominator))
+    print("// highest power first, in x^2, for |x| <= 1.0")
+    print("constexpr double kSinhSmall[] = {%s};" % ", ".join(c.hex() for c in fit(g_sinh, 1.0, 9)))
     mp.mp.prec = 1400
     bits = int(mp.floor(2 / mp.pi * mp.mpf(2) ** (64 * 20)))
     words = [(bits >> (64 * (19 - i))) & (2**64 - 1) for i in range(20)]
