@@ -646,7 +646,7 @@ int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign
   const Dsp::Double2 limit(Dsp::kTanhSmallArgument);
   const double noiseLevel = mNoiseScale * kHissLevel;
   alignas(16) double hiss[2 * kMaxRunFrames];
-  // Whether every driven sample is small enough for tanh's polynomial alone (the common case at
+  // Whether every driven sample is small enough for tanh's rational form alone (the common case at
   // moderate levels: no branch and no exponential in the saturation loop).
   Dsp::Double2Mask small = Dsp::Double2(0.0) == Dsp::Double2(0.0);
   // A drive of exactly 1 (the engine's own) multiplies nothing: x * 1 is x.
@@ -748,7 +748,7 @@ int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign
         if constexpr (decltype(smallC)::value)
           pair = Dsp::TanhOfSmall(driven);
         else
-          pair = Dsp::Tanh(driven);
+          pair = Dsp::TanhUnbranched(driven);
         if constexpr (!decltype(unitDriveC)::value) pair = pair * compensation;
         if constexpr (decltype(hissC)::value) pair = pair + Dsp::Double2::Load(hiss + 2 * i);
         const Dsp::Double2 x = pair + offset;
@@ -759,9 +759,8 @@ int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign
         sum = sum + y * Dsp::Double2(0.0);
       }
     };
-    // Runs that reach beyond the polynomial take Tanh, whose branches pick the parts each frame
-    // needs: a filtered signal stays on one side of the limit for stretches of frames, so the
-    // branches are mostly predicted.
+    // Runs that reach beyond the rational form evaluate both of tanh's parts for every frame:
+    // cheaper than branches that a signal around the limit keeps mispredicting.
     auto withFlags = [&](auto smallC) {
       if (unitDrive)
         hissOn ? saturateLoop(smallC, std::true_type{}, std::true_type{})

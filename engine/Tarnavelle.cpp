@@ -65,13 +65,10 @@ inline void StepFollowers(const double* frame, EnvelopeFollower& cutoff,
   }
 }
 
-// A modulated setting: the base plus envelope and LFO contributions, in this order of
-// operations, held to [low, high]. A NaN stays NaN (both comparisons are false), so the
-// caller's comparison with the base still requests a redesign.
+// value held to at most high, or at least low; a NaN value stays (the comparison fails).
 inline double HeldBelow(double value, double high) { return value > high ? high : value; }
 inline double HeldAbove(double value, double low) { return value < low ? low : value; }
-// The same per lane: minpd and maxpd give their second operand where the comparison fails,
-// so a NaN value stays.
+// The same per lane: minpd and maxpd give their second operand where the comparison fails.
 inline Dsp::Double2 HeldBelow(Dsp::Double2 value, Dsp::Double2 high)
 {
   return Dsp::Double2(_mm_min_pd(high.v, value.v));
@@ -81,6 +78,9 @@ inline Dsp::Double2 HeldAbove(Dsp::Double2 value, Dsp::Double2 low)
   return Dsp::Double2(_mm_max_pd(low.v, value.v));
 }
 
+// A modulated setting: the base plus envelope and LFO contributions, in this order of
+// operations, held to [low, high]. A NaN stays NaN, so the caller's comparison with the base
+// still requests a redesign.
 template <class V>
 inline V Modulated(V base, V envelope, V envAmount, V lfo, V lfoAmount, V low, V high)
 {

@@ -72,18 +72,25 @@ private:
 };
 
 // [audio thread] One Direct Form I step of a stage, y = b1 x1 + b0 x + b2 x2 + a1 y1 + a2 y2
-// summed in this order, then the history shifted. Both loop forms of ProcessDirectForm1 and the
-// engine's own stereo loops use it, so they agree bit for bit (in code built without
-// contraction, as the engine is).
-inline double DirectForm1Step(const Cascade::Coefficients& c, CascadeFilter::StageState& s,
-                              double x)
+// summed in this order, then the history shifted: for one channel (doubles) or for a stereo pair
+// in SSE2 lanes (StereoStage.h). Both loop forms of ProcessDirectForm1 and the engine's own
+// stereo loops use it, so they agree bit for bit (in code built without contraction, as the
+// engine is).
+template <class Coefficients, class State, class Value>
+inline Value DirectForm1StepOf(const Coefficients& c, State& s, Value x)
 {
-  const double y = c.b1 * s.x1 + c.b0 * x + c.b2 * s.x2 + c.a1 * s.y1 + c.a2 * s.y2;
+  const Value y = c.b1 * s.x1 + c.b0 * x + c.b2 * s.x2 + c.a1 * s.y1 + c.a2 * s.y2;
   s.x2 = s.x1;
   s.x1 = x;
   s.y2 = s.y1;
   s.y1 = y;
   return y;
+}
+
+inline double DirectForm1Step(const Cascade::Coefficients& c, CascadeFilter::StageState& s,
+                              double x)
+{
+  return DirectForm1StepOf(c, s, x);
 }
 
 // Denormal guards of Direct Form II: added in the recursion, and to each stage input of the

@@ -524,7 +524,7 @@ inline Double2 CoefficientOf(const double (&)[N], const LanePairs<N>& pairs, std
 // terms combined with z^2 (a short dependency chain, so a loop keeps several in flight). The
 // correction x^3 P / Q is at most a quarter of the result, which scales its rounding down.
 template <class V>
-inline V TanhPolynomial(V x)
+inline V TanhNearZero(V x)
 {
   const V z = x * x;
   const V z2 = z * z;
@@ -555,11 +555,11 @@ template <class V>
   const auto smallArgument = ax <= kTanhSmallLimit;
   V y;
   if (!Any(Not(smallArgument)))
-    y = TanhPolynomial(x);
+    y = TanhNearZero(x);
   else if (!Any(smallArgument))
     y = CopySign(TanhLarge(ax), x);
   else
-    y = Select(smallArgument, TanhPolynomial(x), CopySign(TanhLarge(ax), x));
+    y = Select(smallArgument, TanhNearZero(x), CopySign(TanhLarge(ax), x));
   return TanhFinish(x, ax, y);
 }
 
@@ -567,16 +567,27 @@ template <class V>
 constexpr double kTanhSmallArgument = ExactMathDetail::kTanhSmallLimit;
 
 // Tanh's bits for arguments known to lie within +-kTanhSmallArgument (NaN excluded): the
-// polynomial alone, for loops that checked their arguments first.
+// rational form alone, for loops that checked their arguments first.
 //
-// Where tanh x rounds to x (|x| < 2^-27) the polynomial gives x itself (its correction is below
-// half an ulp), except that -0 comes out +0; elsewhere the result has the sign of x already. So
+// Where tanh x rounds to x (|x| < 2^-27) the rational form gives x itself (its correction is
+// below half an ulp), except that -0 comes out +0; elsewhere the result has the sign of x already. So
 // the sign of x ORed in gives Tanh's bits, for two operations instead of a selection.
 template <class V>
 inline V TanhOfSmall(V x)
 {
   using namespace ExactMathDetail;
-  return AsDouble(AsBits(TanhPolynomial(x)) | (AsBits(x) & 0x8000000000000000ull));
+  return AsDouble(AsBits(TanhNearZero(x)) | (AsBits(x) & 0x8000000000000000ull));
+}
+
+// Tanh's bits for every argument with both parts evaluated and no branch: for loops whose
+// arguments cross kTanhSmallArgument often, where Tanh's branches would be mispredicted.
+template <class V>
+inline V TanhUnbranched(V x)
+{
+  using namespace ExactMathDetail;
+  const V ax = Abs(x);
+  const V y = Select(ax <= kTanhSmallLimit, TanhNearZero(x), CopySign(TanhLarge(ax), x));
+  return TanhFinish(x, ax, y);
 }
 
 // sin(r) or cos(r) of a reduced argument by quadrant, evaluating only the kernels the lanes

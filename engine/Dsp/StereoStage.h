@@ -62,26 +62,9 @@ struct alignas(16) StereoCoefficients
 };
 
 // [audio thread] DirectForm1Step for both channels at once.
-inline Double2 DirectForm1Step(const Cascade::Coefficients& c, StereoStageState& s, Double2 x)
-{
-  const Double2 y = Double2(c.b1) * s.x1 + Double2(c.b0) * x + Double2(c.b2) * s.x2 +
-                    Double2(c.a1) * s.y1 + Double2(c.a2) * s.y2;
-  s.x2 = s.x1;
-  s.x1 = x;
-  s.y2 = s.y1;
-  s.y1 = y;
-  return y;
-}
-
-// [audio thread] The same step with coefficients in both lanes.
 inline Double2 DirectForm1Step(const StereoCoefficients& c, StereoStageState& s, Double2 x)
 {
-  const Double2 y = c.b1 * s.x1 + c.b0 * x + c.b2 * s.x2 + c.a1 * s.y1 + c.a2 * s.y2;
-  s.x2 = s.x1;
-  s.x1 = x;
-  s.y2 = s.y1;
-  s.y1 = y;
-  return y;
+  return DirectForm1StepOf(c, s, x);
 }
 
 }  // namespace Dsp

@@ -1,4 +1,4 @@
-// The LFO runs the engine takes per run of frames (64 values at a time), per waveform: the
+// The LFO runs the engine takes per run of frames (128 values at a time), per waveform: the
 // values, the sign stand-ins of an LFO at zero depth, and the saw's values with its counter.
 // Rates as the plug-in's defaults (1 Hz at 48 kHz).
 //
@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kRunValues = 64;  // the engine's run of frames
+constexpr int kRunValues = 128;  // the engine's run of frames
 constexpr int kSampleRate = 48000;
 constexpr double kRateHz = 1.0;
 

@@ -138,9 +138,26 @@ TEST(ExactMath, TwoLaneFormGivesTheScalarBits)
   }
 }
 
+TEST(ExactMath, TanhLoopFormsGiveTanhBits)
+{
+  // The saturation loop takes both of tanh's parts without a branch when a run crosses
+  // kTanhSmallArgument: Tanh's bits everywhere, in either lane, whatever the other lane holds.
+  for (const Case& a : kCases)
+  {
+    if (std::strcmp(a.function, "tanh") != 0) continue;
+    for (double other : {0.0, -0.5, 0.875, 3.0, -40.0, kInf, kNaN})
+    {
+      const Dsp::Double2 both = Dsp::TanhUnbranched(Dsp::Double2(a.x, other));
+      ASSERT_TRUE(SameBits(both.Lane0(), Dsp::Tanh(a.x))) << std::hexfloat << a.x;
+      ASSERT_TRUE(SameBits(both.Lane1(), Dsp::Tanh(other))) << std::hexfloat << other;
+    }
+    ASSERT_TRUE(SameBits(Dsp::TanhUnbranched(a.x), Dsp::Tanh(a.x))) << std::hexfloat << a.x;
+  }
+}
+
 TEST(ExactMath, TanhOfSmallArgumentsGivesTanhBits)
 {
-  // The saturation loop evaluates tanh's polynomial alone when every argument of a run lies
+  // The saturation loop evaluates tanh's rational form alone when every argument of a run lies
   // within kTanhSmallArgument; it must give Tanh's bits there, in either lane.
   for (const Case& a : kCases)
   {
