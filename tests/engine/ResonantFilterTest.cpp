@@ -425,17 +425,20 @@ TEST(ResonantFilterDesignRun, EqualsTheStageSetUpsBitForBit)
   const double qs[] = {0.707, 1.9, 5.707, 1e-300, 0.0, -1.0, inf, nan};
   std::vector<double> frequency;
   std::vector<double> q;
-  for (double f : frequencies)
+  for (int copy = 0; copy < 3; ++copy)  // longer than a run of the engine
   {
-    for (double v : qs)
+    for (double f : frequencies)
     {
-      frequency.push_back(f);
-      q.push_back(v);
+      for (double v : qs)
+      {
+        frequency.push_back(f);
+        q.push_back(v);
+      }
     }
   }
   const int count = static_cast<int>(frequency.size());
   const std::unique_ptr<bool[]> redesign(new bool[count]);
-  for (int i = 0; i < count; ++i) redesign[i] = true;
+  for (int i = 0; i < count; ++i) redesign[i] = i % 7 != 3;  // frames between that keep theirs
 
   Dsp::BiquadLowPass<2> lp;
   Dsp::BiquadHighPass<2> hp;
@@ -450,6 +453,7 @@ TEST(ResonantFilterDesignRun, EqualsTheStageSetUpsBitForBit)
     probe.DesignRun(count, redesign.get(), frequency.data(), q.data(), sets.data());
     for (int i = 0; i < count; ++i)
     {
+      if (!redesign[i]) continue;
       Dsp::Cascade* stage = nullptr;
       switch (type)
       {
