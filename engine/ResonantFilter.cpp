@@ -600,9 +600,9 @@ int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign
 {
   if (count > kMaxRunFrames) return FilterRbjFrames(frames, count, redesign, sets, current);
 
-  // Stage by stage over the run: the passes, then tanh and hiss, then the DC blocker. Each
-  // sample sees the same operations in the same order as frame by frame, but the tanh calls of
-  // consecutive samples no longer wait for each other. What the frame loop could change on the
+  // Two loops over the run: the passes (with the hiss words and the drive), then tanh, hiss and
+  // the DC blocker. Each sample sees the same operations in the same order as frame by frame,
+  // but the tanh calls of consecutive samples no longer wait for each other. What the frame loop could change on the
   // way (a recovery after a non-finite frame) is not known until the end, so the state the run
   // touches is kept and, if any output is not finite, restored for the frame loop.
   Dsp::CascadeFilter::StageState* histories[2] = {nullptr, nullptr};
