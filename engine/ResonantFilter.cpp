@@ -728,7 +728,8 @@ int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign
   if (saturate)
   {
     // tanh and hiss, then the DC blocker (OnePoleFilter::Process per lane), both channels at
-    // once. The blocker's recursion runs beside the next frames' tanh. With hiss off the
+    // once. In a run within the rational form the blocker's recursion runs beside the next
+    // frames' tanh; a run beyond it has its tanh values worked out first. With hiss off the
     // saturated value is used as it is (adding +0 would turn -0 into +0).
     const Dsp::Double2 compensation(mDriveCompensation);
     const Dsp::Double2 b0(mDcBlocker.mB0);
@@ -739,16 +740,58 @@ int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign
     Dsp::Double2 lastOutput(mDcBlocker.mChannels[0].mLastOutput,
                             mDcBlocker.mChannels[1].mLastOutput);
     Dsp::Double2 sum(0.0);  // stays finite while every output is
+    // A run that reaches beyond the rational form has its samples sorted by the form their tanh
+    // takes (without branches: each sample is written to both lists and one of them keeps it),
+    // each list goes through its own form two at a time, and the values go back to their places.
+    // Evaluating both forms for every sample, or branching per sample on a signal that keeps
+    // crossing the limit, costs more.
+    alignas(16) double saturated[2 * kMaxRunFrames + 1];  // the last place takes a list's padding
+    auto sortedTanh = [&] {
+      alignas(16) double smallValues[2 * kMaxRunFrames + 1];
+      alignas(16) double largeValues[2 * kMaxRunFrames + 1];
+      int smallPlaces[2 * kMaxRunFrames + 1];
+      int largePlaces[2 * kMaxRunFrames + 1];
+      int smallCount = 0;
+      int largeCount = 0;
+      const int samples = 2 * count;
+      for (int j = 0; j < samples; ++j)
+      {
+        const double x = frames[j];
+        const int large = std::fabs(x) <= Dsp::kTanhSmallArgument ? 0 : 1;  // NaN too
+        smallValues[smallCount] = x;
+        smallPlaces[smallCount] = j;
+        largeValues[largeCount] = x;
+        largePlaces[largeCount] = j;
+        smallCount += 1 - large;
+        largeCount += large;
+      }
+      // An odd list is made even with an argument of its own side, written to the spare place.
+      smallValues[smallCount] = 0.0;
+      smallPlaces[smallCount] = samples;
+      largeValues[largeCount] = 1.0;
+      largePlaces[largeCount] = samples;
+      for (int k = 0; k < smallCount; k += 2)
+      {
+        const Dsp::Double2 y = Dsp::TanhOfSmall(Dsp::Double2::Load(smallValues + k));
+        saturated[smallPlaces[k]] = y.Lane0();
+        saturated[smallPlaces[k + 1]] = y.Lane1();
+      }
+      for (int k = 0; k < largeCount; k += 2)
+      {
+        const Dsp::Double2 y = Dsp::TanhOfLarge(Dsp::Double2::Load(largeValues + k));
+        saturated[largePlaces[k]] = y.Lane0();
+        saturated[largePlaces[k + 1]] = y.Lane1();
+      }
+    };
     auto saturateLoop = [&](auto smallC, auto hissC, auto unitDriveC) {
       for (int i = 0; i < count; ++i)
       {
         double* frame = frames + 2 * i;
-        const Dsp::Double2 driven = Dsp::Double2::Load(frame);
         Dsp::Double2 pair;
         if constexpr (decltype(smallC)::value)
-          pair = Dsp::TanhOfSmall(driven);
+          pair = Dsp::TanhOfSmall(Dsp::Double2::Load(frame));
         else
-          pair = Dsp::TanhUnbranched(driven);
+          pair = Dsp::Double2::Load(saturated + 2 * i);
         if constexpr (!decltype(unitDriveC)::value) pair = pair * compensation;
         if constexpr (decltype(hissC)::value) pair = pair + Dsp::Double2::Load(hiss + 2 * i);
         const Dsp::Double2 x = pair + offset;
@@ -759,8 +802,6 @@ int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign
         sum = sum + y * Dsp::Double2(0.0);
       }
     };
-    // Runs that reach beyond the rational form evaluate both of tanh's parts for every frame:
-    // cheaper than branches that a signal around the limit keeps mispredicting.
     auto withFlags = [&](auto smallC) {
       if (unitDrive)
         hissOn ? saturateLoop(smallC, std::true_type{}, std::true_type{})
@@ -770,9 +811,14 @@ int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign
                : saturateLoop(smallC, std::false_type{}, std::false_type{});
     };
     if (!Dsp::Any(Dsp::Not(small)))
+    {
       withFlags(std::true_type{});
+    }
     else
+    {
+      sortedTanh();
       withFlags(std::false_type{});
+    }
     mDcBlocker.mChannels[0] = {lastInput.Lane0(), lastOutput.Lane0()};
     mDcBlocker.mChannels[1] = {lastInput.Lane1(), lastOutput.Lane1()};
     finite = sum.Lane0() == 0.0 && sum.Lane1() == 0.0;

@@ -579,6 +579,16 @@ inline V TanhOfSmall(V x)
   return AsDouble(AsBits(TanhNearZero(x)) | (AsBits(x) & 0x8000000000000000ull));
 }
 
+// Tanh's bits for arguments known to lie beyond +-kTanhSmallArgument, or NaN: the exponential
+// form alone, for loops that sorted their arguments first.
+template <class V>
+inline V TanhOfLarge(V x)
+{
+  using namespace ExactMathDetail;
+  const V y = CopySign(TanhLarge(Abs(x)), x);
+  return Select(IsNan(x), x + x, y);
+}
+
 // Tanh's bits for every argument with both parts evaluated and no branch: for loops whose
 // arguments cross kTanhSmallArgument often, where Tanh's branches would be mispredicted.
 template <class V>

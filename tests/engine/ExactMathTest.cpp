@@ -155,18 +155,24 @@ TEST(ExactMath, TanhLoopFormsGiveTanhBits)
   }
 }
 
-TEST(ExactMath, TanhOfSmallArgumentsGivesTanhBits)
+TEST(ExactMath, TanhOfEitherSideOfTheSmallLimitGivesTanhBits)
 {
-  // The saturation loop evaluates tanh's rational form alone when every argument of a run lies
-  // within kTanhSmallArgument; it must give Tanh's bits there, in either lane.
-  for (const Case& a : kCases)
+  // The saturation loop evaluates tanh's rational form alone for arguments within
+  // kTanhSmallArgument, and the exponential form alone for the others (NaN included); each must
+  // give Tanh's bits on its side, in either lane.
+  std::vector<double> args;
+  for (const Case& c : kCases)
+    if (std::strcmp(c.function, "tanh") == 0) args.push_back(c.x);
+  const double limit = Dsp::kTanhSmallArgument;
+  for (double x : {limit, std::nextafter(limit, 1.0), kInf, kNaN}) args.push_back(x);
+  for (double x : args)
   {
-    if (std::strcmp(a.function, "tanh") != 0 || !(std::fabs(a.x) <= Dsp::kTanhSmallArgument))
-      continue;
-    ASSERT_TRUE(SameBits(Dsp::TanhOfSmall(a.x), Dsp::Tanh(a.x))) << std::hexfloat << a.x;
-    const Dsp::Double2 pair = Dsp::TanhOfSmall(Dsp::Double2(a.x, -a.x));
-    ASSERT_TRUE(SameBits(pair.Lane0(), Dsp::Tanh(a.x))) << std::hexfloat << a.x;
-    ASSERT_TRUE(SameBits(pair.Lane1(), Dsp::Tanh(-a.x))) << std::hexfloat << a.x;
+    const bool small = std::fabs(x) <= limit;
+    auto tanhOf = [small](auto v) { return small ? Dsp::TanhOfSmall(v) : Dsp::TanhOfLarge(v); };
+    ASSERT_TRUE(SameBits(tanhOf(x), Dsp::Tanh(x))) << std::hexfloat << x;
+    const Dsp::Double2 pair = tanhOf(Dsp::Double2(x, -x));
+    ASSERT_TRUE(SameBits(pair.Lane0(), Dsp::Tanh(x))) << std::hexfloat << x;
+    ASSERT_TRUE(SameBits(pair.Lane1(), Dsp::Tanh(-x))) << std::hexfloat << x;
   }
 }
 
