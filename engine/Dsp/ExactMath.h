@@ -589,17 +589,6 @@ inline V TanhOfLarge(V x)
   return Select(IsNan(x), x + x, y);
 }
 
-// Tanh's bits for every argument with both parts evaluated and no branch: for loops whose
-// arguments cross kTanhSmallArgument often, where Tanh's branches would be mispredicted.
-template <class V>
-inline V TanhUnbranched(V x)
-{
-  using namespace ExactMathDetail;
-  const V ax = Abs(x);
-  const V y = Select(ax <= kTanhSmallLimit, TanhNearZero(x), CopySign(TanhLarge(ax), x));
-  return TanhFinish(x, ax, y);
-}
-
 // sin(r) or cos(r) of a reduced argument by quadrant, evaluating only the kernels the lanes
 // need; with `cosine`, the quadrant is advanced by one (cos x = sin(x + pi/2)).
 template <class V>

@@ -138,20 +138,19 @@ TEST(ExactMath, TwoLaneFormGivesTheScalarBits)
   }
 }
 
-TEST(ExactMath, TanhLoopFormsGiveTanhBits)
+TEST(ExactMath, TanhOfAPairGivesEachLaneItsBits)
 {
-  // The saturation loop takes both of tanh's parts without a branch when a run crosses
-  // kTanhSmallArgument: Tanh's bits everywhere, in either lane, whatever the other lane holds.
+  // A pair whose lanes take different parts of tanh (the selection of both parts) gives each
+  // lane the scalar bits, whatever the other lane holds.
   for (const Case& a : kCases)
   {
     if (std::strcmp(a.function, "tanh") != 0) continue;
     for (double other : {0.0, -0.5, 0.875, 3.0, -40.0, kInf, kNaN})
     {
-      const Dsp::Double2 both = Dsp::TanhUnbranched(Dsp::Double2(a.x, other));
+      const Dsp::Double2 both = Dsp::Tanh(Dsp::Double2(a.x, other));
       ASSERT_TRUE(SameBits(both.Lane0(), Dsp::Tanh(a.x))) << std::hexfloat << a.x;
       ASSERT_TRUE(SameBits(both.Lane1(), Dsp::Tanh(other))) << std::hexfloat << other;
     }
-    ASSERT_TRUE(SameBits(Dsp::TanhUnbranched(a.x), Dsp::Tanh(a.x))) << std::hexfloat << a.x;
   }
 }
 
