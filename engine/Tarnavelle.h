@@ -88,7 +88,7 @@ private:
   // Frames per run of the block road: the modulation of a run is worked out before the run is
   // filtered, so the long chains of sin, tanh and the stage design of consecutive frames
   // overlap instead of waiting on one another, and each run's fixed costs spread over more
-  // frames. The run's scratch lives on the stack: about 30 KB at 128 frames.
+  // frames. The run's scratch lives on the stack: about 40 KB at 128 frames.
   static constexpr int kRunFrames = kMaxRunFrames;
 
   // Advances the oscillator a waveform selects and returns its value; 0 for other values.

@@ -473,8 +473,8 @@ std::uint64_t Bits(double v)
 // The same bits; a NaN matches any NaN (its sign is the compiler's choice).
 bool SameBits(double a, double b) { return (std::isnan(a) && std::isnan(b)) || Bits(a) == Bits(b); }
 
-// Run lengths the engine uses (up to its run of 64 frames) and odd ones for the tails.
-constexpr int kRunLengths[] = {0, 1, 2, 3, 4, 5, 7, 63, 64};
+// Run lengths the engine uses (up to its run of 128 frames) and odd ones for the tails.
+constexpr int kRunLengths[] = {0, 1, 2, 3, 4, 5, 7, 63, 64, 127, 128};
 
 TEST(OscillatorRun, CounterAdvancedAtOnceLandsWhereSingleStepsDo)
 {
@@ -697,7 +697,7 @@ TEST(OscillatorRun, SignStandInsCarryTheSignsOfTheSineAndSquareValues)
 
 TEST(OscillatorRun, LongRunsFollowTheSingleStepsAtEveryRate)
 {
-  // Whole cycles in the engine's runs of 64 (and in runs of 61, which meet the restarts and the
+  // Whole cycles in the engine's runs of 128 (and in runs of 61, which meet the restarts and the
   // phase's binades at other places): the runs work out stretches of the phase sequence at once,
   // which must give every phase of the step-by-step sum.
   auto rate = [](int sampleRate, double hz) {
@@ -725,7 +725,7 @@ TEST(OscillatorRun, LongRunsFollowTheSingleStepsAtEveryRate)
   constexpr int kValues = 60000;
   for (const PhaseCase& c : kCases)
   {
-    for (int runLength : {64, 61})
+    for (int runLength : {128, 61})
     {
       SCOPED_TRACE(std::string(c.name) + ", runs of " + std::to_string(runLength));
       SineOscillator single;
