@@ -37,7 +37,7 @@ enum class Kind
   kSwitch
 };
 
-struct ParamSpec
+struct ParamDefinition
 {
   const char* name;
   Kind kind;
@@ -56,17 +56,17 @@ constexpr const char* kSyncTexts[] = {"No Sync", "16th",    "8th",     "8th dot"
                                       "4th",     "4th dot", "1/2 bar", "1 bar"};
 constexpr const char* kWaveTexts[] = {"Sine", "Triangle", "Square", "Saw"};
 
-constexpr ParamSpec Double(const char* name, double def, double lo, double hi, const char* label,
-                           double shape = 1.0)
+constexpr ParamDefinition Double(const char* name, double def, double lo, double hi,
+                                 const char* label, double shape = 1.0)
 {
   return {name, Kind::kDouble, def, lo, hi, label, shape, nullptr, 0};
 }
 template <int32_t N>
-constexpr ParamSpec Choice(const char* name, const char* const (&texts)[N])
+constexpr ParamDefinition Choice(const char* name, const char* const (&texts)[N])
 {
   return {name, Kind::kChoice, 0.0, 0.0, N - 1.0, "", 1.0, texts, N};
 }
-constexpr ParamSpec Switch(const char* name, bool def)
+constexpr ParamDefinition Switch(const char* name, bool def)
 {
   return {name, Kind::kSwitch, def ? 1.0 : 0.0, 0.0, 1.0, "", 1.0, nullptr, 0};
 }
@@ -74,7 +74,7 @@ constexpr ParamSpec Switch(const char* name, bool def)
 // The parameter set, in ParamIndex order. Doubles step by 1.0 (whole numbers, precision 0);
 // "Cutoff" is defined linear and then given shape 2.0, so 1000 Hz sits at about 0.2215.
 // "Resonanace LFO waveform" is the name hosts have stored in projects.
-constexpr ParamSpec kParamSpecs[kParamCount] = {
+constexpr ParamDefinition kParamDefinitions[kParamCount] = {
     Double("Cutoff", 1000.0, 20.0, 20000.0, "Hz", 2.0),
     Double("Resonance", 0.0, 0.0, 100.0, "%"),
     Choice("Filter Type", kTypeTexts),
@@ -139,7 +139,7 @@ void ZorvikTarnavelle::DefineParameters()
 {
   for (int32_t i = 0; i < kParamCount; ++i)
   {
-    const ParamSpec& entry = kParamSpecs[i];
+    const ParamDefinition& entry = kParamDefinitions[i];
     IFxParameter* param = GetParam(i);
     switch (entry.kind)
     {

@@ -23,7 +23,7 @@ function(zt_target_defaults target)
   endif()
 endfunction()
 
-# Exact IEEE double arithmetic: the engine's results are specified to the last bit,
+# Exact IEEE double arithmetic: the engine's results are fixed to the last bit,
 # so no contraction into fused multiply-adds and never -ffast-math.
 function(zt_exact_float target)
   target_compile_options(${target} PRIVATE -ffp-contract=off -fno-fast-math)

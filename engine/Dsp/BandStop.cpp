@@ -23,10 +23,10 @@ int PairsThatFit(const ComplexList& digital, int wanted)
 
 }  // namespace
 
-void BandStop::TransformList(BandEdges& edges, const DesignSpec& designSpec, ComplexList& digital,
+void BandStop::TransformList(BandEdges& edges, const DesignSpec& args, ComplexList& digital,
                              const ComplexList& analog)
 {
-  edges = ComputeBandEdges(designSpec);
+  edges = ComputeBandEdges(args);
   const int count = PairsThatFit(digital, UsableCount(analog));
   for (int i = 0; i < count; ++i)
   {
@@ -54,7 +54,7 @@ std::complex<double> BandStop::TransformPoint(const BandEdges& edges, int index,
   return (t * u + a - a * z) / ((1.0 + k) + (k - 1.0) * z);
 }
 
-void BandStop::Transform(BandEdges& edges, const DesignSpec& designSpec, Layout& digital,
+void BandStop::Transform(BandEdges& edges, const DesignSpec& args, Layout& digital,
                          const Layout& analog)
 {
   if (digital.mPoles == nullptr || digital.mZeros == nullptr || analog.mPoles == nullptr ||
@@ -62,21 +62,20 @@ void BandStop::Transform(BandEdges& edges, const DesignSpec& designSpec, Layout&
   {
     return;
   }
-  TransformList(edges, designSpec, *digital.mPoles, *analog.mPoles);
-  TransformList(edges, designSpec, *digital.mZeros, *analog.mZeros);
-  digital.mNormalW =
-      designSpec.mCenterFrequency / designSpec.mSampleRate < kNormalAtNyquistBelow ? kPi : 0.0;
+  TransformList(edges, args, *digital.mPoles, *analog.mPoles);
+  TransformList(edges, args, *digital.mZeros, *analog.mZeros);
+  digital.mNormalW = args.mCenterFrequency / args.mSampleRate < kNormalAtNyquistBelow ? kPi : 0.0;
   digital.mNormalGain = analog.mNormalGain;
 }
 
-void BandStop::DesignZeros(const BandEdges& edges, const DesignSpec& designSpec, Layout& digital)
+void BandStop::DesignZeros(const BandEdges& edges, const DesignSpec& args, Layout& digital)
 {
   if (digital.mZeros == nullptr)
   {
     return;
   }
   ComplexList& zeros = *digital.mZeros;
-  const int pairs = PairsThatFit(zeros, designSpec.mOrder);
+  const int pairs = PairsThatFit(zeros, args.mOrder);
   const std::complex<double> infinity(-1.0, 0.0);  // a zero at infinity, pre-mapped
   for (int i = 0; i < 2 * pairs; ++i)
   {

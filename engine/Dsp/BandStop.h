@@ -19,13 +19,13 @@ public:
   // [any thread] Poles, then zeros, through TransformList; the normal frequency is pi when the
   // centre is below a quarter of the sample rate and 0 otherwise (whatever the analog one), the
   // normal gain the analog layout's.
-  static void Transform(BandEdges& edges, const DesignSpec& designSpec, Layout& digital,
+  static void Transform(BandEdges& edges, const DesignSpec& args, Layout& digital,
                         const Layout& analog);
 
   // [any thread] Computes the edges, then for analog point i: z = -1 for a point at infinity,
   // z = (1 + p) / (1 - p) otherwise, and digital points 2i and 2i + 1 = TransformPoint(2i, z)
   // and TransformPoint(2i + 1, z).
-  static void TransformList(BandEdges& edges, const DesignSpec& designSpec, ComplexList& digital,
+  static void TransformList(BandEdges& edges, const DesignSpec& args, ComplexList& digital,
                             const ComplexList& analog);
 
   // [any thread] One of the two digital points of the pre-mapped point z: with
@@ -35,11 +35,11 @@ public:
   static std::complex<double> TransformPoint(const BandEdges& edges, int index,
                                              const std::complex<double>& z);
 
-  // [any thread] The zeros of an all-pole prototype of order n = designSpec.mOrder without
+  // [any thread] The zeros of an all-pole prototype of order n = args.mOrder without
   // transforming them: 2n zeros TransformPoint(i, -1), the notch pair a +- j sqrt(1 - a^2) on the
   // unit circle repeated n times (fewer pairs when the digital list holds fewer). Uses the edges
   // as they are.
-  static void DesignZeros(const BandEdges& edges, const DesignSpec& designSpec, Layout& digital);
+  static void DesignZeros(const BandEdges& edges, const DesignSpec& args, Layout& digital);
 };
 
 }  // namespace Dsp

@@ -49,9 +49,9 @@ void Bessel::ReverseBesselCoefficients(int order, std::complex<double>* coeffici
   }
 }
 
-bool Bessel::DesignPrototype(const DesignSpec& designSpec)
+bool Bessel::DesignPrototype(const DesignSpec& args)
 {
-  const int n = designSpec.mOrder;
+  const int n = args.mOrder;
   if (n < 0 || n > kMaxOrder || (n > 0 && ClampedOrder(n) != n) || mPoles == nullptr ||
       mZeros == nullptr)
   {

@@ -29,7 +29,7 @@ public:
   // [set-up, not processing] True when designed with every pole finite and strictly in the left
   // half-plane. Orders outside 0 .. kMaxOrder or above the layout's capacity are refused: false
   // and an empty layout.
-  bool DesignPrototype(const DesignSpec& designSpec);
+  bool DesignPrototype(const DesignSpec& args);
 
   // [any thread] The reverse Bessel polynomial of `order` (0 .. kMaxOrder), entry i the
   // coefficient of x^i, (2n - i)! / (2^(n - i) (n - i)! i!), by the recurrence

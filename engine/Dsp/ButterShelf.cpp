@@ -11,13 +11,13 @@ constexpr double kPi = 3.141592653589793;
 
 }  // namespace
 
-void ButterShelf::DesignPrototype(const DesignSpec& designSpec)
+void ButterShelf::DesignPrototype(const DesignSpec& args)
 {
-  const int n = ClampedOrder(designSpec.mOrder);
+  const int n = ClampedOrder(args.mOrder);
   if (n > 0)
   {
     const double nd = static_cast<double>(n);
-    const double g = std::pow(10.0, designSpec.mGainDb / 20.0);
+    const double g = std::pow(10.0, args.mGainDb / 20.0);
     const double c = std::pow(g, 1.0 / (2.0 * nd));
     for (int k = 0; k < n; ++k)
     {

@@ -15,7 +15,7 @@ class ButterShelf : public Prototype
 {
 public:
   // [any thread]
-  void DesignPrototype(const DesignSpec& designSpec);
+  void DesignPrototype(const DesignSpec& args);
 
 protected:
   ~ButterShelf() = default;

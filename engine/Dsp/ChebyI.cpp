@@ -13,10 +13,10 @@ constexpr double kLn10 = 2.302585092994046;  // 10^(x/10) = exp(x * 0.1 * ln 10)
 
 }  // namespace
 
-void ChebyI::DesignPrototype(const DesignSpec& designSpec)
+void ChebyI::DesignPrototype(const DesignSpec& args)
 {
-  const int n = ClampedOrder(designSpec.mOrder);
-  const double ripple = designSpec.mPassBandRippleDb;
+  const int n = ClampedOrder(args.mOrder);
+  const double ripple = args.mPassBandRippleDb;
   if (n > 0)
   {
     const double nd = static_cast<double>(n);

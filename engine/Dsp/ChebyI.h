@@ -13,7 +13,7 @@ class ChebyI : public Prototype
 {
 public:
   // [any thread]
-  void DesignPrototype(const DesignSpec& designSpec);
+  void DesignPrototype(const DesignSpec& args);
 
 protected:
   ~ChebyI() = default;

@@ -11,14 +11,14 @@ constexpr double kPi = 3.141592653589793;
 
 }  // namespace
 
-void ChebyIIShelf::DesignPrototype(const DesignSpec& designSpec)
+void ChebyIIShelf::DesignPrototype(const DesignSpec& args)
 {
-  const int n = ClampedOrder(designSpec.mOrder);
-  const double rippleDb = designSpec.mPassBandRippleDb;
+  const int n = ClampedOrder(args.mOrder);
+  const double rippleDb = args.mPassBandRippleDb;
   if (n > 0)
   {
     const double nd = static_cast<double>(n);
-    const double c = -designSpec.mGainDb - rippleDb;
+    const double c = -args.mGainDb - rippleDb;
     const double r = std::fabs(c) <= rippleDb ? std::fabs(c) : rippleDb;
     const double s = c < 0.0 ? -r : r;
     const double d = std::pow(10.0, c / 20.0);

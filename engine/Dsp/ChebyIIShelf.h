@@ -16,7 +16,7 @@ class ChebyIIShelf : public Prototype
 {
 public:
   // [any thread]
-  void DesignPrototype(const DesignSpec& designSpec);
+  void DesignPrototype(const DesignSpec& args);
 
 protected:
   ~ChebyIIShelf() = default;

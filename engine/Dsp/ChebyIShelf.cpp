@@ -11,11 +11,11 @@ constexpr double kPi = 3.141592653589793;
 
 }  // namespace
 
-void ChebyIShelf::DesignPrototype(const DesignSpec& designSpec)
+void ChebyIShelf::DesignPrototype(const DesignSpec& args)
 {
-  const int n = ClampedOrder(designSpec.mOrder);
-  const double gainDb = designSpec.mGainDb;
-  const double rippleDb = designSpec.mPassBandRippleDb;
+  const int n = ClampedOrder(args.mOrder);
+  const double gainDb = args.mGainDb;
+  const double rippleDb = args.mPassBandRippleDb;
   if (n > 0)
   {
     const double nd = static_cast<double>(n);

@@ -19,7 +19,7 @@ class ChebyIShelf : public Prototype
 {
 public:
   // [any thread]
-  void DesignPrototype(const DesignSpec& designSpec);
+  void DesignPrototype(const DesignSpec& args);
 
 protected:
   ~ChebyIShelf() = default;

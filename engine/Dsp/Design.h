@@ -7,12 +7,12 @@
 // holds the filter by value performs them directly, with the same result:
 //
 //     Dsp::ButterLowPass<2, 2> filter;
-//     Dsp::DesignSpec designSpec;
-//     designSpec.mOrder = 2;
-//     designSpec.mSampleRate = 1.0;
-//     designSpec.mCutoffFrequency = 0.1;             // cycles per sample
-//     filter.mAnalog.DesignPrototype(designSpec);    // prototype design into the analog layout
-//     filter.mTransform.Transform(designSpec, filter, filter.mAnalog);  // into the digital layout
+//     Dsp::DesignSpec args;
+//     args.mOrder = 2;
+//     args.mSampleRate = 1.0;
+//     args.mCutoffFrequency = 0.1;             // cycles per sample
+//     filter.mAnalog.DesignPrototype(args);    // prototype design into the analog layout
+//     filter.mTransform.Transform(args, filter, filter.mAnalog);  // into the digital layout
 //     filter.Realize(filter);                  // digital layout into the stages
 //     filter.ProcessDirectForm2(frames, interleavedStereo, 0);
 //
@@ -29,10 +29,10 @@ namespace Dsp {
 
 // Runs the three design steps on a filter of any PoleFilterSpace.
 template <class Filter>
-void DesignPoleFilter(Filter& filter, const DesignSpec& designSpec)
+void DesignPoleFilter(Filter& filter, const DesignSpec& args)
 {
-  filter.mAnalog.DesignPrototype(designSpec);
-  filter.mTransform.Transform(designSpec, filter, filter.mAnalog);
+  filter.mAnalog.DesignPrototype(args);
+  filter.mTransform.Transform(args, filter, filter.mAnalog);
   filter.Realize(filter);
 }
 
@@ -41,7 +41,7 @@ template <int Order, int Channels>
 class ButterLowPass final : public PoleFilterSpace<Butter, LowPass, Order, Channels>
 {
 public:
-  void Design(const DesignSpec& designSpec) override { DesignPoleFilter(*this, designSpec); }
+  void Design(const DesignSpec& args) override { DesignPoleFilter(*this, args); }
 };
 
 // Butterworth high-pass of the given order.
@@ -49,7 +49,7 @@ template <int Order, int Channels>
 class ButterHighPass final : public PoleFilterSpace<Butter, HighPass, Order, Channels>
 {
 public:
-  void Design(const DesignSpec& designSpec) override { DesignPoleFilter(*this, designSpec); }
+  void Design(const DesignSpec& args) override { DesignPoleFilter(*this, args); }
 };
 
 // Butterworth band-pass from a prototype of the given order (twice as many poles).
@@ -57,7 +57,7 @@ template <int Order, int Channels>
 class ButterBandPass final : public PoleFilterSpace<Butter, BandPass, Order * 2, Channels>
 {
 public:
-  void Design(const DesignSpec& designSpec) override { DesignPoleFilter(*this, designSpec); }
+  void Design(const DesignSpec& args) override { DesignPoleFilter(*this, args); }
 };
 
 // Chebyshev II low-pass of the given order (the anti-alias filters).
@@ -65,7 +65,7 @@ template <int Order, int Channels>
 class ChebyIILowPass final : public PoleFilterSpace<ChebyII, LowPass, Order, Channels>
 {
 public:
-  void Design(const DesignSpec& designSpec) override { DesignPoleFilter(*this, designSpec); }
+  void Design(const DesignSpec& args) override { DesignPoleFilter(*this, args); }
 };
 
 }  // namespace Dsp

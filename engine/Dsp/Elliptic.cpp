@@ -242,16 +242,16 @@ void Elliptic::Fail(int n)
   mNormalGain = kNaN;
 }
 
-bool Elliptic::DesignPrototype(const DesignSpec& designSpec)
+bool Elliptic::DesignPrototype(const DesignSpec& args)
 {
-  const int n = designSpec.mOrder;
+  const int n = args.mOrder;
   if (n < 1 || n > kMaxOrder || ClampedOrder(n) != n)
   {
     Refuse();
     return false;
   }
-  const double rippleDb = designSpec.mPassBandRippleDb;
-  const double rollOff = designSpec.mRollOff;
+  const double rippleDb = args.mPassBandRippleDb;
+  const double rollOff = args.mRollOff;
   // Roll-off 0 asks for a zero transition band, an infinite one for none: both give finite
   // nonsense, like a ripple of 0 or below; NaN and negative values never converge.
   if (!(rippleDb > 0.0 && std::isfinite(rippleDb) && rollOff > 0.0 && std::isfinite(rollOff)))

@@ -43,7 +43,7 @@ public:
   static constexpr int kMaxIterations = 500;
 
   // [set-up, not processing] Fills the layout and the working members; true when designed.
-  bool DesignPrototype(const DesignSpec& designSpec);
+  bool DesignPrototype(const DesignSpec& args);
 
   // [any thread] Complete elliptic integral of the first kind K(k) by the ascending Landen
   // transformation: at most 49 passes, ending once 1 - 2 theta / pi < 1e-7; within 1e-11 of K

@@ -13,7 +13,7 @@ class PoleFilter : public CascadeFilter, public virtual Layout
 {
 public:
   // Prototype design, transform and realisation in one call.
-  virtual void Design(const DesignSpec& designSpec) = 0;
+  virtual void Design(const DesignSpec& args) = 0;
 
 protected:
   PoleFilter() = default;

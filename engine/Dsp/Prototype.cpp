@@ -29,9 +29,9 @@ int Prototype::ClampedOrder(int order) const
   return order;
 }
 
-void Butter::DesignPrototype(const DesignSpec& designSpec)
+void Butter::DesignPrototype(const DesignSpec& args)
 {
-  const int n = ClampedOrder(designSpec.mOrder);
+  const int n = ClampedOrder(args.mOrder);
   // Unit radius, evaluated at run time as tan(pi/4) (one ulp below 1 in double).
   volatile double quarterPi = kPi / 4.0;
   const double radius = Tan(static_cast<double>(quarterPi));
@@ -48,12 +48,12 @@ void Butter::DesignPrototype(const DesignSpec& designSpec)
   mNormalGain = 1.0;
 }
 
-void ChebyII::DesignPrototype(const DesignSpec& designSpec)
+void ChebyII::DesignPrototype(const DesignSpec& args)
 {
-  const int n = ClampedOrder(designSpec.mOrder);
+  const int n = ClampedOrder(args.mOrder);
   const double nd = static_cast<double>(n);
   // ln(10) to the digits used: 10^(A/10) = exp(A * 0.1 * ln 10).
-  const double eps = Sqrt(1.0 / (Exp(designSpec.mStopBandDb * 0.1 * 2.302585092994046) - 1.0));
+  const double eps = Sqrt(1.0 / (Exp(args.mStopBandDb * 0.1 * 2.302585092994046) - 1.0));
   // mu = asinh(1 / eps) / n
   const double mu = Log(Sqrt(1.0 / (eps * eps) + 1.0) + 1.0 / eps) / nd;
   const double sh = -Sinh(mu);

@@ -18,23 +18,23 @@ protected:
 };
 
 // Butterworth: n poles on the unit circle in the left half-plane, n zeros at infinity;
-// normalised to gain 1 at DC. Reads designSpec.mOrder.
+// normalised to gain 1 at DC. Reads args.mOrder.
 class Butter : public Prototype
 {
 public:
-  void DesignPrototype(const DesignSpec& designSpec);
+  void DesignPrototype(const DesignSpec& args);
 
 protected:
   ~Butter() = default;
 };
 
 // Chebyshev type II (inverse Chebyshev): flat pass band, equal ripple in the stop band,
-// designSpec.mStopBandDb of attenuation from the edge on; normalised to gain 1 at DC.
-// Reads designSpec.mOrder and designSpec.mStopBandDb.
+// args.mStopBandDb of attenuation from the edge on; normalised to gain 1 at DC.
+// Reads args.mOrder and args.mStopBandDb.
 class ChebyII : public Prototype
 {
 public:
-  void DesignPrototype(const DesignSpec& designSpec);
+  void DesignPrototype(const DesignSpec& args);
 
 protected:
   ~ChebyII() = default;

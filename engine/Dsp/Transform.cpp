@@ -17,9 +17,9 @@ constexpr double kMaxEdge = 3.141592643589793;  // pi - 1e-8
 bool IsInfinite(const std::complex<double>& c) { return std::isinf(c.real()); }
 
 // k = tan(pi fc / fs), the frequency pre-warp of the bilinear transform.
-double PrewarpedK(const DesignSpec& designSpec)
+double PrewarpedK(const DesignSpec& args)
 {
-  return Tan(kTwoPi * designSpec.mCutoffFrequency / designSpec.mSampleRate * 0.5);
+  return Tan(kTwoPi * args.mCutoffFrequency / args.mSampleRate * 0.5);
 }
 
 // Points of `analog` that fit into `digital` when each produces `perPoint` digital points.
@@ -32,13 +32,12 @@ int MappedCount(const ComplexList& digital, const ComplexList& analog, int perPo
 
 }  // namespace
 
-BandEdges ComputeBandEdges(const DesignSpec& designSpec)
+BandEdges ComputeBandEdges(const DesignSpec& args)
 {
   // The width is taken as given (cycles per sample), not divided by the sample rate.
   BandEdges edges;
-  edges.mLower =
-      kTwoPi * designSpec.mCenterFrequency / designSpec.mSampleRate - kPi * designSpec.mBandWidth;
-  edges.mUpper = edges.mLower + kTwoPi * designSpec.mBandWidth;
+  edges.mLower = kTwoPi * args.mCenterFrequency / args.mSampleRate - kPi * args.mBandWidth;
+  edges.mUpper = edges.mLower + kTwoPi * args.mBandWidth;
   if (edges.mLower < kMinEdge)
   {
     edges.mLower = kMinEdge;
@@ -50,10 +49,9 @@ BandEdges ComputeBandEdges(const DesignSpec& designSpec)
   return edges;
 }
 
-void LowPass::TransformList(const DesignSpec& designSpec, ComplexList& digital,
-                            const ComplexList& analog)
+void LowPass::TransformList(const DesignSpec& args, ComplexList& digital, const ComplexList& analog)
 {
-  const double k = PrewarpedK(designSpec);
+  const double k = PrewarpedK(args);
   const int count = MappedCount(digital, analog, 1);
   for (int i = 0; i < count; ++i)
   {
@@ -64,18 +62,18 @@ void LowPass::TransformList(const DesignSpec& designSpec, ComplexList& digital,
   digital.mCount = count;
 }
 
-void LowPass::Transform(const DesignSpec& designSpec, Layout& digital, const Layout& analog)
+void LowPass::Transform(const DesignSpec& args, Layout& digital, const Layout& analog)
 {
-  TransformList(designSpec, *digital.mPoles, *analog.mPoles);
-  TransformList(designSpec, *digital.mZeros, *analog.mZeros);
+  TransformList(args, *digital.mPoles, *analog.mPoles);
+  TransformList(args, *digital.mZeros, *analog.mZeros);
   digital.mNormalW = analog.mNormalW;
   digital.mNormalGain = analog.mNormalGain;
 }
 
-void HighPass::TransformList(const DesignSpec& designSpec, ComplexList& digital,
+void HighPass::TransformList(const DesignSpec& args, ComplexList& digital,
                              const ComplexList& analog)
 {
-  const double k = PrewarpedK(designSpec);
+  const double k = PrewarpedK(args);
   const int count = MappedCount(digital, analog, 1);
   for (int i = 0; i < count; ++i)
   {
@@ -86,18 +84,18 @@ void HighPass::TransformList(const DesignSpec& designSpec, ComplexList& digital,
   digital.mCount = count;
 }
 
-void HighPass::Transform(const DesignSpec& designSpec, Layout& digital, const Layout& analog)
+void HighPass::Transform(const DesignSpec& args, Layout& digital, const Layout& analog)
 {
-  TransformList(designSpec, *digital.mPoles, *analog.mPoles);
-  TransformList(designSpec, *digital.mZeros, *analog.mZeros);
+  TransformList(args, *digital.mPoles, *analog.mPoles);
+  TransformList(args, *digital.mZeros, *analog.mZeros);
   digital.mNormalW = kPi - analog.mNormalW;
   digital.mNormalGain = analog.mNormalGain;
 }
 
-void BandPass::TransformList(const DesignSpec& designSpec, ComplexList& digital,
+void BandPass::TransformList(const DesignSpec& args, ComplexList& digital,
                              const ComplexList& analog)
 {
-  const BandEdges edges = ComputeBandEdges(designSpec);
+  const BandEdges edges = ComputeBandEdges(args);
   mUpper = edges.mUpper;
   mLower = edges.mLower;
 
@@ -134,10 +132,10 @@ std::complex<double> BandPass::TransformPoint(int index, const std::complex<doub
   return numerator / (2.0 * (bw - 1.0) * b + 2.0 * (1.0 + bw));
 }
 
-void BandPass::Transform(const DesignSpec& designSpec, Layout& digital, const Layout& analog)
+void BandPass::Transform(const DesignSpec& args, Layout& digital, const Layout& analog)
 {
-  TransformList(designSpec, *digital.mPoles, *analog.mPoles);
-  TransformList(designSpec, *digital.mZeros, *analog.mZeros);
+  TransformList(args, *digital.mPoles, *analog.mPoles);
+  TransformList(args, *digital.mZeros, *analog.mZeros);
   if (analog.mNormalW == 0.0)
   {
     // Geometric centre of the pre-warped band.
@@ -145,7 +143,7 @@ void BandPass::Transform(const DesignSpec& designSpec, Layout& digital, const La
   }
   else
   {
-    digital.mNormalW = designSpec.mCenterFrequency / designSpec.mSampleRate < 0.25 ? kPi : 0.0;
+    digital.mNormalW = args.mCenterFrequency / args.mSampleRate < 0.25 ? kPi : 0.0;
   }
   digital.mNormalGain = analog.mNormalGain;
 }

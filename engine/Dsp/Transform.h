@@ -17,16 +17,16 @@ namespace Dsp {
 class LowPass
 {
 public:
-  void Transform(const DesignSpec& designSpec, Layout& digital, const Layout& analog);
-  void TransformList(const DesignSpec& designSpec, ComplexList& digital, const ComplexList& analog);
+  void Transform(const DesignSpec& args, Layout& digital, const Layout& analog);
+  void TransformList(const DesignSpec& args, ComplexList& digital, const ComplexList& analog);
 };
 
 // High-pass: s -> -(1 + s / k) / (1 - s / k); normal frequency pi minus the analog one.
 class HighPass
 {
 public:
-  void Transform(const DesignSpec& designSpec, Layout& digital, const Layout& analog);
-  void TransformList(const DesignSpec& designSpec, ComplexList& digital, const ComplexList& analog);
+  void Transform(const DesignSpec& args, Layout& digital, const Layout& analog);
+  void TransformList(const DesignSpec& args, ComplexList& digital, const ComplexList& analog);
 };
 
 // The band edges of the band-pass and band-stop transforms, radians per sample:
@@ -40,7 +40,7 @@ struct BandEdges
   double mLower = 0.0;
 };
 // [any thread] Reads mCenterFrequency, mBandWidth and mSampleRate.
-BandEdges ComputeBandEdges(const DesignSpec& designSpec);
+BandEdges ComputeBandEdges(const DesignSpec& args);
 
 // Band-pass: every analog point gives two digital points (twice the count). The band edges
 // (radians per sample, clamped to [1e-8, pi - 1e-8]) are kept between the list mapping and
@@ -49,8 +49,8 @@ BandEdges ComputeBandEdges(const DesignSpec& designSpec);
 class BandPass
 {
 public:
-  void Transform(const DesignSpec& designSpec, Layout& digital, const Layout& analog);
-  void TransformList(const DesignSpec& designSpec, ComplexList& digital, const ComplexList& analog);
+  void Transform(const DesignSpec& args, Layout& digital, const Layout& analog);
+  void TransformList(const DesignSpec& args, ComplexList& digital, const ComplexList& analog);
 
   // One of the two digital points of the pre-mapped point b = (1 + c) / (1 - c):
   // even index takes -sqrt, odd index +sqrt. Uses the edges of the last TransformList.

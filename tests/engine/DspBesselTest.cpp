@@ -44,10 +44,10 @@ struct RootList : Dsp::LayoutSpace<Size>
 
 Dsp::DesignSpec DesignArguments(int order)
 {
-  Dsp::DesignSpec designSpec;
-  designSpec.mOrder = order;
-  designSpec.mSampleRate = 1.0;
-  return designSpec;
+  Dsp::DesignSpec args;
+  args.mOrder = order;
+  args.mSampleRate = 1.0;
+  return args;
 }
 
 // The factorial form the coefficients used to be computed in.
@@ -88,9 +88,9 @@ TEST(DspBessel, LowPassPassesDcThroughTheLoop)
   {
     SCOPED_TRACE("order " + std::to_string(order));
     DesignedFilter<Dsp::Bessel, Dsp::LowPass, 8> filter;
-    Dsp::DesignSpec designSpec = DesignArguments(order);
-    designSpec.mCutoffFrequency = 0.1;
-    filter.Design(designSpec);
+    Dsp::DesignSpec args = DesignArguments(order);
+    args.mCutoffFrequency = 0.1;
+    filter.Design(args);
     ASSERT_EQ(filter.mStageCount, (order + 1) / 2);
     const auto gain = dsp_test::MeasureGain(
         [&](std::uint64_t frames, double* samples) {

@@ -202,7 +202,7 @@ TEST(DspRbjSetUps, ExactDesignsHaveTheirGainsThroughDirectForm1)
   }
 }
 
-TEST(DspRbjSetUps, PublishedExamplesAt1kHz)
+TEST(DspRbjSetUps, CookbookExamplesAt1kHz)
 {
   struct Example
   {
@@ -222,7 +222,7 @@ TEST(DspRbjSetUps, PublishedExamplesAt1kHz)
   {
     SCOPED_TRACE(kExamples[i].name);
     const auto& d = cascades[i]->mStages[0].design;
-    constexpr double kRounded = 6e-7;  // the published digits
+    constexpr double kRounded = 6e-7;  // the digits the cookbook example prints
     EXPECT_NEAR(d.a1, kExamples[i].a1, kRounded);
     EXPECT_NEAR(d.a2, kExamples[i].a2, kRounded);
     EXPECT_NEAR(d.b0, kExamples[i].b0, kRounded);

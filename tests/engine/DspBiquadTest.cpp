@@ -112,11 +112,11 @@ TEST(DspRbjDesignFast, CoefficientsMatchIndependentEvaluation)
 
 TEST(DspRbjDesignFast, LowPassExampleAt1kHz)
 {
-  // Published example: q 0.707 at 1000 Hz / 44100 Hz with the parabolic sine.
+  // The filter cookbook's example: q 0.707 at 1000 Hz / 44100 Hz with the parabolic sine.
   Dsp::BiquadLowPass<2> lp;
   lp.DesignFast(1000.0 / 44100.0, 0.707);
   const auto& d = lp.mStages[0].design;
-  // The published coefficients are printed with six or seven decimals.
+  // The cookbook example prints its coefficients with six or seven decimals.
   EXPECT_NEAR(d.a1, 1.800393, 1e-6);
   EXPECT_NEAR(d.a2, -0.818694, 1e-6);
   EXPECT_NEAR(d.b0, 0.0045753, 1e-7);

@@ -39,11 +39,11 @@ std::vector<double> RandomSignal(std::size_t count, std::uint64_t seed)
 
 void DesignCheby(Dsp::ChebyIILowPass<6, 2>& filter, double cutoff)
 {
-  Dsp::DesignSpec designSpec;
-  designSpec.mOrder = 6;
-  designSpec.mCutoffFrequency = cutoff;
-  designSpec.mStopBandDb = 9.0;
-  filter.Design(designSpec);
+  Dsp::DesignSpec args;
+  args.mOrder = 6;
+  args.mCutoffFrequency = cutoff;
+  args.mStopBandDb = 9.0;
+  filter.Design(args);
 }
 
 // Runs `frames` frames of `input` through a filter with the given loop form, in blocks.
@@ -227,10 +227,10 @@ TEST(DspDirectForm2Ramp, FourFramesMoveInQuarterStepsBeforeEachOutput)
   {
     SCOPED_TRACE("impulse in frame " + std::to_string(frame));
     Dsp::ButterHighPass<2, 2> filter;
-    Dsp::DesignSpec designSpec;
-    designSpec.mOrder = 2;
-    designSpec.mCutoffFrequency = 0.1;
-    filter.Design(designSpec);
+    Dsp::DesignSpec args;
+    args.mOrder = 2;
+    args.mCutoffFrequency = 0.1;
+    filter.Design(args);
     const double b0 = filter.mStages[0].design.b0;
     double samples[8] = {};
     samples[2 * frame] = 1.0;
@@ -252,10 +252,10 @@ TEST(DspDirectForm2Ramp, SingleFrameTakesTheWholeStep)
 {
   Flag flag(gCpuHasSse3, true);
   Dsp::ButterLowPass<2, 2> filter;
-  Dsp::DesignSpec designSpec;
-  designSpec.mOrder = 2;
-  designSpec.mCutoffFrequency = 0.2;
-  filter.Design(designSpec);
+  Dsp::DesignSpec args;
+  args.mOrder = 2;
+  args.mCutoffFrequency = 0.2;
+  filter.Design(args);
   double frame[2] = {0.0, 0.0};
   filter.ProcessDirectForm2(1, frame, 0);
   const auto& cur = filter.mStages[0].current;

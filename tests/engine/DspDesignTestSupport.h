@@ -21,10 +21,7 @@ template <class PrototypeKind, class TransformKind, int Poles>
 class DesignedFilter final : public Dsp::PoleFilterSpace<PrototypeKind, TransformKind, Poles, 2>
 {
 public:
-  void Design(const Dsp::DesignSpec& designSpec) override
-  {
-    Dsp::DesignPoleFilter(*this, designSpec);
-  }
+  void Design(const Dsp::DesignSpec& args) override { Dsp::DesignPoleFilter(*this, args); }
 };
 
 // A point set as the reference gives it: (re, im) pairs.

@@ -50,12 +50,12 @@ static_assert(std::is_same_v<decltype(&Dsp::Elliptic::mZeros), Dsp::ComplexList 
 
 Dsp::DesignSpec DesignArguments(int order, double rippleDb, double rollOff)
 {
-  Dsp::DesignSpec designSpec;
-  designSpec.mOrder = order;
-  designSpec.mSampleRate = 1.0;
-  designSpec.mPassBandRippleDb = rippleDb;
-  designSpec.mRollOff = rollOff;
-  return designSpec;
+  Dsp::DesignSpec args;
+  args.mOrder = order;
+  args.mSampleRate = 1.0;
+  args.mPassBandRippleDb = rippleDb;
+  args.mRollOff = rollOff;
+  return args;
 }
 
 std::string CaseName(int order, double rippleDb, double rollOff)
@@ -132,9 +132,9 @@ TEST(DspElliptic, DigitalLowPassKeepsRippleAndStopBand)
   {
     SCOPED_TRACE(CaseName(c.order, c.rippleDb, c.rollOff));
     DesignedFilter<Dsp::Elliptic, Dsp::LowPass, kMaxTestOrder> filter;
-    Dsp::DesignSpec designSpec = DesignArguments(c.order, c.rippleDb, c.rollOff);
-    designSpec.mCutoffFrequency = kCutoff;
-    filter.Design(designSpec);
+    Dsp::DesignSpec args = DesignArguments(c.order, c.rippleDb, c.rollOff);
+    args.mCutoffFrequency = kCutoff;
+    filter.Design(args);
     auto db = [&](double f) {
       return 20.0 * std::log10(std::abs(filter.ComplexResponse(2.0 * dsp_test::kPi * f)));
     };

@@ -50,11 +50,11 @@ std::vector<double> Widen(const std::vector<float>& v)
 template <class Filter>
 void DesignChebyII(Filter& filter, double cutoff)
 {
-  Dsp::DesignSpec designSpec;
-  designSpec.mOrder = 6;
-  designSpec.mCutoffFrequency = cutoff;
-  designSpec.mStopBandDb = 30.0;
-  filter.Design(designSpec);
+  Dsp::DesignSpec args;
+  args.mOrder = 6;
+  args.mCutoffFrequency = cutoff;
+  args.mStopBandDb = 30.0;
+  filter.Design(args);
 }
 
 enum class Form

@@ -48,13 +48,13 @@ constexpr int kMaxBandStopPoles = 8;  // band-stop designs up to order 4
 
 Dsp::DesignSpec DesignArguments(int order, double cutoff, double rippleDb, double gainDb)
 {
-  Dsp::DesignSpec designSpec;
-  designSpec.mOrder = order;
-  designSpec.mSampleRate = 1.0;
-  designSpec.mCutoffFrequency = cutoff;
-  designSpec.mPassBandRippleDb = rippleDb;
-  designSpec.mGainDb = gainDb;
-  return designSpec;
+  Dsp::DesignSpec args;
+  args.mOrder = order;
+  args.mSampleRate = 1.0;
+  args.mCutoffFrequency = cutoff;
+  args.mPassBandRippleDb = rippleDb;
+  args.mGainDb = gainDb;
+  return args;
 }
 
 double Magnitude(const Dsp::Cascade& cascade, double cyclesPerSample)
@@ -120,10 +120,10 @@ TEST(DspShelfPrototypes, GainsAtDcCornerAndNyquistThroughTheLoop)
     DesignedFilter<Dsp::ChebyIIShelf, Dsp::LowPass, kMaxOrder> chebyII;
     Dsp::CascadeFilter* filters[] = {&butter, &chebyI, &chebyII};
     const Dsp::Layout* analogs[] = {&butter.mAnalog, &chebyI.mAnalog, &chebyII.mAnalog};
-    const Dsp::DesignSpec designSpec = DesignArguments(c.order, kCutoff, c.rippleDb, c.gainDb);
-    butter.Design(designSpec);
-    chebyI.Design(designSpec);
-    chebyII.Design(designSpec);
+    const Dsp::DesignSpec args = DesignArguments(c.order, kCutoff, c.rippleDb, c.gainDb);
+    butter.Design(args);
+    chebyI.Design(args);
+    chebyII.Design(args);
 
     const Dsp::Layout& analog = *analogs[c.kind];
     ASSERT_EQ(analog.mPoles->mCount, c.order);
@@ -216,11 +216,11 @@ TEST(DspFurtherPrototypes, OrderZeroIsEmptyAndLargeOrdersStayInTheLayout)
   {
     SCOPED_TRACE("order " + std::to_string(order));
     Layouts l;
-    const Dsp::DesignSpec designSpec = DesignArguments(order, 0.1, 1.0, 6.0);
-    l.chebyI.DesignPrototype(designSpec);
-    l.butterShelf.DesignPrototype(designSpec);
-    l.chebyIShelf.DesignPrototype(designSpec);
-    l.chebyIIShelf.DesignPrototype(designSpec);
+    const Dsp::DesignSpec args = DesignArguments(order, 0.1, 1.0, 6.0);
+    l.chebyI.DesignPrototype(args);
+    l.butterShelf.DesignPrototype(args);
+    l.chebyIShelf.DesignPrototype(args);
+    l.chebyIIShelf.DesignPrototype(args);
     const int expected = order <= 0 ? 0 : 4;
     const Dsp::Layout* layouts[] = {&l.chebyI, &l.butterShelf, &l.chebyIShelf, &l.chebyIIShelf};
     for (const Dsp::Layout* layout : layouts)
@@ -243,10 +243,10 @@ class BandStopFilter final
   : public Dsp::PoleFilterSpace<PrototypeKind, Dsp::BandStop, kMaxBandStopPoles, 2>
 {
 public:
-  void Design(const Dsp::DesignSpec& designSpec) override
+  void Design(const Dsp::DesignSpec& args) override
   {
-    this->mAnalog.DesignPrototype(designSpec);
-    Dsp::BandStop::Transform(mEdges, designSpec, *this, this->mAnalog);
+    this->mAnalog.DesignPrototype(args);
+    Dsp::BandStop::Transform(mEdges, args, *this, this->mAnalog);
     this->Realize(*this);
   }
 
@@ -258,17 +258,17 @@ TEST(DspBandStop, DesignsMatchScipyAndPassDcAndNyquistThroughTheLoop)
   for (const auto& c : kBandStops)
   {
     SCOPED_TRACE(c.name);
-    Dsp::DesignSpec designSpec = DesignArguments(c.order, 0.0, c.parameter, 0.0);
-    designSpec.mStopBandDb = c.parameter;
-    designSpec.mCenterFrequency = c.centre;
-    designSpec.mBandWidth = c.width;
+    Dsp::DesignSpec args = DesignArguments(c.order, 0.0, c.parameter, 0.0);
+    args.mStopBandDb = c.parameter;
+    args.mCenterFrequency = c.centre;
+    args.mBandWidth = c.width;
     BandStopFilter<Dsp::Butter> butter;
     BandStopFilter<Dsp::ChebyI> chebyI;
     BandStopFilter<Dsp::ChebyII> chebyII;
     Dsp::PoleFilter* filters[] = {&butter, &chebyI, &chebyII};
     const Dsp::BandEdges* edges[] = {&butter.mEdges, &chebyI.mEdges, &chebyII.mEdges};
     Dsp::PoleFilter& filter = *filters[c.prototype];
-    filter.Design(designSpec);
+    filter.Design(args);
 
     EXPECT_DOUBLE_EQ(edges[c.prototype]->mUpper, c.upper);
     EXPECT_DOUBLE_EQ(edges[c.prototype]->mLower, c.lower);
@@ -313,15 +313,15 @@ TEST(DspBandStop, DesignsMatchScipyAndPassDcAndNyquistThroughTheLoop)
 TEST(DspBandStop, DesignZerosIsTheNotchPairOfTheTransformedZeros)
 {
   BandStopFilter<Dsp::Butter> transformed;
-  Dsp::DesignSpec designSpec = DesignArguments(3, 0.0, 0.0, 0.0);
-  designSpec.mCenterFrequency = 0.12;
-  designSpec.mBandWidth = 0.03;
-  transformed.Design(designSpec);
+  Dsp::DesignSpec args = DesignArguments(3, 0.0, 0.0, 0.0);
+  args.mCenterFrequency = 0.12;
+  args.mBandWidth = 0.03;
+  transformed.Design(args);
 
   struct Digital : Dsp::LayoutSpace<8>
   {
   } zerosOnly;
-  Dsp::BandStop::DesignZeros(transformed.mEdges, designSpec, zerosOnly);
+  Dsp::BandStop::DesignZeros(transformed.mEdges, args, zerosOnly);
   ASSERT_EQ(zerosOnly.mZeros->mCount, 6);
   const double a = std::cos((transformed.mEdges.mUpper + transformed.mEdges.mLower) * 0.5) /
                    std::cos((transformed.mEdges.mUpper - transformed.mEdges.mLower) * 0.5);
@@ -345,18 +345,18 @@ TEST(DspBandStop, NeverWritesPastTheDigitalList)
   struct Digital : Dsp::LayoutSpace<4>
   {
   } digital;
-  Dsp::DesignSpec designSpec = DesignArguments(6, 0.0, 0.0, 0.0);
-  designSpec.mCenterFrequency = 0.2;
-  designSpec.mBandWidth = 0.05;
-  analog.DesignPrototype(designSpec);
+  Dsp::DesignSpec args = DesignArguments(6, 0.0, 0.0, 0.0);
+  args.mCenterFrequency = 0.2;
+  args.mBandWidth = 0.05;
+  analog.DesignPrototype(args);
   Dsp::BandEdges edges;
-  Dsp::BandStop::Transform(edges, designSpec, digital, analog);
+  Dsp::BandStop::Transform(edges, args, digital, analog);
   EXPECT_EQ(digital.mPoles->mCount, 4);  // two of the six analog poles fit
   EXPECT_EQ(digital.mZeros->mCount, 4);
-  Dsp::BandStop::DesignZeros(edges, designSpec, digital);
+  Dsp::BandStop::DesignZeros(edges, args, digital);
   EXPECT_EQ(digital.mZeros->mCount, 4);
-  designSpec.mOrder = -2;
-  Dsp::BandStop::DesignZeros(edges, designSpec, digital);
+  args.mOrder = -2;
+  Dsp::BandStop::DesignZeros(edges, args, digital);
   EXPECT_EQ(digital.mZeros->mCount, 0);
 }
 

@@ -38,30 +38,30 @@ constexpr double kMeasureTolerance = 1e-9;
 // at the normalising frequency, a zero): a few rounding steps away from the exact one.
 constexpr double kRoundingTolerance = 1e-12;
 
-Dsp::DesignSpec LowHighSpec(int order, double cutoff)
+Dsp::DesignSpec LowHighArgs(int order, double cutoff)
 {
-  Dsp::DesignSpec designSpec;
-  designSpec.mOrder = order;
-  designSpec.mSampleRate = 1.0;
-  designSpec.mCutoffFrequency = cutoff;
-  return designSpec;
+  Dsp::DesignSpec args;
+  args.mOrder = order;
+  args.mSampleRate = 1.0;
+  args.mCutoffFrequency = cutoff;
+  return args;
 }
 
-Dsp::DesignSpec BandSpec(double centre, double width)
+Dsp::DesignSpec BandArgs(double centre, double width)
 {
-  Dsp::DesignSpec designSpec;
-  designSpec.mOrder = 2;
-  designSpec.mSampleRate = 1.0;
-  designSpec.mCenterFrequency = centre;
-  designSpec.mBandWidth = width;
-  return designSpec;
+  Dsp::DesignSpec args;
+  args.mOrder = 2;
+  args.mSampleRate = 1.0;
+  args.mCenterFrequency = centre;
+  args.mBandWidth = width;
+  return args;
 }
 
-Dsp::DesignSpec ChebySpec(double cutoff, double stopBandDb)
+Dsp::DesignSpec ChebyArgs(double cutoff, double stopBandDb)
 {
-  Dsp::DesignSpec designSpec = LowHighSpec(6, cutoff);
-  designSpec.mStopBandDb = stopBandDb;
-  return designSpec;
+  Dsp::DesignSpec args = LowHighArgs(6, cutoff);
+  args.mStopBandDb = stopBandDb;
+  return args;
 }
 
 // Transfer function of the cascade as polynomials in z^-1: numerator b and denominator a
@@ -124,11 +124,11 @@ TEST(DspButterworth, LowAndHighPassStageMatchesScipy)
     Dsp::Cascade* cascade = &lp;
     if (c.kind == 0)
     {
-      lp.Design(LowHighSpec(2, c.cutoff));
+      lp.Design(LowHighArgs(2, c.cutoff));
     }
     else
     {
-      hp.Design(LowHighSpec(2, c.cutoff));
+      hp.Design(LowHighArgs(2, c.cutoff));
       cascade = &hp;
     }
     ASSERT_EQ(cascade->mStageCount, 1);
@@ -148,7 +148,7 @@ TEST(DspButterworth, BandPassMatchesScipyWithTwoStages)
   {
     SCOPED_TRACE(c.name);
     Dsp::ButterBandPass<2, 2> bp;
-    bp.Design(BandSpec(c.centre, c.width));
+    bp.Design(BandArgs(c.centre, c.width));
     ASSERT_EQ(bp.mStageCount, 2);
     // The stage holding the second pair of zeros (at 1 and -1) is left unscaled; the
     // normalisation goes into stage 0.
@@ -182,7 +182,7 @@ TEST(DspChebyshevII, SixthOrderLowPassMatchesScipy)
     SCOPED_TRACE("cutoff " + std::to_string(c.cutoff) + " stop band " +
                  std::to_string(c.stopBandDb));
     Dsp::ChebyIILowPass<6, 2> filter;
-    filter.Design(ChebySpec(c.cutoff, c.stopBandDb));
+    filter.Design(ChebyArgs(c.cutoff, c.stopBandDb));
     ASSERT_EQ(filter.mStageCount, 3);
     std::vector<double> b;
     std::vector<double> a;
@@ -213,7 +213,7 @@ TEST(DspChebyshevII, PrototypeZerosLieOnTheImaginaryAxis)
                              -1.0 / std::cos(5.0 * dsp_test::kPi / 12.0),
                              -1.0 / std::cos(dsp_test::kPi / 12.0)};
   Dsp::ChebyIILowPass<6, 2> filter;
-  filter.mAnalog.DesignPrototype(ChebySpec(0.25, 9.0));
+  filter.mAnalog.DesignPrototype(ChebyArgs(0.25, 9.0));
   ASSERT_EQ(filter.mAnalog.mZeros->mCount, 6);
   for (int k = 0; k < 6; ++k)
   {
@@ -229,11 +229,11 @@ TEST(DspPoleFilter, DesignSlotEqualsPrototypeTransformRealize)
 {
   Dsp::ButterBandPass<2, 2> bySlot;
   Dsp::ButterBandPass<2, 2> byHand;
-  const Dsp::DesignSpec designSpec = BandSpec(0.13, 0.05);
+  const Dsp::DesignSpec args = BandArgs(0.13, 0.05);
   Dsp::PoleFilter& slot = bySlot;
-  slot.Design(designSpec);
-  byHand.mAnalog.DesignPrototype(designSpec);
-  byHand.mTransform.Transform(designSpec, byHand, byHand.mAnalog);
+  slot.Design(args);
+  byHand.mAnalog.DesignPrototype(args);
+  byHand.mTransform.Transform(args, byHand, byHand.mAnalog);
   byHand.Realize(byHand);
   ASSERT_EQ(bySlot.mStageCount, byHand.mStageCount);
   for (int k = 0; k < bySlot.mStageCount; ++k)
@@ -290,19 +290,19 @@ TEST(DspPoleFilter, GainsThroughDirectForm2)
         switch (c.filter)
         {
           case 0:
-            lp.Design(LowHighSpec(2, c.cutoff));
+            lp.Design(LowHighArgs(2, c.cutoff));
             filter = &lp;
             break;
           case 1:
-            hp.Design(LowHighSpec(2, c.cutoff));
+            hp.Design(LowHighArgs(2, c.cutoff));
             filter = &hp;
             break;
           case 2:
-            bp.Design(BandSpec(c.cutoff, c.cutoff * 0.707));
+            bp.Design(BandArgs(c.cutoff, c.cutoff * 0.707));
             filter = &bp;
             break;
           default:
-            cheby.Design(ChebySpec(c.cutoff, 9.0));
+            cheby.Design(ChebyArgs(c.cutoff, 9.0));
             filter = &cheby;
             break;
         }
@@ -343,7 +343,7 @@ TEST(DspButterworth, BandEdgesAreClampedInsideZeroToPi)
   {
     SCOPED_TRACE(c.name);
     Dsp::ButterBandPass<2, 2> bp;
-    bp.Design(BandSpec(c.centre, c.width));
+    bp.Design(BandArgs(c.centre, c.width));
     EXPECT_EQ(bp.mTransform.mLower, c.lower);
     EXPECT_EQ(bp.mTransform.mUpper, c.upper);
     for (int i = 0; i < bp.mPoles->mCount; ++i)
@@ -363,13 +363,13 @@ TEST(DspPoleFilter, OversizedDesignsAreClampedToStorage)
     Dsp::ButterLowPass<2, 2> lp;
     Dsp::ButterBandPass<2, 2> bp;
     Dsp::ChebyIILowPass<6, 2> cheby;
-    Dsp::DesignSpec designSpec = LowHighSpec(order, 0.1);
-    designSpec.mCenterFrequency = 0.1;
-    designSpec.mBandWidth = 0.05;
-    designSpec.mStopBandDb = 9.0;
-    lp.Design(designSpec);
-    bp.Design(designSpec);
-    cheby.Design(designSpec);
+    Dsp::DesignSpec args = LowHighArgs(order, 0.1);
+    args.mCenterFrequency = 0.1;
+    args.mBandWidth = 0.05;
+    args.mStopBandDb = 9.0;
+    lp.Design(args);
+    bp.Design(args);
+    cheby.Design(args);
     EXPECT_LE(lp.mStageCount, lp.mMaxStages);
     EXPECT_LE(bp.mStageCount, bp.mMaxStages);
     EXPECT_LE(cheby.mStageCount, cheby.mMaxStages);

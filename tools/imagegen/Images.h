@@ -10,7 +10,7 @@
 // top-left corner.
 using FramePainter = void (*)(cairo_t* cr, const Fonts& fonts, int frame, int frames);
 
-struct ImageSpec
+struct ImageLayout
 {
   int id;
   const char* file;  // inside resources/img/
@@ -35,7 +35,7 @@ void PaintFilterTypeLcd(cairo_t* cr, const Fonts& fonts, int frame, int frames);
 void PaintLfoSpeedLcd(cairo_t* cr, const Fonts& fonts, int frame, int frames);
 
 constexpr int kImageCount = 12;
-constexpr ImageSpec kImages[kImageCount] = {
+constexpr ImageLayout kImages[kImageCount] = {
     {101, "bkg.png", 1, 640, 524, PaintBackground},
     {102, "fader-handle.png", 1, 18, 38, PaintFaderHandle},
     {103, "lcd-shade.png", 1, 640, 64, PaintLcdShade},
@@ -51,4 +51,4 @@ constexpr ImageSpec kImages[kImageCount] = {
 };
 
 // Renders one image into a new ARGB32 surface (the caller destroys it).
-cairo_surface_t* RenderImage(const ImageSpec& spec, const Fonts& fonts);
+cairo_surface_t* RenderImage(const ImageLayout& image, const Fonts& fonts);

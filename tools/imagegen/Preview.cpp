@@ -37,13 +37,13 @@ int FrameFor(int frames, double v)
 void Blit(cairo_t* cr, cairo_surface_t* const images[], int image, double v, double x, double y,
           double alpha = 1.0)
 {
-  const ImageSpec& spec = kImages[image];
-  const int frameHeight = spec.height / spec.frames;
-  const int frame = FrameFor(spec.frames, v);
+  const ImageLayout& layout = kImages[image];
+  const int frameHeight = layout.height / layout.frames;
+  const int frame = FrameFor(layout.frames, v);
   const int offset =
-      frame < 2 ? 0 : static_cast<int>(spec.height * (frame - 1.0) / spec.frames + 0.5);
+      frame < 2 ? 0 : static_cast<int>(layout.height * (frame - 1.0) / layout.frames + 0.5);
   cairo_save(cr);
-  cairo_rectangle(cr, x, y, spec.width, frameHeight);
+  cairo_rectangle(cr, x, y, layout.width, frameHeight);
   cairo_clip(cr);
   cairo_set_source_surface(cr, images[image], x, y - offset);
   cairo_paint_with_alpha(cr, alpha);

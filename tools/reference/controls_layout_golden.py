@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Golden image of a small editor layout (tests/IFx/Controls/fixtures/controls_layout_golden.inc).
 
-Computed independently of the C++ code, in plain Python, from the published rules:
+Computed independently of the C++ code, in plain Python, from the drawing rules the editor follows:
   - the frame rule of bitmap strips: frame = min(N, int((N - 1) * v + 0.5) + 1), source offset
     int(size * (frame - 1) / N + 0.5);
   - the fader handle position: top + int((length - handle) * (1 - v)) for vertical faders;

@@ -62,7 +62,7 @@ def dc_blocked(samples, rate):
 
 
 def fast_sin(x):
-    # Parabolic approximation with one refinement step, constants as published.
+    # Parabolic approximation with one refinement step (the well-known fast sine constants).
     if x < -math.pi:
         x += TWO_PI
     elif x > math.pi:
