@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "tools/vst3host/ComponentHandler.h"
 #include "tools/vst3host/HostRefCount.h"
+#include "tools/vst3host/ParameterChanges.h"
 #include "tools/vst3host/PluginInstance.h"
 #include "tools/vst3host/Renderer.h"
 #include "tools/vst3host/Text.h"
@@ -142,37 +144,81 @@ protected:
   }
 };
 
-// A value a host stores on the controller (its own parameter view, a generic editor) is what
-// the plug-in plays from the next block on, and what reloading the saved state plays.
+// Plays `in` (stereo) through the instance block by block, 512 frames in 64 bits at the input's
+// rate, as a DAW plays a track; `between(block, changes)` runs before each block, where a host
+// works on the controller or fills the block's parameter changes.
+AudioData Play(PluginInstance& instance, const AudioData& in,
+               const std::function<void(int, ParameterChanges&)>& between)
+{
+  constexpr std::int32_t kBlock = 512;
+  std::string error;
+  AudioData out;
+  out.sampleRate = in.sampleRate;
+  out.channels.assign(2, std::vector<double>(static_cast<std::size_t>(in.frames())));
+  EXPECT_TRUE(instance.setMainChannels(2, error)) << error;
+  EXPECT_TRUE(instance.setupProcessing(in.sampleRate, kBlock, Vst::kSample64, error)) << error;
+  EXPECT_TRUE(instance.setActive(true, error)) << error;
+  EXPECT_TRUE(instance.setProcessing(true, error)) << error;
+
+  std::vector<std::vector<double>> inputs(2, std::vector<double>(kBlock));
+  std::vector<std::vector<double>> outputs(2, std::vector<double>(kBlock));
+  double* inPointers[2] = {inputs[0].data(), inputs[1].data()};
+  double* outPointers[2] = {outputs[0].data(), outputs[1].data()};
+  Vst::AudioBusBuffers inBus{}, outBus{};
+  inBus.numChannels = outBus.numChannels = 2;
+  inBus.channelBuffers64 = inPointers;
+  outBus.channelBuffers64 = outPointers;
+  ParameterChanges changes(8, 1);
+  Vst::ProcessData data{};
+  data.processMode = Vst::kRealtime;
+  data.symbolicSampleSize = Vst::kSample64;
+  data.numInputs = data.numOutputs = 1;
+  data.inputs = &inBus;
+  data.outputs = &outBus;
+  data.inputParameterChanges = &changes;
+  for (std::int64_t pos = 0, block = 0; pos < in.frames(); pos += kBlock, ++block)
+  {
+    const auto n = static_cast<std::int32_t>(std::min<std::int64_t>(kBlock, in.frames() - pos));
+    for (std::size_t c = 0; c < 2; ++c)
+      std::copy_n(in.channels[c].begin() + pos, n, inputs[c].begin());
+    changes.clear();
+    between(static_cast<int>(block), changes);
+    data.numSamples = n;
+    EXPECT_EQ(instance.process(data), kResultOk);
+    for (std::size_t c = 0; c < 2; ++c)
+      std::copy_n(outputs[c].begin(), n, out.channels[c].begin() + pos);
+  }
+  EXPECT_TRUE(instance.setProcessing(false, error)) << error;
+  EXPECT_TRUE(instance.setActive(false, error)) << error;
+  return out;
+}
+
+// A value a host stores on the controller while the track plays (its own parameter view, a
+// generic editor) is what the plug-in plays from the next block on, exactly as if the host had
+// sent it in that block, and what it saves.
 TEST_F(ZorvikHostProtocol, ControllerValuesAreWhatIsPlayedAndSaved)
 {
-  const AudioData in = noise(50 * 512, 2, 24);
-  RenderSettings s;
-  s.blockSize = 512;
-  s.use64 = true;
-
+  constexpr int kChangeBlock = 10;
+  const AudioData in = noise(50 * 512, 2, 24, 48000.0);
   auto stored = create();
-  ASSERT_NE(stored, nullptr);
-  ASSERT_TRUE(stored->setParamNormalized(kFilterType, 1.0));  // "Band stop"
-  const AudioData played = renderOrFail(*stored, s, in);
-  const std::vector<std::uint8_t> saved = SavedState(*stored);
-
-  RenderSettings automated = s;
-  automated.initial = {{kFilterType, 1.0}};
-  auto other = create();
-  ASSERT_NE(other, nullptr);
-  EXPECT_TRUE(renderOrFail(*other, automated, in).channels == played.channels)
-      << "as if the host had sent the value through the processor";
+  auto sent = create();
   auto untouched = create();
-  ASSERT_NE(untouched, nullptr);
-  EXPECT_FALSE(renderOrFail(*untouched, s, in).channels == played.channels);
+  ASSERT_TRUE(stored && sent && untouched);
 
-  auto reloaded = create();
-  ASSERT_NE(reloaded, nullptr);
-  std::string error;
-  ASSERT_TRUE(reloaded->setState(saved, error)) << error;
-  EXPECT_TRUE(renderOrFail(*reloaded, s, in).channels == played.channels)
-      << "the saved state sounds as the instance that saved it";
+  const AudioData storedOut = Play(*stored, in, [&](int block, ParameterChanges&) {
+    if (block != kChangeBlock) return;
+    EXPECT_TRUE(stored->setParamNormalized(kFilterType, 1.0));
+  });
+  const AudioData sentOut = Play(*sent, in, [&](int block, ParameterChanges& changes) {
+    int32 index = 0;
+    if (block != kChangeBlock) return;
+    if (auto* queue = changes.addParameterData(kFilterType, index)) queue->addPoint(0, 1.0, index);
+  });
+  const AudioData untouchedOut = Play(*untouched, in, [](int, ParameterChanges&) {});
+
+  EXPECT_TRUE(storedOut.channels == sentOut.channels) << "\"Band stop\" from the change on";
+  EXPECT_FALSE(storedOut.channels == untouchedOut.channels);
+  EXPECT_EQ(SavedState(*stored), SavedState(*sent));
 }
 
 // Hosts send the current program after loading a project: the restored settings stay.
