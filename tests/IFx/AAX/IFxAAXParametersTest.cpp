@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -193,34 +194,74 @@ TEST_F(AaxInstance, HostUpdatesAreCheckedAndLimited)
   EXPECT_TRUE(plug->MasterBypassed());
 }
 
-TEST_F(AaxInstance, PrivateDataReceivesTheInstanceOnlyWhenItHoldsAPointer)
+// The private data block is how the render callback finds the instance. A block of another size
+// than the component registered means the host's context is not the one described: the call
+// fails, the bytes the host gave are cleared (a render must not follow what was left in them,
+// and a smaller block is not written past), and the instance renders silence until a block is
+// accepted again.
+TEST_F(AaxInstance, APrivateDataBlockOfAnotherSizeIsRefusedAndNothingRenders)
 {
   aaxhost::PluginInstance* instance = Create();
   ASSERT_NE(instance, nullptr);
+  TestPlugin* plug = Plug(instance);
   AAX_IEffectParameters* effect = instance->effect();
   // The host handed the registered 8-byte block over at set-up.
-  const std::vector<uint8_t>* block = instance->privateBlock(kIFxAAXFieldPrivateData);
+  std::vector<uint8_t>* block = instance->privateBlock(kIFxAAXFieldPrivateData);
   ASSERT_NE(block, nullptr);
   ASSERT_EQ(block->size(), 8u);
   AAX_SIFxPrivateData data{};
   std::memcpy(&data, block->data(), sizeof(data));
-  EXPECT_EQ(data.mInstance, static_cast<AAX_CIFxParameters*>(Plug(instance)));
+  EXPECT_EQ(data.mInstance, static_cast<AAX_CIFxParameters*>(plug));
   EXPECT_TRUE(module->services().reports().empty());
 
-  // A block of another size is reported and left alone (a smaller one would be overrun).
-  for (const int32_t size : {4, 12})
+  HostAudio audio(2, 2, 64);
+  const std::vector<std::vector<float>> silence(2, std::vector<float>(64, 0.0f));
+  for (const int32_t size : {0, 4, 7, 9, 12, 16})
   {
     SCOPED_TRACE(size);
     module->services().clear();
+    plug->events.clear();
+    // A block as the host left it (uninitialised memory), with room for every size here.
     std::vector<uint8_t> other(16, 0xCD);
-    EXPECT_EQ(effect->InitContextField(kIFxAAXFieldPrivateData, other.data(), size), AAX_SUCCESS);
-    EXPECT_EQ(other, std::vector<uint8_t>(16, 0xCD));
+    EXPECT_EQ(effect->InitContextField(kIFxAAXFieldPrivateData, other.data(), size),
+              AAX_ERROR_INVALID_ARGUMENT);
+    std::vector<uint8_t> cleared(16, 0xCD);
+    std::fill_n(cleared.begin(), size, uint8_t{0});
+    EXPECT_EQ(other, cleared);
     const auto reports = module->services().reports();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].file, AAX_CIFxParameters::kSourceFile);
     EXPECT_EQ(reports[0].line, 10);
     EXPECT_EQ(reports[0].expression, "iDataSize == sizeof(AAX_SIFxPrivateData)");
+
+    if (size >= static_cast<int32_t>(sizeof(AAX_SIFxPrivateData)))
+    {
+      // A context with that block names no instance: the callback passes it by.
+      std::vector<void*> context = instance->contextSlots();
+      context[kIFxAAXFieldPrivateData] = other.data();
+      context[kIFxAAXFieldAudioIn] = audio.inPtrs.data();
+      context[kIFxAAXFieldAudioOut] = audio.outPtrs.data();
+      int32_t frames = 64;
+      context[kIFxAAXFieldBufferLength] = &frames;
+      audio.out.assign(2, std::vector<float>(64, HostAudio::kSentinel));
+      void* batch[] = {context.data()};
+      RenderContextBatch(batch, batch + 1);
+      EXPECT_EQ(audio.out[0][0], HostAudio::kSentinel);
+    }
+    // The block from the set-up still names the instance, which refuses to render it now.
+    audio.out.assign(2, std::vector<float>(64, HostAudio::kSentinel));
+    audio.Render(*instance, 64);
+    EXPECT_EQ(audio.out, silence);
+    EXPECT_EQ(plug->Count("process"), 0);
   }
+
+  // A null block is refused too; an accepted one renders again.
+  EXPECT_EQ(effect->InitContextField(kIFxAAXFieldPrivateData, nullptr, 8), AAX_ERROR_NULL_OBJECT);
+  EXPECT_EQ(effect->InitContextField(kIFxAAXFieldPrivateData, block->data(), 8), AAX_SUCCESS);
+  audio.Render(*instance, 64);
+  EXPECT_EQ(plug->Count("process"), 1);
+  EXPECT_EQ(audio.out[1][63], kProcessGain * audio.in[1][63]);
+
   // The other blocks are cleared.
   std::vector<uint8_t> placeholder(4, 0xCD);
   EXPECT_EQ(effect->InitContextField(kIFxAAXFieldMeters, placeholder.data(), 4), AAX_SUCCESS);
