@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "IFx/AAX/AAX_CIFxStepTaperDelegate.h"
 #include "IFx/AAX/AAX_CIFxTaperDelegate.h"
 #include "IFx/AAX/AAX_SIFxPrivateData.h"
 #include "IFxAAXTestHost.h"
@@ -123,6 +124,98 @@ TEST_F(AaxInstance, HostLawIsThePluginsOwnWithoutSnapping)
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->NormalizedToValue(0.5), 5015.0);
   delete copy;
+}
+
+// A switch or choice shows the host the choice the plug-in reads for a normalised value: the
+// parameter's value snapped to its step, then its integer part. So a choice moves on only above
+// k + 0.95 (not at k + 0.5, where rounding would move it), and every choice's own normalised
+// value comes back as that choice.
+TEST_F(AaxInstance, SwitchesAndChoicesShowTheChoiceThePluginReads)
+{
+  for (const int32_t count : {2, 4, 8})
+  {
+    SCOPED_TRACE(count);
+    IFxParameter param;
+    if (count == 2)
+      param.DefineBool("Switch", false);
+    else
+      param.DefineChoice("Choice", 0, count);
+    const AAX_CIFxStepTaperDelegate taper(param);
+    EXPECT_EQ(taper.LowerBound(), 0);
+    EXPECT_EQ(taper.UpperBound(), count - 1);
+    for (int32_t i = 0; i <= 10000; ++i)
+    {
+      const double x = i / 10000.0;
+      ASSERT_TRUE(param.SetFromNormalized(x));
+      ASSERT_EQ(taper.NormalizedToValue(x), param.IntValue()) << "x = " << x;
+    }
+    for (int32_t k = 0; k < count; ++k)
+    {
+      EXPECT_EQ(taper.NormalizedToValue(taper.ValueToNormalized(k)), k);
+      EXPECT_DOUBLE_EQ(taper.ValueToNormalized(k), static_cast<double>(k) / (count - 1));
+    }
+    EXPECT_EQ(taper.ValueToNormalized(count + 3), 1.0);
+    EXPECT_EQ(taper.NormalizedToValue(-1.0), 0);
+  }
+}
+
+// What the host shows is what the plug-in uses. The plug-in snaps a host value to its step (the
+// Cutoff to whole hertz) and the host's parameter takes the snapped value; between the steps of
+// a switch or choice both read the integer part.
+TEST_F(AaxInstance, TheHostShowsTheValueThePluginUses)
+{
+  aaxhost::PluginInstance* instance = Create();
+  ASSERT_NE(instance, nullptr);
+  TestPlugin* plug = Plug(instance);
+  auto* gui = new TestGraphics(plug);
+  auto* knob = new TestControl(plug, IRECT(0, 0, 10, 10), kCutoff);
+  gui->AddControl(knob);
+  plug->AttachGUI(gui);
+  struct Case
+  {
+    const char* name;
+    int32_t param;
+    double sent;       // normalised, from the host
+    double plain;      // the plug-in's value
+    const char* text;  // shown by the host
+  };
+  const Case kCases[] = {
+      {"cutoff to whole hertz", kCutoff, 0.2018, 834.0, "834.00Hz"},  // 833.65 Hz sent
+      {"gain is not snapped", kGain, 0.3, -4.8, "-4.80dB"},
+      {"type on a step", kType, 2.0 / 3, 2.0, "Band pass"},
+      {"type half way", kType, 0.5, 1.5, "High pass"},
+      {"type just below a step", kType, 0.98, 2.9, "Band pass"},
+      {"switch half way", kSaturation, 0.5, 0.5, "off"},
+      {"switch at 0.95", kSaturation, 0.95, 0.9, "off"},
+      {"switch above 0.95", kSaturation, 0.96, 1.0, "on"},
+  };
+  for (const Case& c : kCases)
+  {
+    SCOPED_TRACE(c.name);
+    const std::string id = plug->ParamIdentifier(c.param);
+    ASSERT_EQ(instance->setParameter(id, c.sent), AAX_SUCCESS);
+    const IFxParameter* param = plug->GetParam(c.param);
+    EXPECT_NEAR(param->Value(), c.plain, 1e-12);
+    const AAX_IParameter* host = instance->effect()->ParameterWithIdentifier(id.c_str());
+    EXPECT_EQ(host->GetNormalizedValue(), param->ToNormalized());
+    EXPECT_EQ(Text(*host, host->GetNormalizedValue()), c.text);
+    if (param->Kind() == kParamDouble)
+    {
+      EXPECT_NEAR(host->NormalizedToReal(host->GetNormalizedValue()), param->Value(), 1e-9);
+    }
+    else
+    {
+      EXPECT_EQ(host->NormalizedToReal(host->GetNormalizedValue()), param->IntValue());
+      char own[kParamTextSize];
+      param->FormatCurrentValue(own);
+      EXPECT_EQ(Text(*host, host->GetNormalizedValue()), own);
+      bool on = false;
+      ASSERT_TRUE(host->GetValueAsBool(&on));
+      EXPECT_EQ(on, param->IntValue() != 0);
+    }
+  }
+  // The editor shows the snapped value too.
+  EXPECT_EQ(knob->GetValue(), plug->GetParam(kCutoff)->ToNormalized());
 }
 
 TEST_F(AaxInstance, HostUpdatesReachThePluginUnderItsLock)
