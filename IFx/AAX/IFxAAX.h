@@ -60,7 +60,8 @@ public:
   // --- IFxBase operations bound to the host -------------------------------------------------
 
   // [UI thread] Touch, new value and release through the host's automation; nothing for an
-  // index without an identifier.
+  // index without an identifier. The new value is the one the plug-in takes for the editor's
+  // (snapped to the parameter's step).
   void BeginInformHostOfParamChange(int32_t paramIdx) override;
   void InformHostOfParamChange(int32_t paramIdx, double normalizedValue) override;
   void EndInformHostOfParamChange(int32_t paramIdx) override;

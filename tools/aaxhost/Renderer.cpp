@@ -66,17 +66,11 @@ bool render(PluginInstance& instance, const RenderSettings& s, const vst3host::A
       return false;
     }
   }
-  const std::vector<int32_t> sizes =
-      s.blockSizes.empty() ? std::vector<int32_t>{s.blockSize} : s.blockSizes;
-  for (const int32_t size : sizes)
+  if (s.blockSize < 1 || s.blockSize > kMaxBlock)
   {
-    if (size < 1 || size > kMaxBlock)
-    {
-      error = "block size must be 1.." + std::to_string(kMaxBlock);
-      return false;
-    }
+    error = "block size must be 1.." + std::to_string(kMaxBlock);
+    return false;
   }
-  const int32_t largest = *std::max_element(sizes.begin(), sizes.end());
   const vst3host::Transport& t = s.transport;
   if (!(t.tempo > 0.0) || !std::isfinite(t.tempo) || t.timeSigNumerator < 1 ||
       t.timeSigDenominator < 1 || !std::isfinite(t.songPosition))
@@ -98,7 +92,7 @@ bool render(PluginInstance& instance, const RenderSettings& s, const vst3host::A
   const auto inChannels = static_cast<size_t>(instance.inputChannels());
   const auto outChannels = static_cast<size_t>(instance.outputChannels());
   const int64_t frames = in.frames();
-  const auto block = static_cast<size_t>(largest);
+  const auto block = static_cast<size_t>(s.blockSize);
   std::vector<std::vector<float>> inBuffers(inChannels, std::vector<float>(block));
   std::vector<std::vector<float>> outBuffers(outChannels, std::vector<float>(block));
   std::vector<float*> inPointers, outPointers;
@@ -107,26 +101,23 @@ bool render(PluginInstance& instance, const RenderSettings& s, const vst3host::A
 
   out.sampleRate = in.sampleRate;
   out.channels.assign(outChannels, std::vector<double>(static_cast<size_t>(frames)));
-  size_t call = 0;
-  for (int64_t pos = 0; pos < frames; ++call)
+  for (int64_t pos = 0; pos < frames; pos += s.blockSize)
   {
-    // Every call has its full frame count, as an AAX host plays with whole buffers: the last
+    // Every call has the full block size, as an AAX host plays with one buffer size: the last
     // block is padded with silence.
-    const int32_t size = sizes[call % sizes.size()];
-    const auto n = static_cast<int32_t>(std::min<int64_t>(size, frames - pos));
+    const auto n = static_cast<int32_t>(std::min<int64_t>(s.blockSize, frames - pos));
     for (size_t c = 0; c < inChannels; ++c)
-      for (int32_t i = 0; i < size; ++i)
+      for (int32_t i = 0; i < s.blockSize; ++i)
         inBuffers[c][static_cast<size_t>(i)] =
             c < in.channels.size() && i < n
                 ? static_cast<float>(in.channels[c][static_cast<size_t>(pos + i)])
                 : 0.0f;
     setTransport(instance.transport(), t, in.sampleRate, pos);
-    instance.render(inPointers.data(), outPointers.data(), size);
+    instance.render(inPointers.data(), outPointers.data(), s.blockSize);
     for (size_t c = 0; c < outChannels; ++c)
       for (int32_t i = 0; i < n; ++i)
         out.channels[c][static_cast<size_t>(pos + i)] =
             static_cast<double>(outBuffers[c][static_cast<size_t>(i)]);
-    pos += size;
   }
   return true;
 }

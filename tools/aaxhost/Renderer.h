@@ -1,9 +1,8 @@
 #pragma once
 // Offline rendering through an AAX instance, the way an AAX host plays a track, mirroring
 // vst3host's renderer: the audio is cut into blocks of one size (the last one padded with
-// silence: an AAX host plays with one buffer size), or of sizes taken in turn from a list (a
-// host whose frame count changes), the initial parameter values are set before the first block,
-// and every block gets the transport of its position. The transport is taken
+// silence: an AAX host plays with one buffer size), the initial parameter values are set before
+// the first block, and every block gets the transport of its position. The transport is taken
 // from vst3host's process context of the same position (tick position = quarter notes x 960000,
 // rounded), so both hosts play the plug-in the same song position.
 
@@ -29,9 +28,6 @@ struct ParamSetting
 struct RenderSettings
 {
   int32_t blockSize = 512;
-  // When not empty: the frame counts of the render calls, in turn and repeated, instead of
-  // blockSize.
-  std::vector<int32_t> blockSizes;
   std::vector<ParamSetting> initial;
   vst3host::Transport transport;
 };

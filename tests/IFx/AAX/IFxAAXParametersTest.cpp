@@ -218,6 +218,26 @@ TEST_F(AaxInstance, TheHostShowsTheValueThePluginUses)
   EXPECT_EQ(knob->GetValue(), plug->GetParam(kCutoff)->ToNormalized());
 }
 
+// An edit in the editor reaches the host as the value the plug-in took: snapped like a host
+// update, so the host's parameter and its automation show what the plug-in uses.
+TEST_F(AaxInstance, EditorEditsReachTheHostAsThePluginTookThem)
+{
+  aaxhost::PluginInstance* instance = Create();
+  ASSERT_NE(instance, nullptr);
+  TestPlugin* plug = Plug(instance);
+  plug->BeginInformHostOfParamChange(kCutoff);
+  plug->SetParameterFromGUI(kCutoff, 0.2018);  // 833.65 Hz
+  plug->EndInformHostOfParamChange(kCutoff);
+  EXPECT_EQ(plug->GetParam(kCutoff)->Value(), 834.0);
+  const double taken = plug->GetParam(kCutoff)->ToNormalized();
+  EXPECT_EQ(instance->parameterValue("1"), taken);
+  const auto& events = instance->automation().events;
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[1].kind, aaxhost::AutomationEvent::Kind::Value);
+  EXPECT_EQ(events[1].value, taken);
+  EXPECT_EQ(Text(*instance->effect()->ParameterWithIdentifier("1"), taken), "834.00Hz");
+}
+
 TEST_F(AaxInstance, HostUpdatesReachThePluginUnderItsLock)
 {
   aaxhost::PluginInstance* instance = Create();
