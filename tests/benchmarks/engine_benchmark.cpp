@@ -107,11 +107,11 @@ void EngineBlocks(benchmark::State& state, Setup setup)
   state.counters["realtime"] = benchmark::Counter(frames / setup.rate, benchmark::Counter::kIsRate);
 }
 
-// Silence after music: 1 s of noise, then 12 s of silence before the timing (by then, without a
-// guard, the filter histories idle in subnormal numbers), then silent blocks. The Noise
-// counterparts time the same settings on noise; the ratio of the two is what silence costs.
-// The plug-in's defaults with 24 dB, saturation and hiss off (or saturation alone, whose DC
-// blocker decays on its own), at resonance 0 % and 90 %.
+// Silence after music: 1 s of noise, then 30 s of silence before the timing (by then, without a
+// guard, the stage histories and the DC blocker's output idle in subnormal numbers for good),
+// then silent blocks. The Noise counterparts time the same settings on noise; the ratio of the
+// two is what silence costs. The plug-in's defaults with 24 dB, saturation and hiss off (or
+// saturation alone, whose DC blocker decays on its own), at resonance 0 % and 90 %.
 void EngineSilence(benchmark::State& state, Setup setup)
 {
   auto engine = MakeEngine(setup);
@@ -123,7 +123,7 @@ void EngineSilence(benchmark::State& state, Setup setup)
     for (double& s : block) s = uniform(generator);
     engine->Process(block.data(), kBlockFrames);
   }
-  for (int i = 0; i < 12 * setup.rate / kBlockFrames; ++i)
+  for (int i = 0; i < 30 * setup.rate / kBlockFrames; ++i)
   {
     std::fill(block.begin(), block.end(), 0.0);
     engine->Process(block.data(), kBlockFrames);

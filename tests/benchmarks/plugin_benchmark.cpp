@@ -8,8 +8,8 @@
 // and hiss on (their defaults); NoModulation: the same with the four amounts at 0.
 //
 // Silence: what a silent track costs after its music has stopped. 24 dB, no modulation,
-// saturation and hiss off, resonance 0 % or 90 %: 1 s of noise and 12 s of silence go through
-// before the timing, then silent blocks; its Noise counterpart times the same settings on noise.
+// saturation and hiss off, resonance 0 % or 90 %: 1 s of noise and 30 s of silence go through
+// before the timing (long enough for a decay into subnormal numbers), then silent blocks; its Noise counterpart times the same settings on noise.
 //
 // Counters: "time/frame" is the CPU time per stereo frame, "realtime" the seconds of audio
 // processed per second of CPU time.
@@ -197,11 +197,11 @@ void PluginSilence(benchmark::State& state, Settings settings)
   Vst::ProcessContext context = vst3host::makeProcessContext(transport, kSampleRate, 0);
   data.processContext = &context;
 
-  // 1 s of noise, then 12 s of silence: the music has stopped some time ago.
+  // 1 s of noise, then 30 s of silence: the music has stopped some time ago.
   std::mt19937 generator(kNoiseSeed);
   std::uniform_real_distribution<float> uniform(-0.5f, 0.5f);
   const std::int64_t blocksPerSecond = static_cast<std::int64_t>(kSampleRate) / kBlockFrames;
-  for (std::int64_t block = 0; block < 13 * blocksPerSecond; ++block)
+  for (std::int64_t block = 0; block < 31 * blocksPerSecond; ++block)
   {
     for (auto& channel : input)
       for (float& s : channel) s = block < blocksPerSecond ? uniform(generator) : 0.0f;
