@@ -56,10 +56,11 @@ public:
   void SetTransportStopped(bool stopped);
 
   // [set-up, not processing] Everything that processing changes back to how a new engine
-  // starts: every filter history and the hiss generator, the followers' values, the count of
-  // frames towards the next settling, the oscillators' counters, phases, slews, transport state,
-  // song position and tempo, and the owner's tempo. Settings, coefficients and designs stay; the owner applies its settings
+  // starts: every filter history and the hiss generator, the followers' values, the
+  // oscillators' counters, phases, slews, transport state, song position and tempo, and the
+  // owner's tempo. Settings, coefficients and designs stay; the owner applies its settings
   // again (its preparation), so that the next block sounds as a new engine's first.
+  // The count towards the next settling of the histories starts again, too.
   void Reset();
 
   EnvelopeFollower mCutoffFollower;

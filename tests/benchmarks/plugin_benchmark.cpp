@@ -9,7 +9,8 @@
 //
 // Silence: what a silent track costs after its music has stopped. 24 dB, no modulation,
 // saturation and hiss off, resonance 0 % or 90 %: 1 s of noise and 30 s of silence go through
-// before the timing (long enough for a decay into subnormal numbers), then silent blocks; its Noise counterpart times the same settings on noise.
+// before the timing (long enough for a decay into subnormal numbers), then silent blocks; its
+// Noise counterpart times the same settings on noise.
 //
 // Counters: "time/frame" is the CPU time per stereo frame, "realtime" the seconds of audio
 // processed per second of CPU time.
