@@ -95,8 +95,8 @@ void AudioProcessor::Process(double* samples, int frames)
     {
       Dsp::Double2 frame = Dsp::Double2::Load(samples + i);
       const Dsp::Double2 magnitude = Dsp::Abs(frame);
-      const Dsp::Double2Mask usable = Dsp::Or(
-          Dsp::And(magnitude >= smallest, magnitude <= largest), magnitude == silence);
+      const Dsp::Double2Mask usable =
+          Dsp::Or(Dsp::And(magnitude >= smallest, magnitude <= largest), magnitude == silence);
       frame = Dsp::Select(usable, frame, silence);
       frame.Store(samples + i);
       frame.Store(dry + i);
