@@ -27,6 +27,9 @@ struct IText;
   int32_t mPrevX;               // the last mouse position in editor pixels
   int32_t mPrevY;
   IColor* mColorPickerColor;
+#if defined(GNUSTEP)
+  NSString* mAcceptedText;  // retained: the field's last text its formatter accepted
+#endif
 @public
   IGraphicsMac* mGraphics;  // the owning editor; null once detached
 }

@@ -108,6 +108,9 @@ void LetGoOfColorPanel(id view, bool close)
     [mTextFieldView release];
     mTextFieldView = nil;
   }
+#if defined(GNUSTEP)
+  [mAcceptedText release];
+#endif
   [super dealloc];
 }
 
@@ -365,6 +368,10 @@ void LetGoOfColorPanel(id view, bool close)
   [mTextFieldView setTextColor:ColorOf(text->entryForeground)];
   [mTextFieldView setBackgroundColor:ColorOf(text->entryBackground)];
   [mTextFieldView setStringValue:StringOf(initial)];
+#if defined(GNUSTEP)
+  [mAcceptedText release];
+  mAcceptedText = [[mTextFieldView stringValue] copy];
+#endif
   [mTextFieldView setBordered:NO];
   [mTextFieldView setFocusRingType:NSFocusRingTypeNone];
   [mTextFieldView setDelegate:(id)self];
@@ -384,7 +391,9 @@ void LetGoOfColorPanel(id view, bool close)
     // No delegate first: removing the field ends its editing, which must not apply the text.
     [mTextFieldView setDelegate:nil];
     [mTextFieldView removeFromSuperview];
-    [mTextFieldView release];
+    // Autoreleased, not released: this may run inside the field's own end of editing (Return
+    // typed), which still sends the field its action once its delegate has been told.
+    [mTextFieldView autorelease];
     mTextFieldView = nil;
     NSWindow* window = [self window];
     if (window) [window makeFirstResponder:self];
@@ -392,6 +401,35 @@ void LetGoOfColorPanel(id view, bool close)
   mEdControl = nullptr;
   mEdParam = nullptr;
 }
+
+#if defined(GNUSTEP)
+// GNUstep keeps a keystroke that the field's formatter refused (AppKit drops it, leaving the text
+// as it was): the field is given back the last text the formatter accepted.
+- (void)controlTextDidChange:(NSNotification*)notification
+{
+  NSTextField* field = [notification object];
+  if (field != mTextFieldView) return;
+  NSString* text = [[field currentEditor] string];
+  NSFormatter* formatter = [field formatter];
+  if (text && (!formatter || [formatter isPartialStringValid:text
+                                            newEditingString:nullptr
+                                            errorDescription:nullptr]))
+  {
+    [mAcceptedText release];
+    mAcceptedText = [text copy];
+  }
+}
+
+- (void)control:(NSControl*)control
+    didFailToValidatePartialString:(NSString*)string
+                  errorDescription:(NSString*)error
+{
+  (void)string;
+  (void)error;
+  if (control != mTextFieldView || !mAcceptedText) return;
+  [[control currentEditor] setString:mAcceptedText];
+}
+#endif
 
 - (NSString*)view:(NSView*)view
     stringForToolTip:(NSToolTipTag)tag

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
@@ -70,6 +71,13 @@ public:
   void wheel(int x, int y, double deltaY);
   // A key press of one character (key code 0 when it has none of its own).
   void key(const std::string& characters, unsigned short keyCode = 0);
+
+  // Runs `action`, during which the plug-in may show a popup menu (a modal loop): once the menu
+  // is up, the item titled `choice` is chosen, as a user's click on it chooses it; with an
+  // empty choice, or no such item, the menu is dismissed by a click beside it. Returns the
+  // titles of the menu that was shown (empty when none was).
+  std::vector<std::string> withMenu(const std::string& choice, void (*action)(void*),
+                                    void* context);
 
   // The host's view as the window shows it now. False when it cannot be read.
   bool capture(Picture& out) const;

@@ -8,6 +8,71 @@
 #include "platform/mac/GNUstepCompat.h"
 #include "tools/vst3host/Module.h"
 
+// Chooses in (or dismisses) the popup menu that the plug-in shows in its modal loop: a timer
+// that fires inside the loop, finds the menu's window and acts once.
+@interface ZtMenuChooser : NSObject {
+@public
+  NSString* choice;  // retained; empty: dismiss
+  NSWindow* editorWindow;
+  NSMutableArray* titles;  // retained: the menu's item titles
+  BOOL acted;
+}
+- (void)tick:(NSTimer*)timer;
+@end
+
+namespace {
+NSMenuView* FindMenuView(NSView* view)
+{
+  if ([view isKindOfClass:[NSMenuView class]]) return (NSMenuView*)view;
+  NSArray* subviews = [view subviews];
+  for (NSUInteger i = 0; i < [subviews count]; ++i)
+    if (NSMenuView* found = FindMenuView([subviews objectAtIndex:i])) return found;
+  return nil;
+}
+
+void PostClick(NSWindow* window, NSPoint where)
+{
+  for (NSEventType type : {NSEventTypeLeftMouseDown, NSEventTypeLeftMouseUp})
+    [NSApp postEvent:[NSEvent mouseEventWithType:type
+                                        location:where
+                                   modifierFlags:0
+                                       timestamp:0
+                                    windowNumber:[window windowNumber]
+                                         context:nil
+                                     eventNumber:0
+                                      clickCount:1
+                                        pressure:1.0f]
+             atStart:NO];
+}
+}  // namespace
+
+@implementation ZtMenuChooser
+- (void)tick:(NSTimer*)timer
+{
+  if (acted) return;
+  NSArray* windows = [NSApp windows];
+  for (NSUInteger w = 0; w < [windows count]; ++w)
+  {
+    NSWindow* window = [windows objectAtIndex:w];
+    if (window == editorWindow || ![window isVisible]) continue;
+    NSMenuView* menuView = FindMenuView([window contentView]);
+    NSMenu* menu = [menuView menu];
+    if (!menu || [menu numberOfItems] == 0) continue;
+    acted = YES;
+    [timer invalidate];
+    for (NSInteger i = 0; i < [menu numberOfItems]; ++i)
+      [titles addObject:[[menu itemAtIndex:i] title]];
+    const NSInteger index = [choice length] ? [menu indexOfItemWithTitle:choice] : -1;
+    // The item's own action, as a click on it sends it; then a click beside the menu ends the
+    // menu's loop without another choice.
+    if (index >= 0) [menu performActionForItemAtIndex:index];
+    const NSRect frame = [editorWindow frame];
+    PostClick(editorWindow, NSMakePoint(frame.size.width - 2, 2));
+    return;
+  }
+}
+@end
+
 namespace vst3host {
 
 using namespace Steinberg;
@@ -185,7 +250,10 @@ void* CocoaEditorWindow::hostView() const { return [WindowOf(window_) contentVie
 
 int CocoaEditorWindow::editorSubviewCount() const
 {
-  return static_cast<int>([[[WindowOf(window_) contentView] subviews] count]);
+  NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
+  const int count = static_cast<int>([[[WindowOf(window_) contentView] subviews] count]);
+  [pool release];
+  return count;
 }
 
 void CocoaEditorWindow::run(double seconds)
@@ -277,6 +345,33 @@ void CocoaEditorWindow::key(const std::string& characters, unsigned short keyCod
                                      keyCode:keyCode];
   [window sendEvent:event];
   [pool release];
+}
+
+std::vector<std::string> CocoaEditorWindow::withMenu(const std::string& choice,
+                                                     void (*action)(void*), void* context)
+{
+  NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
+  ZtMenuChooser* chooser = [[ZtMenuChooser alloc] init];
+  chooser->choice = [StringOf(choice) retain];
+  chooser->editorWindow = WindowOf(window_);
+  chooser->titles = [[NSMutableArray alloc] init];
+  constexpr double kLookEvery = 0.05;  // seconds
+  NSTimer* timer = [NSTimer timerWithTimeInterval:kLookEvery
+                                           target:chooser
+                                         selector:@selector(tick:)
+                                         userInfo:nil
+                                          repeats:YES];
+  CFRunLoopAddTimer(CFRunLoopGetCurrent(), (CFRunLoopTimerRef)timer, kCFRunLoopCommonModes);
+  action(context);
+  [timer invalidate];
+  std::vector<std::string> titles;
+  for (NSUInteger i = 0; i < [chooser->titles count]; ++i)
+    titles.push_back([[chooser->titles objectAtIndex:i] UTF8String]);
+  [chooser->titles release];
+  [chooser->choice release];
+  [chooser release];
+  [pool release];
+  return titles;
 }
 
 bool CocoaEditorWindow::capture(Picture& out) const
