@@ -67,6 +67,10 @@ constexpr int32_t kWidth = ZorvikTarnavelleEditor::kWidth;
 constexpr int32_t kHeight = ZorvikTarnavelleEditor::kHeight;
 // Long enough for several ticks of the editor's timer (25 a second) and the redraws they ask for.
 constexpr double kRedrawSeconds = 0.2;
+// How long the editor may take to finish what the host waits for (a redraw, a gesture that
+// closes on a pause), looked at every kSettleStep; on a loaded machine too.
+constexpr double kSettleSeconds = 3.0;
+constexpr double kSettleStep = 0.05;
 constexpr double kWheelStep = 0.01;     // one notch without modifier keys
 constexpr double kHalfBar = 6.0 / 7.0;  // "1/2 bar" of the eight sync choices
 // Cutoff keeps whole hertz: its normalised value moves by less than this per hertz above 300 Hz.
@@ -170,7 +174,35 @@ protected:
   };
 
   std::vector<ComponentHandler::Edit> Edits() { return instance->handler().edits(); }
+
+  // Runs the event loop until no edit is open (a wheel gesture closes on a pause of the editor's
+  // own choosing), at most kSettleSeconds.
+  void SettleEdits()
+  {
+    for (double waited = 0.0; waited < kSettleSeconds; waited += kSettleStep)
+    {
+      const std::string why = Unbalanced(Edits());
+      if (why.find("left open") == std::string::npos) return;
+      CocoaEditorWindow::run(kSettleStep);
+    }
+  }
   double Value(Vst::ParamID id) { return instance->getParamNormalized(id); }
+
+  // Pixels of the window's picture that differ from the reference's back buffer, once the
+  // editor's timer has had its chance to redraw (looked at until they agree, at most
+  // kSettleSeconds). The picture is kept in `p`.
+  int DifferencesOnScreen(Picture& p, std::string& first)
+  {
+    int differences = -1;
+    for (double waited = 0.0; waited < kSettleSeconds; waited += kSettleStep)
+    {
+      if (!window->capture(p)) return -1;
+      differences = DifferencesFromTheBackBuffer(p, first);
+      if (differences == 0) break;
+      CocoaEditorWindow::run(kSettleStep);
+    }
+    return differences;
+  }
 
   // Pixels of the picture that differ from the reference's back buffer, drawn whole.
   int DifferencesFromTheBackBuffer(const Picture& p, std::string& first)
@@ -236,7 +268,7 @@ TEST_F(GNUstepEditor, ThePictureEqualsTheEditorsBackBuffer)
   ASSERT_EQ(p.width, kWidth);
   ASSERT_EQ(p.height, kHeight);
   std::string first;
-  EXPECT_EQ(DifferencesFromTheBackBuffer(p, first), 0) << "first at " << first;
+  EXPECT_EQ(DifferencesOnScreen(p, first), 0) << "first at " << first;
   Save(p, "gnustep-editor.png");
 
   Automate({{kParamCutoff, 0.55},
@@ -244,9 +276,7 @@ TEST_F(GNUstepEditor, ThePictureEqualsTheEditorsBackBuffer)
             {kParamCutoffEnvAmount, 0.75},
             {kParamCutoffLfoAmount, 0.4},
             {kParamResonanceLfoSync, kHalfBar}});
-  CocoaEditorWindow::run(kRedrawSeconds);
-  ASSERT_TRUE(window->capture(p));
-  EXPECT_EQ(DifferencesFromTheBackBuffer(p, first), 0) << "first at " << first;
+  EXPECT_EQ(DifferencesOnScreen(p, first), 0) << "first at " << first;
   Save(p, "gnustep-editor-automated.png");
 }
 
@@ -371,7 +401,7 @@ TEST_F(GNUstepEditor, EveryControlAnswersPressDragWheelAndDoubleClickWithBalance
     // One wheel notch: knobs and faders move by a hundredth of their range.
     const double beforeWheel = c.param >= 0 ? Value(id) : 0.0;
     window->wheel(ViewX(c.x), ViewY(aimY(c)), 1.0);
-    CocoaEditorWindow::run(kRedrawSeconds);  // a wheel gesture may close on a pause
+    SettleEdits();
     const auto wheeled = check(c, "wheel");
     if (c.kind == kKnob || c.kind == kFader)
     {
@@ -410,7 +440,7 @@ TEST_F(GNUstepEditor, ThreeWheelNotchesAndADoubleClickAreBalancedEdits)
   const double v0 = Value(kParamCutoff);
   instance->handler().clearEdits();
   for (int notch = 0; notch < 3; ++notch) window->wheel(ViewX(121), ViewY(124), 1.0);
-  CocoaEditorWindow::run(kRedrawSeconds);
+  SettleEdits();
   auto edits = Edits();
   EXPECT_EQ(Unbalanced(edits), "") << Kinds(edits);
   ASSERT_FALSE(edits.empty());
@@ -460,9 +490,8 @@ TEST_F(GNUstepEditor, OpensAndClosesAgainAlsoWhenTheHostRemovesTheViewFirst)
     OpenEditor();
     EXPECT_EQ(window->editorSubviewCount(), 1);
     Picture p;
-    ASSERT_TRUE(window->capture(p));
     std::string first;
-    EXPECT_EQ(DifferencesFromTheBackBuffer(p, first), 0) << "first at " << first;
+    EXPECT_EQ(DifferencesOnScreen(p, first), 0) << "first at " << first;
     if (round == 2)
     {
       window->removeEditorSubviews();

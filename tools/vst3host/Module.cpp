@@ -57,11 +57,13 @@ std::string platformFolder()
 #endif
 }
 
+#if !defined(_WIN32)
 // The bundle folder of a binary at <bundle>/Contents/<platform>/<binary>.
 std::string bundleFolderOf(const std::string& binary)
 {
   return fs::u8path(binary).parent_path().parent_path().parent_path().u8string();
 }
+#endif
 
 // The binary inside a bundle folder, or the path itself for Windows' single-file form.
 bool resolveBinary(const std::string& path, std::string& binary, std::string& error)
