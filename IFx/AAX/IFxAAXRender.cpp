@@ -6,6 +6,7 @@
 
 #include "IFx/AAX/IFxAAX.h"
 #include "IFx/Core/IFxMutex.h"
+#include "engine/Dsp/ScopedFlushDenormals.h"
 #include "platform/HostBoundary.h"
 #include "platform/aax/AAX_IController.h"
 #include "platform/aax/AAX_IMIDINode.h"
@@ -30,6 +31,7 @@ int32_t StemChannels(const AAX_IController* controller, bool input)
 
 void IFxAAX::RenderAudioBlock(IFxAAXRenderContext* context)
 {
+  const Dsp::ScopedFlushDenormals flushDenormals;  // the host's own mode is back on return
   if (!context) return;
   const bool rendered = CallAtHostBoundary(false, [&] {
     RenderBlock(*context);
