@@ -86,14 +86,21 @@ endfunction()
 
 # The framework's build flavours: the Windows VST3, Windows AAX and macOS VST3 behaviour. The
 # native build compiles all three so that every build's behaviour is tested here; a Windows build
-# has no macOS drawing kit and compiles the Windows flavours only.
+# has no macOS drawing kit and compiles the Windows flavours only; a Mac builds the macOS
+# deliverable only.
 # A build that tests one concern only (the ThreadSanitizer preset) may name fewer flavours.
 if(WIN32)
   set(ZT_IFX_FLAVOURS winvst3 winaax CACHE STRING "Framework flavours to build")
+elseif(APPLE)
+  set(ZT_IFX_FLAVOURS macvst3 CACHE STRING "Framework flavours to build")
 else()
   set(ZT_IFX_FLAVOURS winvst3 winaax macvst3 CACHE STRING "Framework flavours to build")
 endif()
-if(NOT "winvst3" IN_LIST ZT_IFX_FLAVOURS)
+if(APPLE)
+  if(NOT ZT_IFX_FLAVOURS STREQUAL "macvst3")
+    message(FATAL_ERROR "A Mac builds the macOS flavour only (ZT_IFX_FLAVOURS=macvst3)")
+  endif()
+elseif(NOT "winvst3" IN_LIST ZT_IFX_FLAVOURS)
   message(FATAL_ERROR "ZT_IFX_FLAVOURS must include winvst3: the plug-in bundle is built on it")
 endif()
 set(ZT_IFX_DEFS_winvst3 IFX_TARGET_WINDOWS=1 IFX_FORMAT_VST3=1)
