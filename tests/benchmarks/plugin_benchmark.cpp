@@ -1,12 +1,16 @@
 // The built plug-in bundle through the VST3 interfaces, as a DAW drives it: loaded through its
-// module entry points, set up for 48 kHz and blocks of 16, 64 or 512 frames of 32-bit stereo
-// (the block size the host announces in setupProcessing), and fed 60 s of stereo noise block by
-// block through IAudioProcessor::process with a process context. The timed loop does nothing but
-// the process calls: the input blocks point into the prepared noise and the contexts are made
-// beforehand.
+// module entry points, set up for 48 kHz and 512-frame blocks of 32-bit stereo, and fed 60 s
+// of stereo noise block by block through IAudioProcessor::process with a process context. The
+// timed loop does nothing but the process calls: the input blocks point into the prepared noise
+// and the contexts are made beforehand.
 //
 // FullModulation: both envelope amounts and both LFO amounts at 100 %, 24 dB slope, saturation
 // and hiss on (their defaults); NoModulation: the same with the four amounts at 0.
+//
+// Silence: what a silent track costs after its music has stopped. 24 dB, no modulation,
+// saturation and hiss off, resonance 0 % or 90 %: 1 s of noise and 30 s of silence go through
+// before the timing (long enough for a decay into subnormal numbers), then silent blocks; its
+// Noise counterpart times the same settings on noise.
 //
 // Counters: "time/frame" is the CPU time per stereo frame, "realtime" the seconds of audio
 // processed per second of CPU time. Comparing the block sizes gives the cost of a process call
@@ -49,14 +53,14 @@ namespace {
 using namespace Steinberg;
 
 constexpr double kSampleRate = 48000.0;
-constexpr std::int32_t kLargestBlock = 512;
+constexpr std::int32_t kBlockFrames = 512;
 constexpr std::int64_t kSeconds = 60;
 constexpr std::uint32_t kNoiseSeed = 4242;
 
 // Parameter ids are the plug-in's parameter indices.
-constexpr Vst::ParamID kFilterSlope = 3, kCutoffEnvAmount = 6, kCutoffLfoAmount = 10,
-                       kResonanceEnvAmount = 13, kResonanceLfoAmount = 17, kAnalogSaturation = 18,
-                       kAnalogHiss = 19;
+constexpr Vst::ParamID kResonance = 1, kFilterSlope = 3, kCutoffEnvAmount = 6,
+                       kCutoffLfoAmount = 10, kResonanceEnvAmount = 13, kResonanceLfoAmount = 17,
+                       kAnalogSaturation = 18, kAnalogHiss = 19;
 
 struct Plugin
 {
@@ -65,13 +69,22 @@ struct Plugin
   std::unique_ptr<vst3host::PluginInstance> instance;
 };
 
+// How a benchmark sets the plug-in up.
+struct Settings
+{
+  bool modulate = false;
+  bool saturation = true;  // and hiss
+  double resonance = 0.0;  // normalised
+};
+
 const char* BundlePath()
 {
   const char* other = std::getenv("ZT_BENCH_BUNDLE");
   return other != nullptr && *other != '\0' ? other : ZT_ZORVIK_BUNDLE;
 }
 
-std::unique_ptr<Plugin> LoadPlugin(bool modulate, std::int32_t blockFrames, std::string& error)
+std::unique_ptr<Plugin> LoadPlugin(const Settings& settings, std::int32_t blockFrames,
+                                   std::string& error)
 {
   auto plugin = std::make_unique<Plugin>();
   plugin->module = vst3host::Module::load(BundlePath(), plugin->log, error);
@@ -81,12 +94,14 @@ std::unique_ptr<Plugin> LoadPlugin(bool modulate, std::int32_t blockFrames, std:
   if (!plugin->instance) return nullptr;
   vst3host::PluginInstance& instance = *plugin->instance;
   // Envelope amounts run -100..100 % (0 % at the middle), LFO amounts 0..100 %.
-  const double envelope = modulate ? 1.0 : 0.5;
-  const double lfo = modulate ? 1.0 : 0.0;
+  const double envelope = settings.modulate ? 1.0 : 0.5;
+  const double lfo = settings.modulate ? 1.0 : 0.0;
+  const double saturation = settings.saturation ? 1.0 : 0.0;
   const std::vector<vst3host::ParamSetting> values = {
-      {kFilterSlope, 1.0},          {kAnalogSaturation, 1.0},        {kAnalogHiss, 1.0},
-      {kCutoffEnvAmount, envelope}, {kResonanceEnvAmount, envelope}, {kCutoffLfoAmount, lfo},
-      {kResonanceLfoAmount, lfo}};
+      {kFilterSlope, 1.0},          {kAnalogSaturation, saturation},
+      {kAnalogHiss, saturation},    {kResonance, settings.resonance},
+      {kCutoffEnvAmount, envelope}, {kResonanceEnvAmount, envelope},
+      {kCutoffLfoAmount, lfo},      {kResonanceLfoAmount, lfo}};
   if (!instance.setMainChannels(2, error) || !vst3host::applyParameters(instance, values, error))
     return nullptr;
   if (!instance.setupProcessing(kSampleRate, blockFrames, Vst::kSample32, error) ||
@@ -95,11 +110,11 @@ std::unique_ptr<Plugin> LoadPlugin(bool modulate, std::int32_t blockFrames, std:
   return plugin;
 }
 
-void PluginBlocks(benchmark::State& state, bool modulate)
+void PluginBlocks(benchmark::State& state, Settings settings)
 {
   const auto blockFrames = static_cast<std::int32_t>(state.range(0));
   std::string error;
-  auto plugin = LoadPlugin(modulate, blockFrames, error);
+  auto plugin = LoadPlugin(settings, blockFrames, error);
   if (!plugin)
   {
     state.SkipWithError(("plug-in not loaded: " + error).c_str());
@@ -169,17 +184,96 @@ void PluginBlocks(benchmark::State& state, bool modulate)
   state.counters["realtime"] = benchmark::Counter(total / kSampleRate, benchmark::Counter::kIsRate);
 }
 
-BENCHMARK_CAPTURE(PluginBlocks, FullModulation48k, true)
+void PluginSilence(benchmark::State& state, Settings settings)
+{
+  std::string error;
+  auto plugin = LoadPlugin(settings, kBlockFrames, error);
+  if (!plugin)
+  {
+    state.SkipWithError(("plug-in not loaded: " + error).c_str());
+    return;
+  }
+  vst3host::PluginInstance& instance = *plugin->instance;
+
+  std::vector<float> input[2] = {std::vector<float>(kBlockFrames),
+                                 std::vector<float>(kBlockFrames)};
+  std::vector<float> output[2] = {std::vector<float>(kBlockFrames),
+                                  std::vector<float>(kBlockFrames)};
+  float* in[2] = {input[0].data(), input[1].data()};
+  float* out[2] = {output[0].data(), output[1].data()};
+  Vst::AudioBusBuffers inputBus{};
+  inputBus.numChannels = 2;
+  inputBus.channelBuffers32 = in;
+  Vst::AudioBusBuffers outputBus{};
+  outputBus.numChannels = 2;
+  outputBus.channelBuffers32 = out;
+  vst3host::ParameterChanges changes(1, 1);
+  Vst::ProcessData data{};
+  data.processMode = Vst::kRealtime;
+  data.symbolicSampleSize = Vst::kSample32;
+  data.numSamples = kBlockFrames;
+  data.numInputs = 1;
+  data.numOutputs = 1;
+  data.inputs = &inputBus;
+  data.outputs = &outputBus;
+  data.inputParameterChanges = &changes;
+  vst3host::Transport transport;
+  transport.tempo = 120.0;
+  Vst::ProcessContext context = vst3host::makeProcessContext(transport, kSampleRate, 0);
+  data.processContext = &context;
+
+  // 1 s of noise, then 30 s of silence: the music has stopped some time ago.
+  std::mt19937 generator(kNoiseSeed);
+  std::uniform_real_distribution<float> uniform(-0.5f, 0.5f);
+  const std::int64_t blocksPerSecond = static_cast<std::int64_t>(kSampleRate) / kBlockFrames;
+  for (std::int64_t block = 0; block < 31 * blocksPerSecond; ++block)
+  {
+    for (auto& channel : input)
+      for (float& s : channel) s = block < blocksPerSecond ? uniform(generator) : 0.0f;
+    if (instance.process(data) != kResultOk)
+    {
+      state.SkipWithError("process failed");
+      return;
+    }
+  }
+
+  std::int64_t processed = 0;
+  for (auto _ : state)
+  {
+    if (instance.process(data) != kResultOk)
+    {
+      state.SkipWithError("process failed");
+      return;
+    }
+    processed += kBlockFrames;
+    benchmark::DoNotOptimize(output[0].data());
+  }
+
+  const double total = static_cast<double>(processed);
+  state.SetItemsProcessed(processed);
+  state.counters["time/frame"] =
+      benchmark::Counter(total, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK_CAPTURE(PluginBlocks, FullModulation48k, Settings{true, true, 0.0})
     ->ArgName("frames")
-    ->Arg(kLargestBlock)
+    ->Arg(kBlockFrames)
     ->Arg(64)
     ->Arg(16)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(PluginBlocks, NoModulation48k, false)
+BENCHMARK_CAPTURE(PluginBlocks, NoModulation48k, Settings{false, true, 0.0})
     ->ArgName("frames")
-    ->Arg(kLargestBlock)
+    ->Arg(kBlockFrames)
     ->Arg(64)
     ->Arg(16)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PluginSilence, NoSaturationRes0, Settings{false, false, 0.0});
+BENCHMARK_CAPTURE(PluginBlocks, NoSaturationRes0Noise, Settings{false, false, 0.0})
+    ->Arg(kBlockFrames)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PluginSilence, NoSaturationRes90, Settings{false, false, 0.9});
+BENCHMARK_CAPTURE(PluginBlocks, NoSaturationRes90Noise, Settings{false, false, 0.9})
+    ->Arg(kBlockFrames)
     ->Unit(benchmark::kMillisecond);
 
 // Resident set in bytes, from the second field of /proc/self/statm.
@@ -214,7 +308,7 @@ struct LiveInstance
     if (component->queryInterface(Vst::IAudioProcessor::iid, &obj) != kResultOk) return false;
     processor = static_cast<Vst::IAudioProcessor*>(obj);
     Vst::SpeakerArrangement stereo = Vst::SpeakerArr::kStereo;
-    Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, kLargestBlock, kSampleRate};
+    Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, kBlockFrames, kSampleRate};
     return processor->setBusArrangements(&stereo, 1, &stereo, 1) == kResultOk &&
            component->activateBus(Vst::kAudio, Vst::kInput, 0, true) == kResultOk &&
            component->activateBus(Vst::kAudio, Vst::kOutput, 0, true) == kResultOk &&
