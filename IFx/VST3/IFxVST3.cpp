@@ -54,9 +54,9 @@ IFxVST3::IFxVST3(void* /*instanceInfo*/, int32_t nParams, const char* channelIO,
   : IFxBase(nParams, channelIO, nPresets, effectName, productName, mfrName, version, uniqueId,
             mfrId, latency, doesMidi, stateChunks, isInstrument, kApiVST3),
     SingleComponentEffect(), mSidechainChannels(nSidechainChannels), mSidechainActive(false),
-    mProcessContext(DefaultProcessContext()), mSilence(IGrowBuffer::kDefaultGranularity),
-    mDiscard(IGrowBuffer::kDefaultGranularity), mInPointerTable(IGrowBuffer::kDefaultGranularity),
-    mOutPointerTable(IGrowBuffer::kDefaultGranularity)
+    mProcessContext(DefaultProcessContext()), mSilence(kStandInGranularity),
+    mDiscard(kStandInGranularity), mInPointerTable(kPointerTableGranularity),
+    mOutPointerTable(kPointerTableGranularity)
 {
   SetInputChannelsConnected(0, NInChannels(), true);
   SetOutputChannelsConnected(0, NOutChannels(), true);
