@@ -10,12 +10,12 @@
 
 namespace {
 constexpr int32_t kWheelDelta = 120;  // one notch of the wheel
+constexpr double kMillisecondsPerSecond = 1000.0;
 
 // Set while a key is being sent on to a host's root window on this thread. A host that hands
 // the key back to its focused window (this editor) would otherwise have it sent on again, and
 // so on until the stack runs out.
 thread_local bool tForwardingKey = false;
-constexpr double kMillisecondsPerSecond = 1000.0;
 
 // The client position carried by a mouse message.
 int32_t MessageX(LPARAM lParam) { return static_cast<short>(LOWORD(lParam)); }

@@ -495,7 +495,10 @@ TEST_F(IGraphicsWinTest, APressThatLosesTheMouseEndsItsEdit)
       control->events.clear();
       Post(window, WM_MOUSEMOVE, MK_LBUTTON, x, ToWindow(editor, 80));
       Post(window, WM_LBUTTONUP, 0, x, ToWindow(editor, 80));
-      if (c.ends) EXPECT_EQ(control->events, std::vector<std::string>{"up 150,80"}) << "no drag";
+      if (c.ends)
+      {
+        EXPECT_EQ(control->events, std::vector<std::string>{"up 150,80"}) << "no drag";
+      }
     }
     EXPECT_EQ(plug->Count("end"), 1) << "ended once";
     ReleaseCapture();
@@ -606,7 +609,10 @@ TEST_F(IGraphicsWinTest, AWindowThatCannotBeMadeLeavesTheEditorClosed)
     EXPECT_FALSE(editor->IsWindowOpen());
     EXPECT_EQ(IGraphicsWin::OpenWindowCount(), c.otherEditorOpen ? 1 : 0);
     EXPECT_EQ(ClassRegistered(), c.otherEditorOpen);
-    if (c.refusingHost) EXPECT_EQ(GetWindow(parent, GW_CHILD), nullptr);
+    if (c.refusingHost)
+    {
+      EXPECT_EQ(GetWindow(parent, GW_CHILD), nullptr);
+    }
 
     // Nothing was counted or registered twice: the editor opens and closes as before.
     HWND window = Open(editor);
