@@ -25,6 +25,7 @@
 
 #include "HostTestSupport.h"
 #include "MenuPicker.h"
+#include "PaintWatch.h"
 #include "platform/lice/LICE_Blit.h"
 #include "platform/lice/LICE_MemBitmap.h"
 #include "platform/lice/LICE_PNG.h"
@@ -849,32 +850,31 @@ TEST_F(EditorPrompt, ClosingTheEditorWithABoxOpenAppliesNothingAndTheNextEditorT
 
 // The Cutoff value box sits over the value text below the knob, outside the knob's own
 // rectangle. Host automation of any parameter marks every control dirty; the ticks that repaint
-// the editor around the box leave the box as it drew itself (white, with the dark digits).
+// the editor around the box never paint over it: whenever the box is asked to paint, its own
+// drawing (white, with the dark digits) is still there.
 TEST_F(EditorPrompt, AutomationRepaintsAroundTheValueBoxNeverOverIt)
 {
+  const COLORREF white = RGB(255, 255, 255);
   openPromptEditor();
   HWND box = openValueBox();
   ASSERT_NE(box, nullptr);
   UpdateWindow(box);
   EditorWindow::pump();
-  const auto whiteShare = [box] {
-    Picture p;
-    EXPECT_TRUE(captureClient(box, p));
-    int white = 0;
-    for (uint32_t px : p.pixels) white += px == 0xffffffu;
-    return p.pixels.empty() ? 0.0 : static_cast<double>(white) / p.pixels.size();
-  };
-  const double drawn = whiteShare();
+  const double drawn = PaintWatch::ShareOfColour(box, white);
   EXPECT_GT(drawn, 0.4) << "the box as it drew itself";
-  for (double v : {0.2, 0.7, 0.4})
   {
-    SCOPED_TRACE(v);
-    automate({{kResonance, v}});
-    window->tick();
+    PaintWatch watch(box, white);
+    for (double v : {0.2, 0.7, 0.4})
+    {
+      SCOPED_TRACE(v);
+      automate({{kResonance, v}});
+      window->tick();
+      window->tick();
+    }
     EditorWindow::pump();
-    EXPECT_NEAR(whiteShare(), drawn, 0.02);
-    window->tick();
+    for (double share : watch.SharesBeforePaints()) EXPECT_NEAR(share, drawn, 0.02);
   }
+  EXPECT_NEAR(PaintWatch::ShareOfColour(box, white), drawn, 0.02);
   EXPECT_EQ(valueBox(), box);
   key(box, VK_ESCAPE);
   window->tick();

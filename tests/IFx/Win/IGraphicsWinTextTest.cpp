@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +17,7 @@
 #include "IFx/Graphics/IPopupMenu.h"
 #include "IFx/Win/IGraphicsWin.h"
 #include "MenuPicker.h"
+#include "PaintWatch.h"
 #include "TestBinding.h"
 
 namespace {
@@ -325,48 +325,17 @@ TEST_F(IGraphicsWinTextTest, EndingNoBoxLeavesTheNextBoxIdleAndTicksRepaintAroun
   EXPECT_TRUE(IsWindow(box));
 }
 
-// The share of a window's pixels, as they are on screen, that have the colour `rgb`.
-double ShareOfColour(HWND window, COLORREF rgb)
-{
-  RECT client = {};
-  GetClientRect(window, &client);
-  const int w = client.right, h = client.bottom;
-  if (w <= 0 || h <= 0) return 0.0;
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = -h;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  HDC dc = GetDC(window);
-  HDC memory = CreateCompatibleDC(dc);
-  void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ previous = SelectObject(memory, dib);
-  BitBlt(memory, 0, 0, w, h, dc, 0, 0, SRCCOPY);
-  GdiFlush();
-  // The section's words are 0x00RRGGBB.
-  const uint32_t wanted = (static_cast<uint32_t>(GetRValue(rgb)) << 16) |
-                          (static_cast<uint32_t>(GetGValue(rgb)) << 8) | GetBValue(rgb);
-  int same = 0;
-  const auto* words = static_cast<const uint32_t*>(bits);
-  for (int i = 0; i < w * h; ++i) same += (words[i] & 0xffffffu) == wanted;
-  SelectObject(memory, previous);
-  DeleteObject(dib);
-  DeleteDC(memory);
-  ReleaseDC(window, dc);
-  return static_cast<double>(same) / (w * h);
-}
-
 // The box sits where the prompt put it, which need not be over its control (a knob's value box
-// sits below the knob). Redraws of the editor, whatever they cover, leave it as it drew itself:
-// the tick's repaint around it, and a repaint of the whole window.
+// sits below the knob). Redraws of the editor, whatever they cover, never paint over it: the
+// tick's repaint around it (every parameter change from the host marks every control dirty) and
+// a repaint of the whole window. Whenever the box is asked to paint, its own drawing is still
+// there.
 TEST_F(IGraphicsWinTextTest, TheEditorNeverPaintsOverTheBox)
 {
   // The editor draws black everywhere (its controls draw nothing into a cleared back buffer);
   // the box is white with a few dark letters.
   constexpr double kMostlyWhite = 0.6;
+  const COLORREF white = RGB(255, 255, 255);
   const IRECT outside(300, 300, 380, 316);
   ASSERT_FALSE(outside.Touches(control->GetRECT()));
   Tick();
@@ -375,21 +344,22 @@ TEST_F(IGraphicsWinTextTest, TheEditorNeverPaintsOverTheBox)
   ASSERT_NE(box, nullptr);
   UpdateWindow(box);
   Pump();
-  EXPECT_GT(ShareOfColour(box, RGB(255, 255, 255)), kMostlyWhite) << "the box as it drew itself";
+  EXPECT_GT(PaintWatch::ShareOfColour(box, white), kMostlyWhite) << "the box as it drew itself";
 
+  PaintWatch watch(box, white);
   for (int i = 0; i < 3; ++i)
   {
     SCOPED_TRACE(i);
-    editor->MarkAllControlsDirty();  // what every parameter change from the host does
+    editor->MarkAllControlsDirty();
     Tick();
     EXPECT_EQ(editor->TextEntryState(), ITextEntryState::Repainted);
-    Pump();
-    EXPECT_GT(ShareOfColour(box, RGB(255, 255, 255)), kMostlyWhite);
     Tick();  // back to idle
   }
   InvalidateRect(window, nullptr, FALSE);
   UpdateWindow(window);
-  EXPECT_GT(ShareOfColour(box, RGB(255, 255, 255)), kMostlyWhite);
+  Pump();
+  for (double share : watch.SharesBeforePaints()) EXPECT_GT(share, kMostlyWhite);
+  EXPECT_GT(PaintWatch::ShareOfColour(box, white), kMostlyWhite);
   EXPECT_TRUE(IsWindow(box));
 }
 
