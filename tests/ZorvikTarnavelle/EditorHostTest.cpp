@@ -875,6 +875,7 @@ TEST_F(EditorPrompt, AutomationRepaintsAroundTheValueBoxNeverOverIt)
     for (double share : watch.SharesBeforePaints()) EXPECT_NEAR(share, drawn, 0.02);
   }
   EXPECT_NEAR(PaintWatch::ShareOfColour(box, white), drawn, 0.02);
+  save(shot(), "editor-value-box");
   EXPECT_EQ(valueBox(), box);
   key(box, VK_ESCAPE);
   window->tick();
