@@ -297,7 +297,11 @@ TEST_F(IGraphicsWinTest, OpeningAgainMovesTheWindowIntoTheNewParentAtItsPlace)
 TEST_F(IGraphicsWinTest, OnlyTheEditorsTimerRepaintsAndOnlyWhatIsDirty)
 {
   IGraphicsWin* editor = MakeEditor();
-  HWND window = Open(editor);
+  // The window's own timer stopped before any of its ticks can run: only the test's ticks paint.
+  auto window = static_cast<HWND>(editor->OpenEditor(host));
+  ASSERT_NE(window, nullptr);
+  KillTimer(window, IGraphicsWin::kEditorTimerId);
+  Pump();
   control->paints = 0;
   SendMessageA(window, WM_TIMER, IGraphicsWin::kEditorTimerId + 5, 0);
   EXPECT_EQ(control->paints, 0) << "another timer's tick";
@@ -539,6 +543,9 @@ TEST_F(IGraphicsWinTest, AWindowTheHostDestroysFirstIsLetGo)
   window = Open(editor);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(IGraphicsWin::OpenWindowCount(), 1);
+  // The new window repaints on its tick (what is dirty: the window's own timer may have painted
+  // everything already while the opening's messages were dispatched).
+  control->MarkDirty(false);
   control->paints = 0;
   SendMessageA(window, WM_TIMER, IGraphicsWin::kEditorTimerId, 0);
   EXPECT_GT(control->paints, 0);
@@ -618,6 +625,7 @@ TEST_F(IGraphicsWinTest, AWindowThatCannotBeMadeLeavesTheEditorClosed)
     HWND window = Open(editor);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(IGraphicsWin::OpenWindowCount(), c.otherEditorOpen ? 2 : 1);
+    control->MarkDirty(false);  // its own timer may have painted everything already
     control->paints = 0;
     SendMessageA(window, WM_TIMER, IGraphicsWin::kEditorTimerId, 0);
     EXPECT_GT(control->paints, 0);
