@@ -57,7 +57,7 @@ TEST(SwitchControl, ClicksStepThroughTheFramesAndWrap)
 }
 
 // A double click is one more press: down, up, double click, up steps twice, with one gesture
-// around the first press and none for the double click.
+// around the first press and one of its own around the double click.
 TEST(SwitchControl, DoubleClickStepsOnceMore)
 {
   EditorFixture f;
@@ -69,7 +69,8 @@ TEST(SwitchControl, DoubleClickStepsOnceMore)
   f.gui->HandleMouseUp(5, 5, kLeft);
   EXPECT_NEAR(sw->GetValue(), 2.0 / 3.0, kValueTolerance);
   EXPECT_EQ(f.Informed(kTestFilterType).size(), 2u);
-  EXPECT_EQ(f.plug.Trace({"begin", "end"}), (std::vector<std::string>{"begin:2", "end:2"}));
+  EXPECT_EQ(f.plug.Trace({"begin", "end"}),
+            (std::vector<std::string>{"begin:2", "end:2", "begin:2", "end:2"}));
   EXPECT_TRUE(f.plug.errors.empty());
 }
 
