@@ -3,12 +3,14 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "engine/Dsp/Double2.h"
 
 namespace {
-// A non-finite sample becomes silence; finite samples pass bit for bit.
-inline double FiniteOrSilence(double x) { return std::isfinite(x) ? x : 0.0; }
+// A non-finite or subnormal sample becomes silence (+0); normal samples and zeros pass bit for
+// bit. Subnormal input would put the filters' arithmetic on the processor's slow path.
+inline double UsableOrSilence(double x) { return std::isnormal(x) || x == 0.0 ? x : 0.0; }
 }  // namespace
 
 void AudioProcessor::SetOversampling(int factor)
@@ -83,13 +85,19 @@ void AudioProcessor::Process(double* samples, int frames)
   {
     EnsureSize(mDry, count);
     double* dry = mDry.data();
-    // A frame at a time as one SSE2 vector: a non-finite sample becomes silence (x - x is 0 for
-    // finite x only), finite samples pass bit for bit; then the mix, per lane as in scalar code.
+    // A frame at a time as one SSE2 vector: UsableOrSilence per lane, by comparisons of the
+    // magnitude only (no arithmetic on a subnormal sample); then the mix, per lane as in scalar
+    // code.
     const Dsp::Double2 silence(0.0);
+    const Dsp::Double2 smallest(std::numeric_limits<double>::min());
+    const Dsp::Double2 largest(std::numeric_limits<double>::max());
     for (std::size_t i = 0; i < count; i += 2)
     {
       Dsp::Double2 frame = Dsp::Double2::Load(samples + i);
-      frame = Dsp::Select(frame - frame == silence, frame, silence);
+      const Dsp::Double2 magnitude = Dsp::Abs(frame);
+      const Dsp::Double2Mask usable =
+          Dsp::Or(Dsp::And(magnitude >= smallest, magnitude <= largest), magnitude == silence);
+      frame = Dsp::Select(usable, frame, silence);
       frame.Store(samples + i);
       frame.Store(dry + i);
     }
@@ -113,8 +121,8 @@ void AudioProcessor::Process(double* samples, int frames)
   double* dry = mDry.data();
   for (std::size_t frame = 0; frame < static_cast<std::size_t>(frames); ++frame)
   {
-    const double left = FiniteOrSilence(samples[2 * frame]);
-    const double right = FiniteOrSilence(samples[2 * frame + 1]);
+    const double left = UsableOrSilence(samples[2 * frame]);
+    const double right = UsableOrSilence(samples[2 * frame + 1]);
     for (std::size_t r = 0; r < factor; ++r)
     {
       up[2 * (frame * factor + r)] = left;

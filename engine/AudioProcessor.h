@@ -29,7 +29,8 @@ public:
   virtual void ReapplySampleRate() = 0;
 
   // [audio thread] Block entry: 2 * frames interleaved doubles (left, right), in place.
-  // 0 or fewer frames change nothing. A non-finite input sample is treated as silence.
+  // 0 or fewer frames change nothing. A non-finite or subnormal input sample is treated as
+  // silence.
   // The scratch buffers are only allocated when a block is larger than any reserved before.
   void Process(double* samples, int frames);
 

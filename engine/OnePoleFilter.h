@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Dsp/SettledHistory.h"
+
 // First-order stereo filter y = b1*x1 + b0*x + a1*y1 (a1 added), used as the resonant filter's
 // DC blocker. Coefficients are set by the owner; the history is kept per channel.
 struct OnePoleFilter
@@ -20,6 +22,15 @@ struct OnePoleFilter
     history.mLastInput = x;
     history.mLastOutput = y;
     return y;
+  }
+
+  // [audio thread] The offset is DC, which the filter removes: on silence the output decays
+  // towards zero like any one-pole history. An output that has decayed below
+  // Dsp::kSettledHistory is cleared (the owner calls this at least every Dsp::kSettleFrames
+  // frames); the inputs, which carry the offset, never decay.
+  void Settle()
+  {
+    for (Channel& channel : mChannels) channel.mLastOutput = Dsp::Settled(channel.mLastOutput);
   }
 
   static constexpr double kDenormalOffset = 1e-23;

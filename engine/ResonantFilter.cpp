@@ -412,6 +412,20 @@ void ResonantFilter::ClearUnusableHistory()
   }
 }
 
+void ResonantFilter::SettleHistories()
+{
+  Dsp::CascadeFilter::StageState* histories[2] = {nullptr, nullptr};
+  if (ActiveHistories(histories))
+  {
+    for (int pass = 0; pass < 2; ++pass)
+    {
+      Dsp::SettleRecord(histories[pass][0]);
+      Dsp::SettleRecord(histories[pass][1]);
+    }
+  }
+  mDcBlocker.Settle();
+}
+
 bool ResonantFilter::CanFilterRbjRun() const
 {
   if (mMode != 0) return false;

@@ -53,6 +53,13 @@ public:
   // The largest magnitude a history keeps through a recovery; far beyond any signal.
   static constexpr double kMaxHistory = 1e300;
 
+  // [audio thread] The guard against subnormal histories (engine/Dsp/SettledHistory.h): the
+  // stage records of both passes of kind mType and the DC blocker's outputs that have decayed
+  // below Dsp::kSettledHistory are cleared. The owner calls it at least once every
+  // Dsp::kSettleFrames frames. The other kinds' records do not run; the Butterworth stages'
+  // Direct Form II and the DC blocker's inputs carry offsets that never decay.
+  void SettleHistories();
+
   // Back to how a new filter sounds: every history (stage records and the Direct Form II moving
   // sets, DC blocker, feedback) cleared and the hiss generator at its seeds. Designs, settings
   // and coefficients stay. [set-up, not processing]

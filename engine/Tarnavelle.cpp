@@ -201,6 +201,17 @@ void Tarnavelle::Reset()
         static_cast<Oscillator*>(&mResonanceSquare), static_cast<Oscillator*>(&mResonanceSaw)})
     oscillator->Restart();
   for (TriangleOscillator* triangle : {&mCutoffTriangle, &mResonanceTriangle}) triangle->Restart();
+  mFramesToSettle = Dsp::kSettleFrames;
+}
+
+void Tarnavelle::CountFrames(int frames)
+{
+  mFramesToSettle -= frames;
+  if (mFramesToSettle > 0) return;
+  SettleHistories();
+  mCutoffFollower.mValue = Dsp::Settled(mCutoffFollower.mValue);
+  mResonanceFollower.mValue = Dsp::Settled(mResonanceFollower.mValue);
+  mFramesToSettle = Dsp::kSettleFrames;
 }
 
 void Tarnavelle::SetTransportStopped(bool stopped)
@@ -286,10 +297,15 @@ void Tarnavelle::ProcessInterleaved(double* samples, int frames)
     ProcessFrameByFrame(samples, frames);
     return;
   }
+  static_assert(kRunFrames >= Dsp::kSettleFrames, "a run never passes a settling");
   int done = 0;
   while (done < frames)
-    done += ProcessRun(samples + 2 * static_cast<std::ptrdiff_t>(done),
-                       std::min(kRunFrames, frames - done));
+  {
+    const int run = ProcessRun(samples + 2 * static_cast<std::ptrdiff_t>(done),
+                               std::min(mFramesToSettle, frames - done));
+    CountFrames(run);
+    done += run;
+  }
   CommitCoefficients();  // every stage as UpdateCoefficients would have left it
 }
 
@@ -524,6 +540,7 @@ void Tarnavelle::ProcessFrameByFrame(double* samples, int frames)
 
     samples[2 * i] = frame[0];
     samples[2 * i + 1] = frame[1];
+    CountFrames(1);
   }
   CommitCoefficients();  // every stage as UpdateCoefficients would have left it
 }

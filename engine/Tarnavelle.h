@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/AudioProcessor.h"
+#include "engine/Dsp/SettledHistory.h"
 #include "engine/EnvelopeFollower.h"
 #include "engine/ResonantFilter.h"
 #include "engine/SawOscillator.h"
@@ -30,13 +31,18 @@ public:
   // A non-finite input sample is treated as silence, and finite input keeps the followers
   // finite; a frame whose output is not finite is output as silence and clears every history
   // that has become non-finite or out of range (ResonantFilter::ClearUnusableHistory). In mode 0 the
-  // frames go in runs of kRunFrames, each stage of the work over the whole run, with results
-  // identical to one frame after the other; when it returns, every stage design is what
+  // frames go in runs of up to kRunFrames, each stage of the work over the whole run, with
+  // results identical to one frame after the other; when it returns, every stage design is what
   // UpdateCoefficients would have left after the last redesign.
+  // Every Dsp::kSettleFrames frames the engine has processed, counted over its blocks, the
+  // histories that have decayed below Dsp::kSettledHistory are cleared (SettleHistories), so
+  // that silence never leaves them in the subnormal numbers, whatever the caller's
+  // floating-point mode; the runs end there. How the frames are cut into blocks changes no bit.
   void ProcessInterleaved(double* samples, int frames) override;
   // [audio thread] The reference road: one frame after the other, each step as the engine
-  // defines it. ProcessInterleaved takes it for modes other than 0 (and stage objects whose
-  // shape was changed); in mode 0 its block road must give the same bits.
+  // defines it, settling at the same frames. ProcessInterleaved takes it for modes other than 0
+  // (and stage objects whose shape was changed); in mode 0 its block road must give the same
+  // bits.
   void ProcessFrameByFrame(double* samples, int frames);
   // [set-up, not processing]
   void ReapplySampleRate() override;
@@ -64,6 +70,7 @@ public:
   // coefficients, designs and the tempo (the host's last, which the next block's context
   // confirms or changes) stay; the owner applies its settings again (its preparation), so that
   // the next block sounds as a new engine's first given the same tempo.
+  // The count towards the next settling of the histories starts again, too.
   void Reset();
 
   EnvelopeFollower mCutoffFollower;
@@ -122,4 +129,11 @@ private:
   // range and the followers that have become non-finite (when they hold this frame's values),
   // output silence for it.
   void RecoverFromNonFinite(double* frame, bool followers);
+  // After `frames` more frames: at every Dsp::kSettleFrames-th frame, the filter's histories
+  // and the followers that have decayed below Dsp::kSettledHistory are cleared. `frames` never
+  // passes the next such frame.
+  void CountFrames(int frames);
+
+  // Frames until the next settling of the histories (1 .. Dsp::kSettleFrames).
+  int mFramesToSettle = Dsp::kSettleFrames;
 };

@@ -9,6 +9,13 @@
 
 AAX_CEffectGUI_IFX::~AAX_CEffectGUI_IFX() { DiscardViewContainer(); }
 
+AAX_Result AAX_CEffectGUI_IFX::Uninitialize()
+{
+  const AAX_Result result = AAX_CEffectGUI::Uninitialize();
+  mGraphics = nullptr;
+  return result;
+}
+
 AAX_Result AAX_CEffectGUI_IFX::BindGraphics()
 {
   // The effect-parameters object is the instance's AAX_CIFxParameters part; its IFxAAX is the

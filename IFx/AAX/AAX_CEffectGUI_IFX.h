@@ -7,7 +7,9 @@ class IGraphics;
 // The AAX editor container: shows the plug-in's editor (IGraphics, owned by the plug-in) in the
 // host's view container. Bound to the editor when the host initialises it, it opens the editor
 // window in the container's native window on attach and closes it on detach; attach and detach
-// may repeat while it lives.
+// may repeat while it lives. The editor pointer is kept only while the layer holds its reference
+// to the instance (from Initialize to Uninitialize), so it never outlives the plug-in that owns
+// the editor, whichever the host releases first.
 class AAX_CEffectGUI_IFX : public AAX_CEffectGUI
 {
 public:
@@ -19,6 +21,9 @@ public:
   // [UI thread] With an editor: its size at the display scale (vertical = height); without one
   // the size is left as it is. Always AAX_SUCCESS.
   AAX_Result ViewSize(AAX_Point* size) override;
+  // [UI thread] The layer's Uninitialize (the window closed, the instance let go of), then the
+  // editor is forgotten.
+  AAX_Result Uninitialize() override;
 
   IGraphics* Graphics() const { return mGraphics; }
 
@@ -33,7 +38,7 @@ protected:
   AAX_Result DetachViewContainer() override;
 
 private:
-  IGraphics* mGraphics = nullptr;  // the plug-in's; not owned
+  IGraphics* mGraphics = nullptr;  // the plug-in's, while the instance is held; not owned
 };
 
 // The creation procedure of the editor container (procedure id 1): a new container, or null.

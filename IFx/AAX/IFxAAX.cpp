@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "IFx/AAX/AAX_CIFxStepTaperDelegate.h"
 #include "IFx/AAX/AAX_CIFxTaperDelegate.h"
 #include "IFx/Core/IFxMutex.h"
 #include "IFx/Graphics/IGraphics.h"
@@ -56,6 +57,8 @@ IFxAAX::IFxAAX(void* /*instanceInfo*/, int32_t nParams, const char* channelIO, i
   if (NInChannels() > 0)
     mLatencyDelay = new (std::nothrow) ILatencyDelay(NInChannels(), NOutChannels(), latency);
   ChangeBlockSize(kInitialBlockSize);
+  mPieceInputs.assign(static_cast<size_t>(NInChannels()), nullptr);
+  mPieceOutputs.assign(static_cast<size_t>(NOutChannels()), nullptr);
   SetHost(kHostName, version);
 }
 
@@ -101,10 +104,10 @@ AAX_IParameter* IFxAAX::NewHostParameter(int32_t paramIdx, const char* identifie
       {
         return nullptr;  // the table could not be built
       }
-      host = new (std::nothrow)
-          AAX_CParameter<int32_t>(identifier, param->Name(), intDefault,
-                                  AAX_CLinearTaperDelegate<int32_t, 0>(intMin, intMax),
-                                  AAX_CStringDisplayDelegate<int32_t>(texts), param->CanAutomate());
+      // The choice the host shows for a value is the one the plug-in reads: its integer part.
+      host = new (std::nothrow) AAX_CParameter<int32_t>(
+          identifier, param->Name(), intDefault, AAX_CIFxStepTaperDelegate(*param),
+          AAX_CStringDisplayDelegate<int32_t>(texts), param->CanAutomate());
       if (!host) return nullptr;
       host->SetNumberOfSteps(static_cast<uint32_t>(param->DisplayTextCount()));
       host->SetType(AAX_eParameterType_Discrete);
@@ -194,10 +197,19 @@ AAX_Result IFxAAX::SetParameterFromHost(const char* identifier, double normalize
     if (index >= 0 && index < NParams())
     {
       const auto paramIdx = static_cast<int32_t>(index);
-      IFxMutexGuard lock(mMutex);
-      GetParam(paramIdx)->SetFromNormalized(x);
-      if (IGraphics* editor = GetGUI()) editor->PushParamToControls(paramIdx, x, true);
-      HandleParamChange(paramIdx, kChangeFromHost);
+      double applied = x;
+      {
+        IFxMutexGuard lock(mMutex);
+        IFxParameter* param = GetParam(paramIdx);
+        param->SetFromNormalized(x);
+        // The plug-in snaps the value to its step (20.18 % becomes 20 %): the editor and the
+        // host's parameter show the value the plug-in uses, not the one the host sent, so host
+        // and plug-in never disagree (also once the state is saved and restored).
+        applied = param->ToNormalized();
+        if (IGraphics* editor = GetGUI()) editor->PushParamToControls(paramIdx, applied, true);
+        HandleParamChange(paramIdx, kChangeFromHost);
+      }
+      host->SetNormalizedValue(applied);
     }
 
     SetPacketDirty(identifier);

@@ -19,6 +19,7 @@
 // render call silences its outputs instead).
 
 #include <cstdint>
+#include <vector>
 
 #include "IFx/AAX/AAX_CIFxParameters.h"
 #include "IFx/Core/IFxBase.h"
@@ -34,7 +35,9 @@ public:
   // Granularity of the identifier list and of each identifier string.
   static constexpr int32_t kIdentifierListGranularity = 4096;
   static constexpr int32_t kIdentifierGranularity = 128;
-  // The block size set at construction, before the host's first render call.
+  // The block size set at construction: the scratch buffers hold this many frames, the longest
+  // block an AAX host renders at once. Render calls of any frame count use them as they are
+  // (a longer one is rendered in pieces of this size).
   static constexpr int32_t kInitialBlockSize = 1024;
   // The host name the binding identifies its host by.
   static constexpr const char* kHostName = "ProTools";
@@ -57,7 +60,8 @@ public:
   // --- IFxBase operations bound to the host -------------------------------------------------
 
   // [UI thread] Touch, new value and release through the host's automation; nothing for an
-  // index without an identifier.
+  // index without an identifier. The new value is the one the plug-in takes for the editor's
+  // (snapped to the parameter's step).
   void BeginInformHostOfParamChange(int32_t paramIdx) override;
   void InformHostOfParamChange(int32_t paramIdx, double normalizedValue) override;
   void EndInformHostOfParamChange(int32_t paramIdx) override;
@@ -83,18 +87,23 @@ public:
 
   // [any thread] The host sets a parameter to a normalised value: the AAX parameter takes it
   // (limited to 0..1), and a plug-in parameter with that number is set, shown and handled under
-  // the plug-in lock. AAX_ERROR_INVALID_PARAMETER_ID for an identifier not registered,
+  // the plug-in lock; the AAX parameter and the editor then hold the value the plug-in took
+  // (snapped to its step). AAX_ERROR_INVALID_PARAMETER_ID for an identifier not registered,
   // AAX_ERROR_INVALID_ARGUMENT for NaN; nothing changes then.
   AAX_Result SetParameterFromHost(const char* identifier, double normalized) override;
   // [UI thread] The one chunk, identified by the plug-in's unique id, holds the parameter block.
+  // ApplyChunk takes a whole, plausible parameter block only: a short or damaged body is
+  // refused with AAX_ERROR_INVALID_ARGUMENT and nothing is applied.
   AAX_Result ChunkIdentifierAt(int32_t index, AAX_CTypeID* chunkId) override;
   AAX_Result ChunkSize(AAX_CTypeID chunkId, int32_t* size) override;
   AAX_Result FillChunk(AAX_CTypeID chunkId, AAX_SChunkRecord* record) override;
   AAX_Result ApplyChunk(AAX_CTypeID chunkId, const AAX_SChunkRecord* record) override;
   AAX_Result CompareChunk(const AAX_SChunkRecord* record, bool* equal) override;
-  // [audio thread] One block of the host's buffers, under the plug-in lock for the whole call.
-  // When the plug-in fails inside it (an exception), the outputs are silenced and nothing leaves
-  // the call.
+  // [audio thread] One block of the host's buffers, under the plug-in lock for the whole call; it
+  // prints nothing, allocates nothing and takes no other lock. The frame count changes nothing
+  // but how many frames are rendered. Before InitEffect, or when the last private data block was
+  // refused (InitContextField), the outputs are silenced and nothing else happens; so they are
+  // when the plug-in fails inside the call (an exception), and nothing leaves it.
   void RenderAudioBlock(IFxAAXRenderContext* context) override;
 
 protected:
@@ -107,14 +116,23 @@ protected:
   AAX_IParameter* NewHostParameter(int32_t paramIdx, const char* identifier) const;
   // [audio thread] The render call's block: takes the plug-in lock for the whole block.
   void RenderBlock(IFxAAXRenderContext& context);
-  // Block of a render call before InitEffect: silence on the outputs, nothing else touched.
+  // Block of a render call that cannot be rendered: silence on the outputs, nothing else touched.
   void SilenceOutputs(IFxAAXRenderContext& context, int32_t frames);
+  // [audio thread] The host's channel pointers `offset` frames on, in `pointers` (at most its
+  // size, at most `channels`); null for null.
+  static float** OffsetChannels(std::vector<float*>& pointers, float** host, int32_t channels,
+                                int32_t offset);
   // Host MIDI of the block's input node to HandleMidiMessage (plug-ins that take MIDI).
   void HandleInputMidi(IFxAAXRenderContext& context);
 
   AAX_CParameter<bool>* mMasterBypass = nullptr;  // owned by the parameter manager
-  AAX_ITransport* mHostTransport = nullptr;       // the current render call's; not owned
+  // The current render call's transport; null outside a render call. Not owned.
+  AAX_ITransport* mHostTransport = nullptr;
   IPointerList<IGrowString> mParamIdentifiers{kIdentifierListGranularity};
+  // The host's channel pointers moved on to the current piece of a render call longer than the
+  // scratch buffers: one per channel record, sized at construction.
+  std::vector<float*> mPieceInputs;
+  std::vector<float*> mPieceOutputs;
   bool mEffectReady = false;  // InitEffect has run
 };
 

@@ -2,8 +2,8 @@
 // parameter block of IFxBase (no bypass flag: the master bypass is a host parameter).
 //
 // The host's record is checked before it is read or written: its size field must lie within the
-// data bytes the record holds (AAX_SChunkRecord::SizeFits), and a state larger than the record
-// is not written into it.
+// data bytes the record holds (AAX_SChunkRecord::SizeFits), a state larger than the record is
+// not written into it, and a body that is not a whole parameter block is not applied.
 
 #include <cstring>
 
@@ -64,8 +64,10 @@ AAX_Result IFxAAX::ApplyChunk(AAX_CTypeID chunkId, const AAX_SChunkRecord* recor
     IStateChunk chunk;
     if (record->fSize > 0 && !chunk.PutBytes(record->Data(), record->fSize))
       return AAX_ERROR_INVALID_ARGUMENT;  // no memory for a copy
-    // A short or damaged body restores what can be read; the rest keeps its values.
-    UnserializePluginState(chunk, 0);
+    // A body that is short, damaged or of another layout is refused whole: the parameter block
+    // is checked before any value is set, and then nothing is restored, pushed to the host or
+    // counted (as a VST3 state is refused).
+    if (UnserializePluginState(chunk, 0) < 0) return AAX_ERROR_INVALID_ARGUMENT;
     // The host's parameters show the restored values.
     for (int32_t i = 0; i < NParams(); ++i)
       SetAAXParameterNormalized(ParamIdentifier(i), GetParam(i)->ToNormalized());

@@ -18,8 +18,12 @@ void IFxAAX::BeginInformHostOfParamChange(int32_t paramIdx)
 
 void IFxAAX::InformHostOfParamChange(int32_t paramIdx, double normalizedValue)
 {
-  if (mParamIdentifiers.Get(paramIdx))
-    SetAAXParameterNormalized(ParamIdentifier(paramIdx), normalizedValue);
+  const IFxParameter* param = GetParam(paramIdx);
+  if (!param || !mParamIdentifiers.Get(paramIdx)) return;
+  // The host hears the value the plug-in took from the editor's (snapped to the parameter's
+  // step), as its own updates leave it, so both show the same.
+  SetAAXParameterNormalized(ParamIdentifier(paramIdx),
+                            param->ToNormalized(param->FromNormalized(normalizedValue)));
 }
 
 void IFxAAX::EndInformHostOfParamChange(int32_t paramIdx)

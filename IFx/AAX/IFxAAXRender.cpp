@@ -1,11 +1,10 @@
 // IFxAAX: the render call and the host time queries.
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
 
 #include "IFx/AAX/IFxAAX.h"
 #include "IFx/Core/IFxMutex.h"
+#include "engine/Dsp/ScopedFlushDenormals.h"
 #include "platform/HostBoundary.h"
 #include "platform/aax/AAX_IController.h"
 #include "platform/aax/AAX_IMIDINode.h"
@@ -30,6 +29,7 @@ int32_t StemChannels(const AAX_IController* controller, bool input)
 
 void IFxAAX::RenderAudioBlock(IFxAAXRenderContext* context)
 {
+  const Dsp::ScopedFlushDenormals flushDenormals;  // the host's own mode is back on return
   if (!context) return;
   const bool rendered = CallAtHostBoundary(false, [&] {
     RenderBlock(*context);
@@ -43,51 +43,69 @@ void IFxAAX::RenderAudioBlock(IFxAAXRenderContext* context)
   }
 }
 
-void IFxAAX::RenderBlock(IFxAAXRenderContext& renderContext)
+void IFxAAX::RenderBlock(IFxAAXRenderContext& context)
 {
-  IFxAAXRenderContext* context = &renderContext;
   IFxMutexGuard lock(mMutex);
-  const int32_t* length = context->BufferLength();
+  const int32_t* length = context.BufferLength();
   const int32_t frames = length ? std::max(*length, 0) : 0;
-  if (!mEffectReady)
+  // Not set up (no parameters, sample rate or scratch buffers yet), or set up through a private
+  // data block that did not match the description (the context is not the one described):
+  // silence, nothing else.
+  if (!mEffectReady || !PrivateDataAccepted() || GetBlockSize() < 1)
   {
-    // Not set up: the plug-in has no parameters or sample rate yet. Silence, nothing else.
-    SilenceOutputs(*context, frames);
+    SilenceOutputs(context, frames);
     return;
   }
   // Without output buffers or a block length there is nothing to render into.
-  if (!length || !context->Outputs()) return;
+  if (!length || !context.Outputs()) return;
 
   const bool bypass = MasterBypassed();
   const int32_t in = StemChannels(HostController(), true);
   const int32_t out = StemChannels(HostController(), false);
-  if (DoesMidi()) HandleInputMidi(*context);
-  // The description always registers the transport node in this field.
-  AAX_IMIDINode* transportNode = context->TransportNode();
+  if (DoesMidi()) HandleInputMidi(context);
+  // The transport of this call only (the description always registers the transport node in
+  // its field): the host's object is not ours to read once the call is over, however it ends.
+  struct TransportOfCall
+  {
+    AAX_ITransport*& transport;
+    ~TransportOfCall() { transport = nullptr; }
+  } transportOfCall{mHostTransport};
+  AAX_IMIDINode* transportNode = context.TransportNode();
   mHostTransport = transportNode ? transportNode->GetTransport() : nullptr;
 
-  // The block size follows the host's frame count before any buffer is touched, so the scratch
-  // buffers always hold the block.
-  if (frames != GetBlockSize())
-  {
-    ChangeBlockSize(frames);
-    PrepareForProcessing();
-  }
   ZeroScratchBuffers();
-
   SetInputChannelsConnected(0, NInChannels(), false);
   SetInputChannelsConnected(0, in, true);
-  std::printf("attach input buffers: 0 - %d\n", NInChannels());
-  AttachInputFloats(0, in, context->Inputs(), frames);
-
   SetOutputChannelsConnected(0, out, true);
   SetOutputChannelsConnected(out, NOutChannels() - out, false);
-  AttachOutputFloats(0, NOutChannels(), context->Outputs());
 
-  if (bypass)
-    PassThroughFloats(frames);
-  else
-    ProcessFloats(frames);
+  // The scratch buffers were sized at construction for the longest block an AAX host renders at
+  // once; the host's frame count changes nothing else (no reallocation, no new preparation, so
+  // nothing that is heard). A longer call is rendered in pieces of the scratch size.
+  float** inputs = context.Inputs();
+  float** outputs = context.Outputs();
+  for (int32_t done = 0; done < frames;)
+  {
+    const int32_t n = std::min(frames - done, GetBlockSize());
+    float** pieceIn = done == 0 ? inputs : OffsetChannels(mPieceInputs, inputs, in, done);
+    float** pieceOut = done == 0 ? outputs : OffsetChannels(mPieceOutputs, outputs, out, done);
+    AttachInputFloats(0, in, pieceIn, n);
+    AttachOutputFloats(0, NOutChannels(), pieceOut);
+    if (bypass)
+      PassThroughFloats(n);
+    else
+      ProcessFloats(n);
+    done += n;
+  }
+}
+
+float** IFxAAX::OffsetChannels(std::vector<float*>& pointers, float** host, int32_t channels,
+                               int32_t offset)
+{
+  if (!host) return nullptr;
+  const size_t n = std::min(pointers.size(), static_cast<size_t>(std::max(channels, 0)));
+  for (size_t c = 0; c < n; ++c) pointers[c] = host[c] ? host[c] + offset : nullptr;
+  return pointers.data();
 }
 
 void IFxAAX::SilenceOutputs(IFxAAXRenderContext& context, int32_t frames)

@@ -9,6 +9,7 @@
 #include "IFx/VST3/IFxVST3.h"
 #include "IFx/Graphics/IGraphics.h"
 #include "IFx/VST3/IFxVST3Text.h"
+#include "engine/Dsp/ScopedFlushDenormals.h"
 #include "platform/HostBoundary.h"
 #include "pluginterfaces/vst/ivstevents.h"
 #include "pluginterfaces/vst/ivstparameterchanges.h"
@@ -526,6 +527,7 @@ void IFxVST3::ProcessAudio(ProcessData& data, int32_t numSamples)
 
 tresult PLUGIN_API IFxVST3::process(ProcessData& data)
 {
+  const Dsp::ScopedFlushDenormals flushDenormals;  // the host's own mode is back on return
   const tresult result = CallAtHostBoundary(kInternalError, [&] { return ProcessCall(data); });
   // A block cut short leaves the host's outputs half written: they are silenced instead.
   if (result != kResultOk)

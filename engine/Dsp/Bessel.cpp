@@ -52,7 +52,7 @@ void Bessel::ReverseBesselCoefficients(int order, std::complex<double>* coeffici
 bool Bessel::DesignPrototype(const DesignSpec& args)
 {
   const int n = args.mOrder;
-  if (n < 0 || n > kMaxOrder || (n > 0 && ClampedOrder(n) != n) || mPoles == nullptr ||
+  if (n < 0 || n > kMaxAccurateOrder || (n > 0 && ClampedOrder(n) != n) || mPoles == nullptr ||
       mZeros == nullptr)
   {
     if (mPoles != nullptr && mZeros != nullptr)

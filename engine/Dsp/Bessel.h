@@ -12,23 +12,22 @@ namespace Dsp {
 // (the -3 dB point near 1 rad/s for the larger orders), as poles; n zeros at infinity; normal
 // frequency 0, normal gain 1.
 //
-// Trustworthy range: orders 1 .. 20. Up to order 10 the poles are within 1e-11 (relative) of
-// the exact ones, at order 20 within about 1e-6; beyond, the root finder's deflation without
-// polishing loses digits fast (1e-3 at order 25, errors of order 1 from about 30), and from the
-// mid-seventies (order 76 in this build; where exactly depends on the last bits of the
-// coefficients) some poles leave the left half-plane. Higher orders still design, with finite
-// poles: the coefficients come from a recurrence, not from factorials, and no longer overflow
-// above order 85. A pole that is not strictly in the left half-plane is reported by returning
-// false.
+// Designed orders: 0 .. kMaxAccurateOrder, every pole within 2e-6 (relative) of the exact one:
+// measured 3e-12 up to order 10, 1.2e-6 at order 20. Beyond, the roots of the polynomial, whose
+// coefficients span many decades, are too ill-conditioned for double precision (polishing on the
+// undeflated polynomial gains little): 5e-4 at order 24, errors of order 1 from about 30 on,
+// and from the mid-seventies poles outside the left half-plane. Those orders are refused rather
+// than designed with poles that are not the Bessel poles.
 // Reads mOrder.
 class Bessel : public Prototype
 {
 public:
-  static constexpr int kMaxOrder = 100;  // the root finder's degree
+  static constexpr int kMaxOrder = 100;         // the root finder's degree
+  static constexpr int kMaxAccurateOrder = 20;  // the highest order designed
 
-  // [set-up, not processing] True when designed with every pole finite and strictly in the left
-  // half-plane. Orders outside 0 .. kMaxOrder or above the layout's capacity are refused: false
-  // and an empty layout.
+  // [set-up, not processing] Designs orders 0 .. kMaxAccurateOrder that fit the layout: true,
+  // with every pole finite and strictly in the left half-plane. Any other order is refused:
+  // false and an empty layout.
   bool DesignPrototype(const DesignSpec& args);
 
   // [any thread] The reverse Bessel polynomial of `order` (0 .. kMaxOrder), entry i the

@@ -1,5 +1,6 @@
 #include "engine/Dsp/CascadeFilter.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace Dsp {
@@ -92,26 +93,35 @@ void CascadeFilter::ProcessDirectForm1(std::uint64_t frames, double* samples, in
   }
   const int channels = mNumChannels;
   const std::size_t stride = FrameStride(channels, extraStride);
+  const bool twoChannels = kHasTwoChannelForms && channels == 2 && gCpuHasSse3;
 
-  if (kHasTwoChannelForms && channels == 2 && gCpuHasSse3)
+  // Both forms settle the histories at the same frames, so they stay bit-identical.
+  for (std::uint64_t start = 0; start < frames; start += kSettleFrames)
   {
-    // Stage by stage over the whole block, the two channels of each frame in turn.
-    for (int k = 0; k < stages; ++k)
+    const std::uint64_t count = std::min<std::uint64_t>(kSettleFrames, frames - start);
+    double* piece = samples + start * stride;
+    if (twoChannels)
     {
-      const Coefficients& c = mStages[k].design;
-      StageState& left = mState[k];
-      StageState& right = mState[mMaxStages + k];
-      double* frame = samples;
-      for (std::uint64_t i = 0; i < frames; ++i, frame += stride)
+      // Stage by stage over the piece, the two channels of each frame in turn.
+      for (int k = 0; k < stages; ++k)
       {
-        frame[0] = DirectForm1Step(c, left, frame[0]);
-        frame[1] = DirectForm1Step(c, right, frame[1]);
+        const Coefficients& c = mStages[k].design;
+        StageState& left = mState[k];
+        StageState& right = mState[mMaxStages + k];
+        double* frame = piece;
+        for (std::uint64_t i = 0; i < count; ++i, frame += stride)
+        {
+          frame[0] = DirectForm1Step(c, left, frame[0]);
+          frame[1] = DirectForm1Step(c, right, frame[1]);
+        }
       }
     }
-    return;
+    else
+    {
+      ProcessGeneric<DirectForm1Step>(*this, stages, count, piece, stride);
+    }
+    Settle();
   }
-
-  ProcessGeneric<DirectForm1Step>(*this, stages, frames, samples, stride);
 }
 
 void CascadeFilter::ProcessDirectForm2(std::uint64_t frames, double* samples, int extraStride)
@@ -159,8 +169,14 @@ void CascadeFilter::ProcessDirectForm1(std::uint64_t frames, float* samples, int
   {
     return;
   }
-  ProcessGeneric<DirectForm1Step>(*this, stages, frames, samples,
-                                  FrameStride(mNumChannels, extraStride));
+  const std::size_t stride = FrameStride(mNumChannels, extraStride);
+  // Settled at the frames the double loop settles at.
+  for (std::uint64_t start = 0; start < frames; start += kSettleFrames)
+  {
+    const std::uint64_t count = std::min<std::uint64_t>(kSettleFrames, frames - start);
+    ProcessGeneric<DirectForm1Step>(*this, stages, count, samples + start * stride, stride);
+    Settle();
+  }
 }
 
 void CascadeFilter::ProcessDirectForm2(std::uint64_t frames, float* samples, int extraStride)
@@ -188,6 +204,20 @@ void CascadeFilter::Reset()
     {
       state[k] = StageState{};
     }
+  }
+}
+
+void CascadeFilter::Settle()
+{
+  const int stages = RunnableStages();
+  if (stages == 0)
+  {
+    return;
+  }
+  for (int ch = 0; ch < mNumChannels; ++ch)
+  {
+    StageState* state = mState + static_cast<std::size_t>(ch) * mMaxStages;
+    for (int k = 0; k < stages; ++k) SettleRecord(state[k]);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/Dsp/Cascade.h"
 #include "engine/Dsp/CpuFeatures.h"
+#include "engine/Dsp/SettledHistory.h"
 
 namespace Dsp {
 
@@ -29,7 +30,9 @@ public:
   // [audio thread] Direct Form I over `frames` interleaved frames in place. Frame i starts
   // at samples + i * (mNumChannels + extraStride). The two-channel form (mNumChannels 2,
   // gCpuHasSse3 set) runs stage by stage over the block and gives bit-identical output.
-  // A negative extraStride is refused (nothing happens).
+  // A negative extraStride is refused (nothing happens). The block goes in pieces of
+  // kSettleFrames frames, each followed by Settle: the loop adds no offset, so this is what
+  // keeps a decaying history out of the subnormal numbers.
   void ProcessDirectForm1(std::uint64_t frames, double* samples, int extraStride);
 
   // [audio thread] Direct Form II over `frames` interleaved frames in place, same layout.
@@ -50,6 +53,9 @@ public:
   // the records of its mStageCount stages, at the channel stride of mMaxStages records.
   // Nothing when the history storage does not cover them.
   void Reset();
+
+  // [audio thread] SettleRecord on every history record in use (the records Reset zeroes).
+  void Settle();
 
   // [set-up, not processing] Every history record and every stage's current set back to 0, as
   // constructed: the next block sounds as the filter's first. The design sets stay.
@@ -93,8 +99,17 @@ inline double DirectForm1Step(const Cascade::Coefficients& c, CascadeFilter::Sta
   return DirectForm1StepOf(c, s, x);
 }
 
+// [audio thread] The denormal guard of Direct Form I, which adds no offset (SettledHistory.h):
+// a record whose four values have all decayed below kSettledHistory is cleared, each value to a
+// zero of its sign (so a record of zeros keeps its bits); any other record is left as it is.
+inline void SettleRecord(CascadeFilter::StageState& s)
+{
+  if (IsSettled(s.x1) && IsSettled(s.x2) && IsSettled(s.y1) && IsSettled(s.y2))
+    s = {Settled(s.x1), Settled(s.x2), Settled(s.y1), Settled(s.y2)};
+}
+
 // Denormal guards of Direct Form II: added in the recursion, and to each stage input of the
-// two-channel form.
+// two-channel form. They hold its history at a small constant on silence, never near zero.
 constexpr double kDirectForm2RecursionOffset = 1e-25;
 constexpr double kDirectForm2InputOffset = 1e-18;
 

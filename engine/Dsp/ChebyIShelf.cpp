@@ -29,7 +29,12 @@ void ChebyIShelf::DesignPrototype(const DesignSpec& args)
     const double u = std::log(std::pow(1.0 / h + m, 1.0 / nd));    // zeros' ellipse
     const double p = std::log(std::pow(f * m + d / h, 1.0 / nd));  // poles' ellipse
     // Without gain or ripple h is 0 and u, p infinite: a flat response is what is asked for.
-    const bool flat = gainDb == 0.0 || rippleDb == 0.0 || !std::isfinite(u) || !std::isfinite(p);
+    // A gain within the ripple (|gain| <= ripple) leaves no shelf to make: the shelf band may
+    // ripple down to 0 dB, and flat is the design the shelves tend to as the gain comes down to
+    // the ripple. The formulas there give plainly wrong ones instead (2 dB with 3 dB of ripple:
+    // +14 dB at DC at order 4, zeros in the right half-plane).
+    const bool flat = gainDb == 0.0 || std::fabs(gainDb) <= rippleDb || rippleDb == 0.0 ||
+                      !std::isfinite(u) || !std::isfinite(p);
     for (int k = 0; k < n; ++k)
     {
       const double theta = static_cast<double>(2 * k + 1) * kPi / (2.0 * nd);

@@ -1,11 +1,17 @@
 #include "platform/aax/AAX_CEffectGUI.h"
 
 #include "platform/HostBoundary.h"
+#include "platform/aax/AAX_IEffectParameters.h"
+
+AAX_CEffectGUI::~AAX_CEffectGUI() { ReleaseEffectParameters(); }
 
 AAX_Result AAX_CEffectGUI::Initialize(AAX_IController* controller,
                                       AAX_IEffectParameters* parameters, AAX_ITransport* transport)
 {
   if (!parameters) return AAX_ERROR_NULL_OBJECT;
+  // The new object is held before the old one goes (they may be the same).
+  parameters->AddRef();
+  ReleaseEffectParameters();
   mController = controller;
   mEffectParameters = parameters;
   mTransport = transport;
@@ -19,9 +25,16 @@ AAX_Result AAX_CEffectGUI::Uninitialize()
     return true;
   });
   mController = nullptr;
-  mEffectParameters = nullptr;
   mTransport = nullptr;
+  ReleaseEffectParameters();
   return detached ? AAX_SUCCESS : AAX_ERROR_PLUGIN_FAILURE;
+}
+
+void AAX_CEffectGUI::ReleaseEffectParameters()
+{
+  AAX_IEffectParameters* parameters = mEffectParameters;
+  mEffectParameters = nullptr;
+  if (parameters) parameters->Release();
 }
 
 AAX_Result AAX_CEffectGUI::SetViewContainer(AAX_IViewContainer* container)

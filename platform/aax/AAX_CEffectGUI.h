@@ -10,25 +10,35 @@
 // (removed, replaced, at Uninitialize, or when the container object goes). No exception of a hook
 // leaves these calls: it answers AAX_ERROR_PLUGIN_FAILURE; a failed attach is detached again and
 // keeps no container, and a failed detach forgets the container all the same.
+//
+// The container holds a reference to the effect-parameters object from Initialize to
+// Uninitialize (or its own end): what the plug-in's hooks use of the instance (its editor) lives
+// as long as the container may use it, in whichever order the host releases the two.
 class AAX_CEffectGUI : public AAX_IEffectGUI, public CACFUnknown
 {
 public:
   AAX_CEffectGUI() = default;
-  ~AAX_CEffectGUI() override = default;
+  // Lets go of the effect-parameters object when Uninitialize has not (the derived destructor
+  // has detached a container still set).
+  ~AAX_CEffectGUI() override;
 
   // --- AAX_IACFUnknown ------------------------------------------------------------------------
   uint32_t AddRef() override { return InternalAddRef(); }
   uint32_t Release() override { return InternalRelease(); }
 
   // --- AAX_IEffectGUI -------------------------------------------------------------------------
+  // [UI thread] Takes a reference to `parameters` (and lets go of one it held before).
   AAX_Result Initialize(AAX_IController* controller, AAX_IEffectParameters* parameters,
                         AAX_ITransport* transport) override;
+  // [UI thread] Detaches a container still set, then lets go of the effect-parameters object
+  // (the instance may end here, when the host has released it already).
   AAX_Result Uninitialize() override;
   AAX_Result SetViewContainer(AAX_IViewContainer* container) override;
   // Default: the size is left as it is.
   AAX_Result ViewSize(AAX_Point* /*size*/) override { return AAX_SUCCESS; }
 
-  // The host's objects and the view container; null while there is none.
+  // The host's objects and the view container; null while there is none. The effect-parameters
+  // object is held (referenced) while it is set.
   AAX_IController* HostController() const { return mController; }
   AAX_IEffectParameters* EffectParameters() const { return mEffectParameters; }
   AAX_ITransport* Transport() const { return mTransport; }
@@ -47,6 +57,9 @@ protected:
   void DiscardViewContainer();
 
 private:
+  // Lets go of the effect-parameters object held (nothing when none).
+  void ReleaseEffectParameters();
+
   AAX_IController* mController = nullptr;
   AAX_IEffectParameters* mEffectParameters = nullptr;
   AAX_ITransport* mTransport = nullptr;

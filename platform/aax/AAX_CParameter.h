@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
-#include <type_traits>
 
 #include "platform/HostBoundary.h"
 #include "platform/aax/AAX_CHostServices.h"
@@ -78,7 +77,9 @@ public:
   bool GetValueAsBool(bool* value) const override
   {
     if (!value) return false;
-    *value = std::is_same<T, bool>::value ? static_cast<bool>(GetValue()) : mValue >= kTrueFrom;
+    // As the plug-in reads a switch: the value the law gives (for a switch or choice its
+    // integer part) is not 0.
+    *value = static_cast<bool>(GetValue());
     return true;
   }
 
@@ -110,9 +111,6 @@ public:
   T GetValue() const { return FromNormalized(mValue); }
 
 private:
-  // The middle of the range: values from here up read as true.
-  static constexpr double kTrueFrom = 0.5;
-
   T FromNormalized(double normalized) const
   {
     if (std::isnan(normalized)) normalized = 0.0;

@@ -19,7 +19,7 @@ AAX_IParameter* AAX_CParameterManager::AddParameter(AAX_IParameter* parameter)
   }
   try
   {
-    mEntries.push_back({parameter, false});
+    mEntries.emplace_back(parameter);
   }
   catch (...)
   {

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
-#include <vector>
+#include <deque>
 
 class AAX_IParameter;
 
@@ -28,17 +29,20 @@ public:
   AAX_IParameter* GetParameter(int32_t index) const;
 
   // [any thread] The packet flag of a parameter; setting it for an unknown identifier does
-  // nothing.
+  // nothing. The host sets it from its update thread while others read it: one atomic store or
+  // load.
   void SetPacketDirty(const char* identifier);
   bool IsPacketDirty(const char* identifier) const;
 
 private:
   struct Entry
   {
+    explicit Entry(AAX_IParameter* p) : parameter(p) {}
     AAX_IParameter* parameter;
-    bool packetDirty;
+    std::atomic<bool> packetDirty{false};
   };
   int32_t IndexOf(const char* identifier) const;
 
-  std::vector<Entry> mEntries;
+  // A deque: entries never move once added (their flags are atomics).
+  std::deque<Entry> mEntries;
 };

@@ -17,11 +17,14 @@ class AAX_IViewContainer;
 class AAX_IEffectGUI : public AAX_IACFUnknown
 {
 public:
-  // [UI thread] Keeps the host's objects (not owned) until Uninitialize.
-  // AAX_ERROR_NULL_OBJECT (and nothing kept) without an effect-parameters object.
+  // [UI thread] Keeps the host's objects until Uninitialize: the controller and transport (not
+  // owned) and a reference to the effect-parameters object, so the instance outlives the
+  // container's use of it whichever the host releases first. AAX_ERROR_NULL_OBJECT (and nothing
+  // kept) without an effect-parameters object.
   virtual AAX_Result Initialize(AAX_IController* controller, AAX_IEffectParameters* parameters,
                                 AAX_ITransport* transport) = 0;
-  // [UI thread] Removes a view container still set, then forgets the host's objects.
+  // [UI thread] Removes a view container still set, then forgets the host's objects and lets go
+  // of the effect-parameters object.
   virtual AAX_Result Uninitialize() = 0;
   // [UI thread] The host's view container (not owned), or null to remove the current one.
   virtual AAX_Result SetViewContainer(AAX_IViewContainer* container) = 0;

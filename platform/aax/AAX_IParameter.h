@@ -26,8 +26,9 @@ public:
   virtual double GetNormalizedValue() const = 0;
   virtual bool SetNormalizedValue(double normalized) = 0;
   virtual double GetNormalizedDefaultValue() const = 0;
-  // [any thread] The current value read as a switch (true from the middle of the range up for
-  // numbers). False when the value cannot be read.
+  // [any thread] The current value read as a switch: true when the value law gives a value
+  // other than 0 (a number's law decides where it turns on). False when the value cannot be
+  // read.
   virtual bool GetValueAsBool(bool* value) const = 0;
 
   // [any thread] The value law: the value of a normalised value, and the normalised value of a

@@ -178,6 +178,27 @@ TEST_F(AaxEditorHost, AttachOpensTheEditorInTheContainersWindowAndDetachClosesIt
   }
 }
 
+// The host may release the instance while its editor is open and close the editor afterwards:
+// the container still holds the instance, so the window goes on drawing, closes cleanly, and
+// everything ends with the container's release (TearDown checks that the module can unload).
+TEST_F(AaxEditorHost, TheInstanceMayBeReleasedWhileItsEditorIsOpen)
+{
+  std::string error;
+  auto host = hostWindow();
+  aaxhost::ViewContainer container(host->handle());
+  ASSERT_TRUE(instance->openEditor(container, error)) << error;
+  auto* editor = static_cast<HWND>(host->firstChild());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(instance->releaseEffect(), 1u) << "the container does not hold the instance";
+  const vst3host::Picture picture = Shot(editor);
+  EXPECT_EQ(picture.width, windowSize(kEditorWidth));
+  EXPECT_EQ(instance->viewSize().horz, static_cast<float>(windowSize(kEditorWidth)));
+  instance->closeEditor();
+  vst3host::EditorWindow::pump();
+  EXPECT_FALSE(IsWindow(editor));
+  instance->releaseGui();
+}
+
 // The AAX DLL carries the editor's images and layout as the VST3 DLL does: both editors of a
 // fresh instance draw the same pixels.
 TEST_F(AaxEditorHost, DrawsWhatTheVst3EditorDraws)

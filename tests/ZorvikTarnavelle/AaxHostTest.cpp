@@ -294,10 +294,7 @@ TEST_F(ZorvikAaxHost, RendersTheSameSamplesAsTheVst3Bundle)
     ASSERT_NE(vst3, nullptr) << error;
     vst3host::AudioData viaVst3, viaAax;
     ASSERT_TRUE(vst3host::render(*vst3, vs, in, viaVst3, error)) << error;
-    testing::internal::CaptureStdout();  // a line per render call
-    const bool rendered = aaxhost::render(module, as, in, viaAax, error);
-    testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(rendered) << error;
+    ASSERT_TRUE(aaxhost::render(module, as, in, viaAax, error)) << error;
     EXPECT_EQ(viaAax.channels, viaVst3.channels);
     EXPECT_NE(viaAax.channels, in.channels);
   }
@@ -311,11 +308,170 @@ TEST_F(ZorvikAaxHost, TheMasterBypassPassesTheInputExactly)
   s.initial = {{"MasterBypass", 1.0}, {"1", 0.1}};
   vst3host::AudioData out;
   std::string error;
-  testing::internal::CaptureStdout();
-  const bool rendered = aaxhost::render(module, s, in, out, error);
-  testing::internal::GetCapturedStdout();
-  ASSERT_TRUE(rendered) << error;
+  ASSERT_TRUE(aaxhost::render(module, s, in, out, error)) << error;
   EXPECT_EQ(out.channels, in.channels);
+}
+
+// The host shows what the plug-in uses, also after the state went through a saved chunk into
+// another instance: a value the plug-in snaps (Resonance to whole percent) is shown snapped, and
+// a switch or choice between its steps shows the choice the plug-in reads (the integer part of
+// the value the chunk stores), where rounding showed the next one.
+TEST_F(ZorvikAaxHost, TheHostShowsWhatThePluginUsesAlsoAfterARestore)
+{
+  const char* kTypes[] = {"Low pass", "High pass", "Band pass", "Band stop"};
+  struct Case
+  {
+    const char* id;
+    double sent;
+    double stored;  // the plug-in's value, as the chunk holds it
+    const char* text;
+  };
+  const Case kCases[] = {
+      {"2", 0.2018, 20.0, "20.00%"},  // Resonance, 20.18 % sent
+      {"5", 0.333, 33.0, "33.00%"},   // Cutoff Attack
+      {"3", 0.5, 1.5, "High pass"},   // Filter Type half way: rounding said "Band pass"
+      {"3", 0.98, 2.9, "Band pass"},  // just below "Band stop"
+      {"9", 0.5, 3.5, "8th dot"},     // Cutoff LFO sync
+      {"19", 0.5, 0.5, "off"},        // Analog saturation half way: rounding said "on"
+      {"20", 0.95, 0.9, "off"},       // Analog hiss
+  };
+  for (const Case& c : kCases)
+  {
+    SCOPED_TRACE(std::string(c.id) + " at " + std::to_string(c.sent));
+    aaxhost::PluginInstance* first = Create();
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->setParameter(c.id, c.sent), AAX_SUCCESS);
+    std::vector<uint8_t> chunk;
+    std::string error;
+    ASSERT_TRUE(first->saveChunk(chunk, error)) << error;
+    const int32_t index = std::stoi(c.id) - 1;
+    double stored = 0.0;
+    std::memcpy(&stored, chunk.data() + 4 + 8 * index, sizeof(stored));
+    EXPECT_NEAR(stored, c.stored, 1e-12);
+
+    aaxhost::PluginInstance* second = Create();
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(second->restoreChunk(chunk, error)) << error;
+    for (aaxhost::PluginInstance* instance : {first, second})
+    {
+      const AAX_IParameter* p = instance->effect()->ParameterWithIdentifier(c.id);
+      EXPECT_EQ(Text(*p, p->GetNormalizedValue()), c.text);
+    }
+    EXPECT_EQ(first->parameterValue(c.id), second->parameterValue(c.id));
+    if (std::string(c.id) == "3")
+    {
+      EXPECT_EQ(std::string(c.text), kTypes[static_cast<int>(c.stored)]);
+    }
+  }
+}
+
+// A chunk body that is not a whole parameter block, at every length it can be cut to, or
+// damaged, is refused whole: the call fails and the instance keeps its values.
+TEST_F(ZorvikAaxHost, AShortOrDamagedChunkIsRefusedWhole)
+{
+  aaxhost::PluginInstance* source = Create();
+  ASSERT_NE(source, nullptr);
+  ASSERT_EQ(source->setParameter("1", 0.5), AAX_SUCCESS);
+  ASSERT_EQ(source->setParameter("3", 1.0), AAX_SUCCESS);
+  std::vector<uint8_t> whole;
+  std::string error;
+  ASSERT_TRUE(source->saveChunk(whole, error)) << error;
+  ASSERT_EQ(whole.size(), 164u);
+
+  aaxhost::PluginInstance* target = Create();
+  ASSERT_NE(target, nullptr);
+  std::vector<uint8_t> before;
+  ASSERT_TRUE(target->saveChunk(before, error)) << error;
+  std::vector<std::vector<uint8_t>> bodies;
+  for (size_t n = 0; n < whole.size(); ++n)
+    bodies.emplace_back(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n));
+  bodies.push_back({0x01, 0x02, 0x03});
+  bodies.push_back(std::vector<uint8_t>(40, 0xFF));
+  const int32_t changes = target->changeCount();
+  for (const auto& body : bodies)
+  {
+    SCOPED_TRACE(std::to_string(body.size()) + " bytes");
+    EXPECT_FALSE(target->restoreChunk(body, error));
+    EXPECT_EQ(error, "ApplyChunk failed with " + std::to_string(AAX_ERROR_INVALID_ARGUMENT));
+    std::vector<uint8_t> after;
+    ASSERT_TRUE(target->saveChunk(after, error)) << error;
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(target->parameterValue("1"), std::sqrt(980.0 / 19980.0));
+    EXPECT_EQ(target->changeCount(), changes);
+  }
+  ASSERT_TRUE(target->restoreChunk(whole, error)) << error;
+  EXPECT_EQ(target->parameterValue("1"), 0.5);
+}
+
+// A private data block of another size than the component registered is refused at set-up (the
+// host does not use that instance), and the bytes the host gave are cleared, so the render
+// callback follows nothing that was left in them; the instance renders silence until a block is
+// accepted again.
+TEST_F(ZorvikAaxHost, AMisSizedPrivateBlockIsRefusedAndRendersNothing)
+{
+  aaxhost::PluginInstance* instance = Create();
+  ASSERT_NE(instance, nullptr);
+  AAX_IEffectParameters* effect = instance->effect();
+  std::vector<uint8_t> garbage(16, 0xA5);
+  EXPECT_EQ(effect->InitContextField(8, garbage.data(), 16), AAX_ERROR_INVALID_ARGUMENT);
+  EXPECT_EQ(garbage, std::vector<uint8_t>(16, 0));
+  const auto reports = module->services().reports();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].expression, "iDataSize == sizeof(AAX_SIFxPrivateData)");
+  module->services().clear();
+
+  const vst3host::AudioData in = Noise(256, 2, 5);
+  std::vector<std::vector<float>> inBuffers(2), outBuffers(2, std::vector<float>(256, 9.0f));
+  for (size_t c = 0; c < 2; ++c) inBuffers[c].assign(in.channels[c].begin(), in.channels[c].end());
+  float* inPointers[] = {inBuffers[0].data(), inBuffers[1].data()};
+  float* outPointers[] = {outBuffers[0].data(), outBuffers[1].data()};
+  // A context holding the refused block: no instance is found, nothing is written.
+  std::vector<void*> context = instance->contextSlots();
+  int32_t frames = 256;
+  context[0] = inPointers;
+  context[1] = outPointers;
+  context[3] = &frames;
+  context[8] = garbage.data();
+  void* batch[] = {context.data()};
+  instance->component().processProc(batch, batch + 1);
+  EXPECT_EQ(outBuffers[0][0], 9.0f);
+  // The instance's own context from the set-up: silence.
+  instance->render(inPointers, outPointers, 256);
+  EXPECT_EQ(outBuffers, std::vector<std::vector<float>>(2, std::vector<float>(256, 0.0f)));
+  // Accepted again, it renders.
+  std::vector<uint8_t>* block = instance->privateBlock(8);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(effect->InitContextField(8, block->data(), 8), AAX_SUCCESS);
+  instance->render(inPointers, outPointers, 256);
+  EXPECT_NE(outBuffers[0], std::vector<float>(256, 0.0f));
+
+  // A host that checks the result does not use an instance whose block was refused.
+  aaxhost::ComponentRecord odd = *module->effect()->componentFor(2);
+  for (auto& field : odd.fields)
+    if (field.field == 8) field.size = 12;
+  std::string error;
+  EXPECT_EQ(aaxhost::PluginInstance::create(*module->effect(), odd, kRate, log, error, module),
+            nullptr);
+  EXPECT_EQ(error, "InitContextField 8 failed with " + std::to_string(AAX_ERROR_INVALID_ARGUMENT));
+  module->services().clear();
+}
+
+// The host may release the instance before its editor container: the container still holds the
+// instance, so it goes on using the editor (its size; the Windows DLL's editor, the native module
+// has none) until it is released itself.
+TEST_F(ZorvikAaxHost, TheInstanceMayBeReleasedBeforeItsEditorContainer)
+{
+  aaxhost::PluginInstance* instance = Create();
+  ASSERT_NE(instance, nullptr);
+  const AAX_Point before = instance->viewSize();  // makes the container
+#if defined(_WIN32)
+  EXPECT_GT(before.horz, 0.0f);
+#endif
+  EXPECT_EQ(instance->releaseEffect(), 1u) << "the container does not hold the instance";
+  const AAX_Point after = instance->viewSize();
+  EXPECT_EQ(after.vert, before.vert);
+  EXPECT_EQ(after.horz, before.horz);
+  instance->releaseGui();  // the last reference: the module can be unloaded (TearDown checks)
 }
 
 std::vector<char> FileBytes(const std::filesystem::path& p)

@@ -24,6 +24,9 @@ struct Setup
   int rate;
   bool modulate;
   bool pluginDefaults = false;  // the plug-in benchmark's settings (see below)
+  bool saturation = true;       // with hiss, as the engine's defaults have them
+  bool hiss = true;
+  double resonance = 0.0;  // with pluginDefaults
 };
 
 // Prepared like the plug-in: sample rate, oversampling 1, cutoff 1000 Hz, mode 0, follower
@@ -39,8 +42,8 @@ std::unique_ptr<Tarnavelle> MakeEngine(const Setup& setup)
   engine->mBaseResonance = engine->mResonance = 0.3;
   engine->mMode = 0;
   engine->UpdateCoefficients();
-  engine->mSaturation = true;
-  engine->mHiss = true;
+  engine->mSaturation = setup.saturation;
+  engine->mHiss = setup.hiss;
   for (EnvelopeFollower* f : {&engine->mCutoffFollower, &engine->mResonanceFollower})
   {
     f->mAttack = f->TimeCoefficient(50.0);
@@ -54,7 +57,7 @@ std::unique_ptr<Tarnavelle> MakeEngine(const Setup& setup)
     // As plugin_benchmark sets the plug-in up: its defaults (cutoff 1000 Hz, resonance 0,
     // attack and release 50 %, sine LFOs at 1 Hz), 24 dB, saturation and hiss; with modulation
     // both envelope and both LFO amounts at 100 %.
-    engine->mBaseResonance = engine->mResonance = 0.0;
+    engine->mBaseResonance = engine->mResonance = setup.resonance;
     engine->UpdateCoefficients();
     engine->SetCutoffLfoFrequency(1.0);
     engine->SetResonanceLfoFrequency(1.0);
@@ -104,10 +107,56 @@ void EngineBlocks(benchmark::State& state, Setup setup)
   state.counters["realtime"] = benchmark::Counter(frames / setup.rate, benchmark::Counter::kIsRate);
 }
 
+// Silence after music: 1 s of noise, then 30 s of silence before the timing (by then, without a
+// guard, the stage histories and the DC blocker's output idle in subnormal numbers for good),
+// then silent blocks. The Noise counterparts time the same settings on noise; the ratio of the
+// two is what silence costs. The plug-in's defaults with 24 dB, saturation and hiss off (or
+// saturation alone, whose DC blocker decays on its own), at resonance 0 % and 90 %.
+void EngineSilence(benchmark::State& state, Setup setup)
+{
+  auto engine = MakeEngine(setup);
+  std::mt19937 generator(1234);
+  std::uniform_real_distribution<double> uniform(-0.5, 0.5);
+  std::vector<double> block(2 * kBlockFrames);
+  for (int i = 0; i < setup.rate / kBlockFrames; ++i)
+  {
+    for (double& s : block) s = uniform(generator);
+    engine->Process(block.data(), kBlockFrames);
+  }
+  for (int i = 0; i < 30 * setup.rate / kBlockFrames; ++i)
+  {
+    std::fill(block.begin(), block.end(), 0.0);
+    engine->Process(block.data(), kBlockFrames);
+  }
+
+  for (auto _ : state)
+  {
+    std::fill(block.begin(), block.end(), 0.0);
+    engine->Process(block.data(), kBlockFrames);
+    benchmark::DoNotOptimize(block.data());
+    benchmark::ClobberMemory();
+  }
+
+  const double frames = static_cast<double>(state.iterations()) * kBlockFrames;
+  state.SetItemsProcessed(static_cast<int64_t>(frames));
+  state.counters["time/frame"] =
+      benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 BENCHMARK_CAPTURE(EngineBlocks, NoModulation48k, Setup{48000, false});
 BENCHMARK_CAPTURE(EngineBlocks, FullModulation48k, Setup{48000, true});
 BENCHMARK_CAPTURE(EngineBlocks, FullModulation96k, Setup{96000, true});
 BENCHMARK_CAPTURE(EngineBlocks, PluginSettingsNoModulation48k, Setup{48000, false, true});
 BENCHMARK_CAPTURE(EngineBlocks, PluginSettingsFullModulation48k, Setup{48000, true, true});
+
+BENCHMARK_CAPTURE(EngineSilence, NoSaturationRes0, Setup{48000, false, true, false, false, 0.0});
+BENCHMARK_CAPTURE(EngineBlocks, NoSaturationRes0Noise,
+                  Setup{48000, false, true, false, false, 0.0});
+BENCHMARK_CAPTURE(EngineSilence, NoSaturationRes90, Setup{48000, false, true, false, false, 0.9});
+BENCHMARK_CAPTURE(EngineBlocks, NoSaturationRes90Noise,
+                  Setup{48000, false, true, false, false, 0.9});
+BENCHMARK_CAPTURE(EngineSilence, SaturationNoHissRes0, Setup{48000, false, true, true, false, 0.0});
+BENCHMARK_CAPTURE(EngineBlocks, SaturationNoHissRes0Noise,
+                  Setup{48000, false, true, true, false, 0.0});
 
 }  // namespace

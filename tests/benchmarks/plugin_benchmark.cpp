@@ -7,6 +7,11 @@
 // FullModulation: both envelope amounts and both LFO amounts at 100 %, 24 dB slope, saturation
 // and hiss on (their defaults); NoModulation: the same with the four amounts at 0.
 //
+// Silence: what a silent track costs after its music has stopped. 24 dB, no modulation,
+// saturation and hiss off, resonance 0 % or 90 %: 1 s of noise and 30 s of silence go through
+// before the timing (long enough for a decay into subnormal numbers), then silent blocks; its
+// Noise counterpart times the same settings on noise.
+//
 // Counters: "time/frame" is the CPU time per stereo frame, "realtime" the seconds of audio
 // processed per second of CPU time.
 
@@ -36,9 +41,9 @@ constexpr std::int64_t kSeconds = 60;
 constexpr std::uint32_t kNoiseSeed = 4242;
 
 // Parameter ids are the plug-in's parameter indices.
-constexpr Vst::ParamID kFilterSlope = 3, kCutoffEnvAmount = 6, kCutoffLfoAmount = 10,
-                       kResonanceEnvAmount = 13, kResonanceLfoAmount = 17, kAnalogSaturation = 18,
-                       kAnalogHiss = 19;
+constexpr Vst::ParamID kResonance = 1, kFilterSlope = 3, kCutoffEnvAmount = 6,
+                       kCutoffLfoAmount = 10, kResonanceEnvAmount = 13, kResonanceLfoAmount = 17,
+                       kAnalogSaturation = 18, kAnalogHiss = 19;
 
 struct Plugin
 {
@@ -47,7 +52,15 @@ struct Plugin
   std::unique_ptr<vst3host::PluginInstance> instance;
 };
 
-std::unique_ptr<Plugin> LoadPlugin(bool modulate, std::string& error)
+// How a benchmark sets the plug-in up.
+struct Settings
+{
+  bool modulate = false;
+  bool saturation = true;  // and hiss
+  double resonance = 0.0;  // normalised
+};
+
+std::unique_ptr<Plugin> LoadPlugin(const Settings& settings, std::string& error)
 {
   auto plugin = std::make_unique<Plugin>();
   plugin->module = vst3host::Module::load(ZT_ZORVIK_BUNDLE, plugin->log, error);
@@ -57,12 +70,14 @@ std::unique_ptr<Plugin> LoadPlugin(bool modulate, std::string& error)
   if (!plugin->instance) return nullptr;
   vst3host::PluginInstance& instance = *plugin->instance;
   // Envelope amounts run -100..100 % (0 % at the middle), LFO amounts 0..100 %.
-  const double envelope = modulate ? 1.0 : 0.5;
-  const double lfo = modulate ? 1.0 : 0.0;
+  const double envelope = settings.modulate ? 1.0 : 0.5;
+  const double lfo = settings.modulate ? 1.0 : 0.0;
+  const double saturation = settings.saturation ? 1.0 : 0.0;
   const std::vector<vst3host::ParamSetting> values = {
-      {kFilterSlope, 1.0},          {kAnalogSaturation, 1.0},        {kAnalogHiss, 1.0},
-      {kCutoffEnvAmount, envelope}, {kResonanceEnvAmount, envelope}, {kCutoffLfoAmount, lfo},
-      {kResonanceLfoAmount, lfo}};
+      {kFilterSlope, 1.0},          {kAnalogSaturation, saturation},
+      {kAnalogHiss, saturation},    {kResonance, settings.resonance},
+      {kCutoffEnvAmount, envelope}, {kResonanceEnvAmount, envelope},
+      {kCutoffLfoAmount, lfo},      {kResonanceLfoAmount, lfo}};
   if (!instance.setMainChannels(2, error) || !vst3host::applyParameters(instance, values, error))
     return nullptr;
   if (!instance.setupProcessing(kSampleRate, kBlockFrames, Vst::kSample32, error) ||
@@ -71,10 +86,10 @@ std::unique_ptr<Plugin> LoadPlugin(bool modulate, std::string& error)
   return plugin;
 }
 
-void PluginBlocks(benchmark::State& state, bool modulate)
+void PluginBlocks(benchmark::State& state, Settings settings)
 {
   std::string error;
-  auto plugin = LoadPlugin(modulate, error);
+  auto plugin = LoadPlugin(settings, error);
   if (!plugin)
   {
     state.SkipWithError(("plug-in not loaded: " + error).c_str());
@@ -145,7 +160,86 @@ void PluginBlocks(benchmark::State& state, bool modulate)
   state.counters["realtime"] = benchmark::Counter(total / kSampleRate, benchmark::Counter::kIsRate);
 }
 
-BENCHMARK_CAPTURE(PluginBlocks, FullModulation48k, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(PluginBlocks, NoModulation48k, false)->Unit(benchmark::kMillisecond);
+void PluginSilence(benchmark::State& state, Settings settings)
+{
+  std::string error;
+  auto plugin = LoadPlugin(settings, error);
+  if (!plugin)
+  {
+    state.SkipWithError(("plug-in not loaded: " + error).c_str());
+    return;
+  }
+  vst3host::PluginInstance& instance = *plugin->instance;
+
+  std::vector<float> input[2] = {std::vector<float>(kBlockFrames),
+                                 std::vector<float>(kBlockFrames)};
+  std::vector<float> output[2] = {std::vector<float>(kBlockFrames),
+                                  std::vector<float>(kBlockFrames)};
+  float* in[2] = {input[0].data(), input[1].data()};
+  float* out[2] = {output[0].data(), output[1].data()};
+  Vst::AudioBusBuffers inputBus{};
+  inputBus.numChannels = 2;
+  inputBus.channelBuffers32 = in;
+  Vst::AudioBusBuffers outputBus{};
+  outputBus.numChannels = 2;
+  outputBus.channelBuffers32 = out;
+  vst3host::ParameterChanges changes(1, 1);
+  Vst::ProcessData data{};
+  data.processMode = Vst::kRealtime;
+  data.symbolicSampleSize = Vst::kSample32;
+  data.numSamples = kBlockFrames;
+  data.numInputs = 1;
+  data.numOutputs = 1;
+  data.inputs = &inputBus;
+  data.outputs = &outputBus;
+  data.inputParameterChanges = &changes;
+  vst3host::Transport transport;
+  transport.tempo = 120.0;
+  Vst::ProcessContext context = vst3host::makeProcessContext(transport, kSampleRate, 0);
+  data.processContext = &context;
+
+  // 1 s of noise, then 30 s of silence: the music has stopped some time ago.
+  std::mt19937 generator(kNoiseSeed);
+  std::uniform_real_distribution<float> uniform(-0.5f, 0.5f);
+  const std::int64_t blocksPerSecond = static_cast<std::int64_t>(kSampleRate) / kBlockFrames;
+  for (std::int64_t block = 0; block < 31 * blocksPerSecond; ++block)
+  {
+    for (auto& channel : input)
+      for (float& s : channel) s = block < blocksPerSecond ? uniform(generator) : 0.0f;
+    if (instance.process(data) != kResultOk)
+    {
+      state.SkipWithError("process failed");
+      return;
+    }
+  }
+
+  std::int64_t processed = 0;
+  for (auto _ : state)
+  {
+    if (instance.process(data) != kResultOk)
+    {
+      state.SkipWithError("process failed");
+      return;
+    }
+    processed += kBlockFrames;
+    benchmark::DoNotOptimize(output[0].data());
+  }
+
+  const double total = static_cast<double>(processed);
+  state.SetItemsProcessed(processed);
+  state.counters["time/frame"] =
+      benchmark::Counter(total, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK_CAPTURE(PluginBlocks, FullModulation48k, Settings{true, true, 0.0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PluginBlocks, NoModulation48k, Settings{false, true, 0.0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PluginSilence, NoSaturationRes0, Settings{false, false, 0.0});
+BENCHMARK_CAPTURE(PluginBlocks, NoSaturationRes0Noise, Settings{false, false, 0.0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PluginSilence, NoSaturationRes90, Settings{false, false, 0.9});
+BENCHMARK_CAPTURE(PluginBlocks, NoSaturationRes90Noise, Settings{false, false, 0.9})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

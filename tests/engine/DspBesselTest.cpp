@@ -1,7 +1,8 @@
-// The Bessel prototype against scipy.signal.besselap over its trustworthy orders, its
-// coefficients without factorials (exact values and the old factorial form), finite designs up
-// to the root finder's degree; the root finder on polynomials of known roots (real, complex
-// pairs, complex coefficients, repeated, degree 1 and degree 100) and its refusals; Factorial.
+// The Bessel prototype against scipy.signal.besselap over the orders it designs, refusing the
+// orders beyond them, its coefficients without factorials (exact values and the old factorial
+// form), finite roots up to the root finder's degree; the root finder on polynomials of known
+// roots (real, complex pairs, complex coefficients, repeated, degree 1 and degree 100) and its
+// refusals; Factorial.
 // Reference values: fixtures/dsp_designs_reference.inc.
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@ namespace {
 
 using dsp_designs_reference::kBessel;
 using dsp_designs_reference::kBesselCoefficients;
+using dsp_designs_reference::kBesselEdge;
 using dsp_designs_reference::kEvaluatePoints;
 using dsp_designs_reference::kRootCases;
 using dsp_test::DesignedFilter;
@@ -61,7 +63,7 @@ double FactorialCoefficient(int n, int i)
 
 // Laguerre with deflation and no polishing loses digits with the order: measured 2.8e-12 at
 // order 10 and 1.2e-6 at order 20 (relative), against 1.7e-3 at 25. Orders 1 .. 20 are the
-// trustworthy range.
+// range the prototype designs.
 TEST(DspBessel, PolesMatchScipyOverTheTrustworthyOrders)
 {
   for (const auto& c : kBessel)
@@ -147,33 +149,48 @@ TEST(DspBessel, CoefficientsComeWithoutFactorialsToOrder100)
   }
 }
 
-// Beyond order 20 the design loses accuracy, and from the mid-seventies (order 76 here) some
-// poles leave the left half-plane. Every order up to 100 still gives finite poles (from order
-// 86 on the factorial form overflowed), whose sum is -n (n + 1) / 2, the polynomial's
-// coefficient of x^(n - 1), times the scaling, to rounding (measured 1.5e-15 relative) however
-// far single poles are off. The design reports the unstable ones.
-TEST(DspBessel, HighOrdersGiveFinitePolesAndReportUnstableDesigns)
+// A design reported as done is an accurate one. At and below order 20 the poles are within
+// 2e-6 of scipy's; above it the roots the finder can deliver in double precision are not the
+// Bessel poles (5e-4 off at order 24, 5e-5 when polished on the undeflated polynomial, of order
+// 1 at 30 and 50), and the order used to be designed and reported as done all the same, up to
+// the mid-seventies. Those orders are refused with an empty layout.
+TEST(DspBessel, DesignedExactlyWhereItsPolesAreAccurate)
 {
-  constexpr double kSumTolerance = 1e-13;
-  for (int n = 21; n <= Dsp::Bessel::kMaxOrder; ++n)
+  constexpr double kAccuracy = 2e-6;  // relative, the accurate range's promise
+  const double ln2 = std::log(2.0);
+  for (const auto& c : kBesselEdge)
   {
-    SCOPED_TRACE("order " + std::to_string(n));
+    SCOPED_TRACE("order " + std::to_string(c.order));
+    const std::vector<std::complex<double>> exact = Points(c.poles, c.order);
     BesselLayout layout;
-    const bool designed = layout.DesignPrototype(DesignArguments(n));
-    ASSERT_EQ(layout.mPoles->mCount, n);
-    bool leftHalfPlane = true;
-    std::complex<double> sum(0.0, 0.0);
-    for (int i = 0; i < n; ++i)
+    const bool designed = layout.DesignPrototype(DesignArguments(c.order));
+    if (c.order <= Dsp::Bessel::kMaxAccurateOrder)
     {
-      const std::complex<double> pole = layout.mPoles->mPoints[i];
-      ASSERT_TRUE(std::isfinite(pole.real()) && std::isfinite(pole.imag())) << "pole " << i;
-      leftHalfPlane = leftHalfPlane && pole.real() < 0.0;
-      sum += pole;
+      ASSERT_TRUE(designed);
+      ASSERT_EQ(layout.mPoles->mCount, c.order);
+      EXPECT_LE(SetDistance(Points(*layout.mPoles), exact), kAccuracy);
+      continue;
     }
-    const double expectedSum = -0.5 * n * (n + 1) / std::sqrt((2.0 * n - 1.0) * std::log(2.0));
-    EXPECT_NEAR(sum.real(), expectedSum, kSumTolerance * std::fabs(expectedSum));
-    EXPECT_NEAR(sum.imag(), 0.0, kSumTolerance * std::fabs(expectedSum));
-    EXPECT_EQ(designed, leftHalfPlane);
+    EXPECT_FALSE(designed);
+    EXPECT_EQ(layout.mPoles->mCount, 0);
+    EXPECT_EQ(layout.mZeros->mCount, 0);
+    // What designing would have given, with and without polishing: not the Bessel poles.
+    for (const bool polish : {false, true})
+    {
+      Finder finder;
+      RootList<Dsp::Bessel::kMaxOrder> roots;
+      Dsp::Bessel::ReverseBesselCoefficients(c.order, finder.mCoefficients);
+      ASSERT_TRUE(finder.Solve(c.order, *roots.mPoles, polish, false));
+      std::vector<std::complex<double>> poles = Points(*roots.mPoles);
+      for (auto& pole : poles) pole /= std::sqrt((2.0 * c.order - 1.0) * ln2);
+      EXPECT_GT(SetDistance(poles, exact), 10 * kAccuracy) << (polish ? "polished" : "");
+    }
+  }
+  for (int n = Dsp::Bessel::kMaxAccurateOrder + 1; n <= Dsp::Bessel::kMaxOrder; ++n)
+  {
+    BesselLayout layout;
+    EXPECT_FALSE(layout.DesignPrototype(DesignArguments(n))) << "order " << n;
+    EXPECT_EQ(layout.mPoles->mCount, 0) << "order " << n;
   }
 }
 
@@ -299,6 +316,34 @@ TEST(DspRootFinder, MaximumDegree)
     unity.push_back(std::polar(1.0, 2.0 * dsp_test::kPi * k / 100.0));
   }
   EXPECT_LE(SetDistance(Points(*out.mPoles), unity), 1e-13);
+}
+
+// The reverse Bessel polynomials up to the finder's degree (beyond the prototype's accurate
+// range): every root is finite (from order 86 on the factorial form of the coefficients
+// overflowed and made them NaN), and their sum is -n (n + 1) / 2, the polynomial's coefficient
+// of x^(n - 1), to rounding (measured 1.5e-15 relative), however far single roots are off.
+TEST(DspRootFinder, BesselPolynomialsToDegree100GiveFiniteRootsWithTheirSum)
+{
+  constexpr double kSumTolerance = 1e-13;
+  for (int n = 21; n <= Dsp::Bessel::kMaxOrder; ++n)
+  {
+    SCOPED_TRACE("degree " + std::to_string(n));
+    Finder finder;
+    RootList<Dsp::Bessel::kMaxOrder> roots;
+    Dsp::Bessel::ReverseBesselCoefficients(n, finder.mCoefficients);
+    finder.Solve(n, *roots.mPoles, false, false);
+    ASSERT_EQ(roots.mPoles->mCount, n);
+    std::complex<double> sum(0.0, 0.0);
+    for (int i = 0; i < n; ++i)
+    {
+      const std::complex<double> root = roots.mPoles->mPoints[i];
+      ASSERT_TRUE(std::isfinite(root.real()) && std::isfinite(root.imag())) << "root " << i;
+      sum += root;
+    }
+    const double expectedSum = -0.5 * n * (n + 1);
+    EXPECT_NEAR(sum.real(), expectedSum, kSumTolerance * std::fabs(expectedSum));
+    EXPECT_NEAR(sum.imag(), 0.0, kSumTolerance * std::fabs(expectedSum));
+  }
 }
 
 TEST(DspRootFinder, DegreesOrListsThatDoNotFitAreRefused)

@@ -157,9 +157,11 @@ TEST(DspShelfPrototypes, ButterworthShelfWithoutGainPutsEachZeroOnItsPole)
 
 // Without gain or ripple the Chebyshev I shelf's ellipse parameters are infinite (the design
 // divides by h = 0), and so were all its poles and zeros; a gain of a few 1e-9 dB took the
-// logarithm of a negative number. Each of these asks for a flat response and gets the flat
-// design: finite, each zero on its pole, 0 dB everywhere through the loop.
-TEST(DspShelfPrototypes, ChebyshevIShelfWithoutGainOrRippleIsFlat)
+// logarithm of a negative number. A gain within the ripple gave plainly wrong designs (2 dB
+// with 3 dB of ripple: +14 dB at DC at order 4, and more at higher orders, with zeros in the
+// right half-plane). Each of these leaves no shelf to make and gets the flat design: finite,
+// each zero on its pole, 0 dB everywhere through the loop.
+TEST(DspShelfPrototypes, ChebyshevIShelfWithoutAShelfToMakeIsFlat)
 {
   struct Case
   {
@@ -168,10 +170,19 @@ TEST(DspShelfPrototypes, ChebyshevIShelfWithoutGainOrRippleIsFlat)
     double rippleDb;
     double gainDb;
   };
-  constexpr Case kCases[] = {
-      {"0 dB gain", 4, 1.0, 0.0},        {"0 dB gain, odd order", 3, 0.5, 0.0},
-      {"zero ripple", 4, 0.0, 6.0},      {"zero ripple, cut", 5, 0.0, -12.0},
-      {"gain of 1e-9 dB", 4, 1.0, 1e-9}, {"negative ripple", 2, -1.0, 6.0}};
+  constexpr Case kCases[] = {{"0 dB gain", 4, 1.0, 0.0},
+                             {"0 dB gain, odd order", 3, 0.5, 0.0},
+                             {"zero ripple", 4, 0.0, 6.0},
+                             {"zero ripple, cut", 5, 0.0, -12.0},
+                             {"gain of 1e-9 dB", 4, 1.0, 1e-9},
+                             {"negative ripple", 2, -1.0, 6.0},
+                             {"2 dB gain, 3 dB ripple", 4, 3.0, 2.0},
+                             {"2 dB gain, 3 dB ripple, order 8", 8, 3.0, 2.0},
+                             {"gain at the ripple", 4, 3.0, 3.0},
+                             {"gain at the ripple, odd order", 3, 3.0, 3.0},
+                             {"0.5 dB boost, 1 dB ripple", 5, 1.0, 0.5},
+                             {"0.5 dB cut, 1 dB ripple", 4, 1.0, -0.5},
+                             {"cut at the ripple", 4, 3.0, -3.0}};
   constexpr double kCutoff = 0.1;
   for (const auto& c : kCases)
   {

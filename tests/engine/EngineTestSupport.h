@@ -9,8 +9,32 @@
 #include <vector>
 
 #include "engine/Dsp/CpuFeatures.h"
+#include "engine/Dsp/ScopedFlushDenormals.h"
 
 namespace engine_test {
+
+#if ZT_HAS_MXCSR
+// Sets the thread's SSE control and status word for one test and restores it afterwards: the
+// engine's own guards are tested with flush-to-zero and denormals-are-zero off, whatever the
+// test runner left.
+class ScopedMxcsr
+{
+public:
+  explicit ScopedMxcsr(unsigned word) : mSaved(_mm_getcsr()) { _mm_setcsr(word); }
+  ~ScopedMxcsr() { _mm_setcsr(mSaved); }
+  ScopedMxcsr(const ScopedMxcsr&) = delete;
+  ScopedMxcsr& operator=(const ScopedMxcsr&) = delete;
+
+  // The power-on word: round to nearest, every exception masked, no flag, FTZ and DAZ off.
+  static constexpr unsigned kDefault = 0x1F80;
+
+private:
+  unsigned mSaved;
+};
+#endif
+
+// Whether a value is a subnormal number (not zero).
+inline bool IsSubnormal(double value) { return std::fpclassify(value) == FP_SUBNORMAL; }
 
 // Sets the loop-form flag for one test and restores it afterwards.
 class ScopedCpuFlag

@@ -319,6 +319,27 @@ TEST_P(TarnavelleGolden, ScenarioKeepsItsHashes)
   EXPECT_EQ(got.designs, want.designs) << std::hex << "design hash 0x" << got.designs;
 }
 
+#if ZT_HAS_MXCSR
+// The bindings run the engine with flush-to-zero and denormals-are-zero on, tests and other
+// callers without. The engine's own guards keep the scenario's values out of the subnormal
+// numbers, so the processor's mode changes no bit.
+TEST_P(TarnavelleGolden, FlushingSubnormalsChangesNoBit)
+{
+  Hashes plain{};
+  {
+    const engine_test::ScopedMxcsr noFlush(engine_test::ScopedMxcsr::kDefault);
+    plain = RunScenario();
+  }
+  Hashes flushed{};
+  {
+    const Dsp::ScopedFlushDenormals flush;
+    flushed = RunScenario();
+  }
+  EXPECT_EQ(flushed.output, plain.output) << std::hex << "output hash 0x" << flushed.output;
+  EXPECT_EQ(flushed.designs, plain.designs) << std::hex << "design hash 0x" << flushed.designs;
+}
+#endif
+
 INSTANTIATE_TEST_SUITE_P(LoopForms, TarnavelleGolden, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "TwoChannel" : "Generic"; });
 

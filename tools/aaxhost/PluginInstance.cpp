@@ -103,12 +103,19 @@ bool PluginInstance::start(std::string& error)
       default: break;  // audio pointers are set per render call; no auxiliary stems here
     }
   }
-  // Every private data block of the component, once, before the first render call.
+  // Every private data block of the component, once, before the first render call. An instance
+  // that refuses one cannot be rendered: the host does not use it.
   for (auto& block : blocks_)
   {
     log_.record("InitContextField " + std::to_string(block.first));
-    effect_->InitContextField(block.first, block.second.data(),
-                              static_cast<int32_t>(block.second.size()));
+    const AAX_Result result = effect_->InitContextField(block.first, block.second.data(),
+                                                        static_cast<int32_t>(block.second.size()));
+    if (result != AAX_SUCCESS)
+    {
+      error = "InitContextField " + std::to_string(block.first) + " failed with " +
+              std::to_string(result);
+      return false;
+    }
   }
   return true;
 }
@@ -116,16 +123,29 @@ bool PluginInstance::start(std::string& error)
 PluginInstance::~PluginInstance()
 {
   closeEditor();
-  if (gui_)
-  {
-    gui_->Uninitialize();
-    if (gui_->Release() != 0) log_.violation("the editor container outlived its last release");
-  }
-  if (effect_)
-  {
-    effect_->Uninitialize();
-    if (effect_->Release() != 0) log_.violation("the instance outlived its last release");
-  }
+  releaseGui();
+  releaseEffect();
+}
+
+void PluginInstance::releaseGui()
+{
+  if (!gui_) return;
+  gui_->Uninitialize();
+  const uint32_t left = gui_->Release();
+  gui_ = nullptr;
+  attached_ = false;
+  if (left != 0) log_.violation("the editor container outlived its last release");
+}
+
+uint32_t PluginInstance::releaseEffect()
+{
+  if (!effect_) return 0;
+  effect_->Uninitialize();
+  const uint32_t left = effect_->Release();
+  effect_ = nullptr;
+  // A living editor container may still hold the instance; otherwise this was the last release.
+  if (left != 0 && !gui_) log_.violation("the instance outlived its last release");
+  return left;
 }
 
 std::vector<uint8_t>* PluginInstance::privateBlock(AAX_CFieldIndex field)

@@ -39,8 +39,8 @@ public:
                                                 vst3host::CallLog& log, std::string& error,
                                                 std::shared_ptr<Module> keep = nullptr);
 
-  // Closes the editor, uninitialises and releases the instance (a reference left over is a
-  // protocol violation).
+  // Closes the editor, uninitialises and releases the editor container, then the instance (a
+  // reference left over is a protocol violation).
   ~PluginInstance();
   PluginInstance(const PluginInstance&) = delete;
   PluginInstance& operator=(const PluginInstance&) = delete;
@@ -79,6 +79,13 @@ public:
   AAX_Point viewSize();
   void closeEditor();
   AAX_IEffectGUI* gui() const { return gui_; }
+
+  // [UI thread] The two releases, in the order a host chooses (the destructor releases what is
+  // left, the container first). Uninitialises and releases the editor container.
+  void releaseGui();
+  // Uninitialises and releases the instance (effect-parameters object); the references left,
+  // which a living editor container may hold. Afterwards only the editor calls may be used.
+  uint32_t releaseEffect();
 
 private:
   PluginInstance(const EffectRecord& effect, const ComponentRecord& component, double sampleRate,

@@ -103,8 +103,8 @@ bool render(PluginInstance& instance, const RenderSettings& s, const vst3host::A
   out.channels.assign(outChannels, std::vector<double>(static_cast<size_t>(frames)));
   for (int64_t pos = 0; pos < frames; pos += s.blockSize)
   {
-    // Every call has the full block size, as an AAX host plays with one buffer size (each new
-    // frame count prepares the plug-in again): the last block is padded with silence.
+    // Every call has the full block size, as an AAX host plays with one buffer size: the last
+    // block is padded with silence.
     const auto n = static_cast<int32_t>(std::min<int64_t>(s.blockSize, frames - pos));
     for (size_t c = 0; c < inChannels; ++c)
       for (int32_t i = 0; i < s.blockSize; ++i)

@@ -395,6 +395,8 @@ def elliptic_section(w):
 
 BESSEL_ORDERS = range(1, 21)
 BESSEL_COEFFICIENT_ORDERS = [2, 4, 10, 30, 85, 86, 100]
+# Orders at and beyond the prototype's accurate range (scipy finds these roots accurately).
+BESSEL_EDGE_ORDERS = [20, 24, 30, 50]
 
 
 def bessel_section(w):
@@ -406,6 +408,15 @@ def bessel_section(w):
         _, p, _ = signal.besselap(n, norm="delay")
         p = np.atleast_1d(p) / math.sqrt((2 * n - 1) * math.log(2))
         w("    {%d, %s}," % (n, complex_list(p, 20)))
+    w("};")
+    w("")
+    w("// The same at the edge of the prototype's accurate range and beyond it.")
+    w("struct BesselEdgeCase { int order; double poles[50][2]; };")
+    w("inline constexpr BesselEdgeCase kBesselEdge[] = {")
+    for n in BESSEL_EDGE_ORDERS:
+        _, p, _ = signal.besselap(n, norm="delay")
+        p = np.atleast_1d(p) / math.sqrt((2 * n - 1) * math.log(2))
+        w("    {%d, %s}," % (n, complex_list(p, 50)))
     w("};")
     w("")
     w("// Reverse Bessel polynomial coefficients (2n - i)! / (2^(n - i) (n - i)! i!), exact")

@@ -9,6 +9,7 @@
 
 #include "IFx/AAX/AAX_CEffectGUI_IFX.h"
 #include "IFxAAXTestHost.h"
+#include "platform/aax/CACFUnknown.h"
 #include "TestGraphics.h"
 #include "tools/aaxhost/ViewContainer.h"
 
@@ -63,6 +64,46 @@ TEST_F(AaxEditorContainer, OpensTheEditorInTheContainersWindowAndClosesItAgain)
   }
   // Only the presses while attached were offered (to the host: identifier, modifiers).
   EXPECT_EQ(container.offers, std::vector<std::string>({"3 0", "3 0"}));
+}
+
+// The host may release the instance before its editor container or after it. The container
+// holds the instance for as long as it may use its editor: released first, the instance lives on
+// until the container lets go (the size still reads the editor, the window closes), then both
+// end; released second, it ends with its own release.
+TEST_F(AaxEditorContainer, EitherReleaseOrderEndsBothAndUsesNothingFreed)
+{
+  for (const bool instanceFirst : {true, false})
+  {
+    SCOPED_TRACE(instanceFirst ? "instance first" : "container first");
+    aaxhost::PluginInstance* other = Create();
+    ASSERT_NE(other, nullptr);
+    TestPlugin* otherPlug = Plug(other);
+    auto* otherGui = new TestGraphics(otherPlug);
+    otherGui->AddControl(new TestControl(otherPlug, IRECT(0, 0, 100, 100), kType));
+    otherPlug->AttachGUI(otherGui);
+    std::string error;
+    ASSERT_TRUE(other->openEditor(container, error)) << error;
+    const int32_t alive = CACFUnknown::LiveObjects();
+    if (instanceFirst)
+    {
+      EXPECT_EQ(other->releaseEffect(), 1u) << "the container does not hold the instance";
+      EXPECT_EQ(CACFUnknown::LiveObjects(), alive);
+      const AAX_Point size = other->viewSize();
+      EXPECT_EQ(size.vert, 524.0f);
+      EXPECT_EQ(size.horz, 640.0f);
+      other->closeEditor();
+      EXPECT_EQ(otherGui->NativeView(), nullptr);
+      other->releaseGui();
+    }
+    else
+    {
+      other->closeEditor();
+      other->releaseGui();
+      EXPECT_EQ(CACFUnknown::LiveObjects(), alive - 1);
+      EXPECT_EQ(other->releaseEffect(), 0u);
+    }
+    EXPECT_EQ(CACFUnknown::LiveObjects(), alive - 2);
+  }
 }
 
 TEST_F(AaxEditorContainer, WithoutAWindowOrAnEditorNothingOpens)

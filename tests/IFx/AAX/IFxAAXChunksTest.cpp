@@ -121,6 +121,44 @@ TEST_F(AaxChunk, ApplyingRestoresTheParametersTheHostsViewAndTheEditor)
   EXPECT_EQ(instance->changeCount(), changesBefore + 1);
 }
 
+// A body that is not a whole parameter block (cut short anywhere, or damaged) is refused whole:
+// nothing is restored, handled, told to the host or counted, and the call fails.
+TEST_F(AaxChunk, AShortOrDamagedBodyIsRefusedWhole)
+{
+  const std::vector<uint8_t> whole = Block({5015.0, 6.0, 3.0, 1.0, 0.0});
+  struct Body
+  {
+    std::string name;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Body> bodies;
+  for (size_t n = 0; n < whole.size(); ++n)
+    bodies.push_back({"the first " + std::to_string(n) + " bytes",
+                      {whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n)}});
+  bodies.push_back({"01 02 03", {0x01, 0x02, 0x03}});
+  bodies.push_back({"40 bytes of FF", std::vector<uint8_t>(40, 0xFF)});
+  bodies.push_back({"more values than parameters", Block({1, 2, 3, 4, 5, 6}, kTestParamCount + 1)});
+  bodies.push_back({"a negative count", Block({5015.0, 6.0, 3.0, 1.0, 0.0}, -1)});
+  const int32_t changes = instance->changeCount();
+  for (const Body& b : bodies)
+  {
+    SCOPED_TRACE(b.name);
+    plug->events.clear();
+    instance->automation().events.clear();
+    aaxhost::ChunkRecord record(kChunkId, b.bytes);
+    EXPECT_EQ(effect->ApplyChunk(kChunkId, record.get()), AAX_ERROR_INVALID_ARGUMENT);
+    const double defaults[kTestParamCount] = {1000.0, 0.0, 1.0, 0.0, 0.0};
+    for (int32_t i = 0; i < kTestParamCount; ++i)
+      EXPECT_EQ(plug->GetParam(i)->Value(), defaults[i]) << plug->GetParam(i)->Name();
+    EXPECT_TRUE(plug->events.empty());
+    EXPECT_TRUE(instance->automation().events.empty());
+    EXPECT_EQ(instance->changeCount(), changes);
+  }
+  aaxhost::ChunkRecord record(kChunkId, whole);
+  EXPECT_EQ(effect->ApplyChunk(kChunkId, record.get()), AAX_SUCCESS);
+  EXPECT_EQ(plug->GetParam(kCutoff)->Value(), 5015.0);
+}
+
 // The record's size field is the host's word: a size outside the record is refused before a
 // byte is read, and nothing changes.
 TEST_F(AaxChunk, ARecordWhoseSizeLiesIsRefused)

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "IFx/AAX/AAX_CIFxStepTaperDelegate.h"
 #include "IFx/AAX/AAX_CIFxTaperDelegate.h"
 #include "IFx/AAX/AAX_SIFxPrivateData.h"
 #include "IFxAAXTestHost.h"
@@ -124,6 +126,118 @@ TEST_F(AaxInstance, HostLawIsThePluginsOwnWithoutSnapping)
   delete copy;
 }
 
+// A switch or choice shows the host the choice the plug-in reads for a normalised value: the
+// parameter's value snapped to its step, then its integer part. So a choice moves on only above
+// k + 0.95 (not at k + 0.5, where rounding would move it), and every choice's own normalised
+// value comes back as that choice.
+TEST_F(AaxInstance, SwitchesAndChoicesShowTheChoiceThePluginReads)
+{
+  for (const int32_t count : {2, 4, 8})
+  {
+    SCOPED_TRACE(count);
+    IFxParameter param;
+    if (count == 2)
+      param.DefineBool("Switch", false);
+    else
+      param.DefineChoice("Choice", 0, count);
+    const AAX_CIFxStepTaperDelegate taper(param);
+    EXPECT_EQ(taper.LowerBound(), 0);
+    EXPECT_EQ(taper.UpperBound(), count - 1);
+    for (int32_t i = 0; i <= 10000; ++i)
+    {
+      const double x = i / 10000.0;
+      ASSERT_TRUE(param.SetFromNormalized(x));
+      ASSERT_EQ(taper.NormalizedToValue(x), param.IntValue()) << "x = " << x;
+    }
+    for (int32_t k = 0; k < count; ++k)
+    {
+      EXPECT_EQ(taper.NormalizedToValue(taper.ValueToNormalized(k)), k);
+      EXPECT_DOUBLE_EQ(taper.ValueToNormalized(k), static_cast<double>(k) / (count - 1));
+    }
+    EXPECT_EQ(taper.ValueToNormalized(count + 3), 1.0);
+    EXPECT_EQ(taper.NormalizedToValue(-1.0), 0);
+  }
+}
+
+// What the host shows is what the plug-in uses. The plug-in snaps a host value to its step (the
+// Cutoff to whole hertz) and the host's parameter takes the snapped value; between the steps of
+// a switch or choice both read the integer part.
+TEST_F(AaxInstance, TheHostShowsTheValueThePluginUses)
+{
+  aaxhost::PluginInstance* instance = Create();
+  ASSERT_NE(instance, nullptr);
+  TestPlugin* plug = Plug(instance);
+  auto* gui = new TestGraphics(plug);
+  auto* knob = new TestControl(plug, IRECT(0, 0, 10, 10), kCutoff);
+  gui->AddControl(knob);
+  plug->AttachGUI(gui);
+  struct Case
+  {
+    const char* name;
+    int32_t param;
+    double sent;       // normalised, from the host
+    double plain;      // the plug-in's value
+    const char* text;  // shown by the host
+  };
+  const Case kCases[] = {
+      {"cutoff to whole hertz", kCutoff, 0.2018, 834.0, "834.00Hz"},  // 833.65 Hz sent
+      {"gain is not snapped", kGain, 0.3, -4.8, "-4.80dB"},
+      {"type on a step", kType, 2.0 / 3, 2.0, "Band pass"},
+      {"type half way", kType, 0.5, 1.5, "High pass"},
+      {"type just below a step", kType, 0.98, 2.9, "Band pass"},
+      {"switch half way", kSaturation, 0.5, 0.5, "off"},
+      {"switch at 0.95", kSaturation, 0.95, 0.9, "off"},
+      {"switch above 0.95", kSaturation, 0.96, 1.0, "on"},
+  };
+  for (const Case& c : kCases)
+  {
+    SCOPED_TRACE(c.name);
+    const std::string id = plug->ParamIdentifier(c.param);
+    ASSERT_EQ(instance->setParameter(id, c.sent), AAX_SUCCESS);
+    const IFxParameter* param = plug->GetParam(c.param);
+    EXPECT_NEAR(param->Value(), c.plain, 1e-12);
+    const AAX_IParameter* host = instance->effect()->ParameterWithIdentifier(id.c_str());
+    EXPECT_EQ(host->GetNormalizedValue(), param->ToNormalized());
+    EXPECT_EQ(Text(*host, host->GetNormalizedValue()), c.text);
+    if (param->Kind() == kParamDouble)
+    {
+      EXPECT_NEAR(host->NormalizedToReal(host->GetNormalizedValue()), param->Value(), 1e-9);
+    }
+    else
+    {
+      EXPECT_EQ(host->NormalizedToReal(host->GetNormalizedValue()), param->IntValue());
+      char own[kParamTextSize];
+      param->FormatCurrentValue(own);
+      EXPECT_EQ(Text(*host, host->GetNormalizedValue()), own);
+      bool on = false;
+      ASSERT_TRUE(host->GetValueAsBool(&on));
+      EXPECT_EQ(on, param->IntValue() != 0);
+    }
+  }
+  // The editor shows the snapped value too.
+  EXPECT_EQ(knob->GetValue(), plug->GetParam(kCutoff)->ToNormalized());
+}
+
+// An edit in the editor reaches the host as the value the plug-in took: snapped like a host
+// update, so the host's parameter and its automation show what the plug-in uses.
+TEST_F(AaxInstance, EditorEditsReachTheHostAsThePluginTookThem)
+{
+  aaxhost::PluginInstance* instance = Create();
+  ASSERT_NE(instance, nullptr);
+  TestPlugin* plug = Plug(instance);
+  plug->BeginInformHostOfParamChange(kCutoff);
+  plug->SetParameterFromGUI(kCutoff, 0.2018);  // 833.65 Hz
+  plug->EndInformHostOfParamChange(kCutoff);
+  EXPECT_EQ(plug->GetParam(kCutoff)->Value(), 834.0);
+  const double taken = plug->GetParam(kCutoff)->ToNormalized();
+  EXPECT_EQ(instance->parameterValue("1"), taken);
+  const auto& events = instance->automation().events;
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[1].kind, aaxhost::AutomationEvent::Kind::Value);
+  EXPECT_EQ(events[1].value, taken);
+  EXPECT_EQ(Text(*instance->effect()->ParameterWithIdentifier("1"), taken), "834.00Hz");
+}
+
 TEST_F(AaxInstance, HostUpdatesReachThePluginUnderItsLock)
 {
   aaxhost::PluginInstance* instance = Create();
@@ -193,34 +307,74 @@ TEST_F(AaxInstance, HostUpdatesAreCheckedAndLimited)
   EXPECT_TRUE(plug->MasterBypassed());
 }
 
-TEST_F(AaxInstance, PrivateDataReceivesTheInstanceOnlyWhenItHoldsAPointer)
+// The private data block is how the render callback finds the instance. A block of another size
+// than the component registered means the host's context is not the one described: the call
+// fails, the bytes the host gave are cleared (a render must not follow what was left in them,
+// and a smaller block is not written past), and the instance renders silence until a block is
+// accepted again.
+TEST_F(AaxInstance, APrivateDataBlockOfAnotherSizeIsRefusedAndNothingRenders)
 {
   aaxhost::PluginInstance* instance = Create();
   ASSERT_NE(instance, nullptr);
+  TestPlugin* plug = Plug(instance);
   AAX_IEffectParameters* effect = instance->effect();
   // The host handed the registered 8-byte block over at set-up.
-  const std::vector<uint8_t>* block = instance->privateBlock(kIFxAAXFieldPrivateData);
+  std::vector<uint8_t>* block = instance->privateBlock(kIFxAAXFieldPrivateData);
   ASSERT_NE(block, nullptr);
   ASSERT_EQ(block->size(), 8u);
   AAX_SIFxPrivateData data{};
   std::memcpy(&data, block->data(), sizeof(data));
-  EXPECT_EQ(data.mInstance, static_cast<AAX_CIFxParameters*>(Plug(instance)));
+  EXPECT_EQ(data.mInstance, static_cast<AAX_CIFxParameters*>(plug));
   EXPECT_TRUE(module->services().reports().empty());
 
-  // A block of another size is reported and left alone (a smaller one would be overrun).
-  for (const int32_t size : {4, 12})
+  HostAudio audio(2, 2, 64);
+  const std::vector<std::vector<float>> silence(2, std::vector<float>(64, 0.0f));
+  for (const int32_t size : {0, 4, 7, 9, 12, 16})
   {
     SCOPED_TRACE(size);
     module->services().clear();
+    plug->events.clear();
+    // A block as the host left it (uninitialised memory), with room for every size here.
     std::vector<uint8_t> other(16, 0xCD);
-    EXPECT_EQ(effect->InitContextField(kIFxAAXFieldPrivateData, other.data(), size), AAX_SUCCESS);
-    EXPECT_EQ(other, std::vector<uint8_t>(16, 0xCD));
+    EXPECT_EQ(effect->InitContextField(kIFxAAXFieldPrivateData, other.data(), size),
+              AAX_ERROR_INVALID_ARGUMENT);
+    std::vector<uint8_t> cleared(16, 0xCD);
+    std::fill_n(cleared.begin(), size, uint8_t{0});
+    EXPECT_EQ(other, cleared);
     const auto reports = module->services().reports();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].file, AAX_CIFxParameters::kSourceFile);
     EXPECT_EQ(reports[0].line, 10);
     EXPECT_EQ(reports[0].expression, "iDataSize == sizeof(AAX_SIFxPrivateData)");
+
+    if (size >= static_cast<int32_t>(sizeof(AAX_SIFxPrivateData)))
+    {
+      // A context with that block names no instance: the callback passes it by.
+      std::vector<void*> context = instance->contextSlots();
+      context[kIFxAAXFieldPrivateData] = other.data();
+      context[kIFxAAXFieldAudioIn] = audio.inPtrs.data();
+      context[kIFxAAXFieldAudioOut] = audio.outPtrs.data();
+      int32_t frames = 64;
+      context[kIFxAAXFieldBufferLength] = &frames;
+      audio.out.assign(2, std::vector<float>(64, HostAudio::kSentinel));
+      void* batch[] = {context.data()};
+      RenderContextBatch(batch, batch + 1);
+      EXPECT_EQ(audio.out[0][0], HostAudio::kSentinel);
+    }
+    // The block from the set-up still names the instance, which refuses to render it now.
+    audio.out.assign(2, std::vector<float>(64, HostAudio::kSentinel));
+    audio.Render(*instance, 64);
+    EXPECT_EQ(audio.out, silence);
+    EXPECT_EQ(plug->Count("process"), 0);
   }
+
+  // A null block is refused too; an accepted one renders again.
+  EXPECT_EQ(effect->InitContextField(kIFxAAXFieldPrivateData, nullptr, 8), AAX_ERROR_NULL_OBJECT);
+  EXPECT_EQ(effect->InitContextField(kIFxAAXFieldPrivateData, block->data(), 8), AAX_SUCCESS);
+  audio.Render(*instance, 64);
+  EXPECT_EQ(plug->Count("process"), 1);
+  EXPECT_EQ(audio.out[1][63], kProcessGain * audio.in[1][63]);
+
   // The other blocks are cleared.
   std::vector<uint8_t> placeholder(4, 0xCD);
   EXPECT_EQ(effect->InitContextField(kIFxAAXFieldMeters, placeholder.data(), 4), AAX_SUCCESS);

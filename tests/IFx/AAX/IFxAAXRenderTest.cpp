@@ -14,40 +14,52 @@ namespace {
 
 using AaxRender = AaxHostFixture;
 
-TEST_F(AaxRender, EveryNewFrameCountPreparesOnceBeforeTheBlock)
+// A host's frame count may change from call to call: the scratch buffers hold the longest block
+// from the set-up on, so no count reallocates them or prepares the plug-in again (which cleared
+// its state mid-stream), and a count beyond them is rendered in pieces. Nothing is printed.
+TEST_F(AaxRender, AnyFrameCountRendersWithoutPreparingAgain)
 {
   aaxhost::PluginInstance* instance = Create();
   ASSERT_NE(instance, nullptr);
   TestPlugin* plug = Plug(instance);
-  HostAudio audio(2, 2, 1024);
+  constexpr int32_t kLongest = 3000;
+  HostAudio audio(2, 2, kLongest);
   struct Step
   {
     int32_t frames;
-    bool prepares;
+    std::vector<double> pieces;  // the blocks the plug-in processes
   };
-  // The constructor set blocks of 1024: only another count prepares, every time it changes.
-  const Step kSteps[] = {{1024, false}, {512, true}, {512, false}, {256, true}, {512, true}};
+  const Step kSteps[] = {{1024, {1024}},
+                         {512, {512}},
+                         {256, {256}},
+                         {64, {64}},
+                         {1, {1}},
+                         {1024, {1024}},
+                         {kLongest, {1024, 1024, 952}}};
   testing::internal::CaptureStdout();
   for (const Step& s : kSteps)
   {
     SCOPED_TRACE(s.frames);
     plug->events.clear();
+    audio.out.assign(2, std::vector<float>(kLongest, HostAudio::kSentinel));
+    audio.outPtrs = {audio.out[0].data(), audio.out[1].data()};
     audio.Render(*instance, s.frames);
-    std::vector<std::string> what;
-    for (const Event& e : plug->events) what.push_back(e.what);
-    EXPECT_EQ(what, s.prepares ? std::vector<std::string>({"prepare", "process"})
-                               : std::vector<std::string>({"process"}));
-    EXPECT_EQ(plug->events.back().value, s.frames);
-    EXPECT_EQ(plug->GetBlockSize(), s.frames);
-    EXPECT_EQ(plug->events[0].extra, s.prepares ? s.frames : 0);
-    // The block is processed whole, whatever its size.
-    EXPECT_EQ(audio.out[1][static_cast<size_t>(s.frames) - 1],
-              kProcessGain * audio.in[1][static_cast<size_t>(s.frames) - 1]);
+    std::vector<double> processed;
+    for (const Event& e : plug->events)
+    {
+      EXPECT_EQ(e.what, "process");
+      processed.push_back(e.value);
+    }
+    EXPECT_EQ(processed, s.pieces);
+    EXPECT_EQ(plug->GetBlockSize(), IFxAAX::kInitialBlockSize);
+    // The block is processed whole, and not one frame more.
+    for (size_t c = 0; c < 2; ++c)
+      for (size_t i = 0; i < static_cast<size_t>(kLongest); ++i)
+        ASSERT_EQ(audio.out[c][i], i < static_cast<size_t>(s.frames) ? kProcessGain * audio.in[c][i]
+                                                                     : HostAudio::kSentinel)
+            << "channel " << c << " frame " << i;
   }
-  // One line per render call on standard output.
-  std::string expected;
-  for (size_t i = 0; i < std::size(kSteps); ++i) expected += "attach input buffers: 0 - 2\n";
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), expected);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 TEST_F(AaxRender, TheMasterBypassPassesTheInputExactly)
@@ -55,15 +67,13 @@ TEST_F(AaxRender, TheMasterBypassPassesTheInputExactly)
   aaxhost::PluginInstance* instance = Create();
   ASSERT_NE(instance, nullptr);
   TestPlugin* plug = Plug(instance);
-  HostAudio audio(2, 2, 256);
-  testing::internal::CaptureStdout();
+  HostAudio audio(2, 2, 2500);
   ASSERT_EQ(instance->setParameter("MasterBypass", 1.0), AAX_SUCCESS);
-  audio.Render(*instance, 256);
+  audio.Render(*instance, 2500);  // longer than the scratch buffers: in pieces
   EXPECT_EQ(audio.out, audio.in);
   EXPECT_EQ(plug->Count("process"), 0);
   ASSERT_EQ(instance->setParameter("MasterBypass", 0.0), AAX_SUCCESS);
   audio.Render(*instance, 256);
-  testing::internal::GetCapturedStdout();
   EXPECT_EQ(plug->Count("process"), 1);
   EXPECT_EQ(audio.out[0][100], kProcessGain * audio.in[0][100]);
 }
@@ -75,9 +85,7 @@ TEST_F(AaxRender, TheMonoComponentConnectsOneChannelEachWay)
   ASSERT_EQ(instance->inputChannels(), 1);
   TestPlugin* plug = Plug(instance);
   HostAudio audio(1, 1, 1024);
-  testing::internal::CaptureStdout();
   audio.Render(*instance, 1024);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "attach input buffers: 0 - 2\n");
   EXPECT_TRUE(plug->GetInputChannel(0)->mConnected);
   EXPECT_FALSE(plug->GetInputChannel(1)->mConnected);
   EXPECT_TRUE(plug->GetOutputChannel(0)->mConnected);
@@ -184,9 +192,7 @@ TEST_F(AaxRender, HostTimeComesFromTheTransportOfTheCurrentCall)
   t.sampleLocation = (int64_t{1} << 32) + 5;
   plug->timeInfo.mLastBar = 3.5;
   HostAudio audio(2, 2, 1024);
-  testing::internal::CaptureStdout();
   audio.Render(*instance, 1024);
-  testing::internal::GetCapturedStdout();
   const IHostTimeInfo& seen = plug->timeInfo;  // read inside the block
   EXPECT_EQ(seen.mTempo, 133.0);
   EXPECT_EQ(seen.mNumerator, 7);
@@ -198,8 +204,13 @@ TEST_F(AaxRender, HostTimeComesFromTheTransportOfTheCurrentCall)
   EXPECT_EQ(seen.mCycleEnd, 4.0);
   EXPECT_EQ(seen.mSamplePos, 4294967301.0);
   EXPECT_EQ(seen.mLastBar, 3.5);  // not the transport's: kept
-  EXPECT_EQ(plug->GetHostSamplePos(), 5);
-  EXPECT_EQ(plug->GetHostTempo(), 133.0);
+  EXPECT_EQ(plug->blockSamplePos, 5);
+
+  // The host's transport belongs to the call: once it is over, it is not read again (the host
+  // may have let go of it), and the queries answer the defaults.
+  EXPECT_EQ(plug->mHostTransport, nullptr);
+  EXPECT_EQ(plug->GetHostTempo(), 120.0);
+  EXPECT_EQ(plug->GetHostSamplePos(), -1);
 }
 
 TEST_F(AaxRender, APluginThatTakesMidiGetsTheInputNodesPackets)
@@ -223,9 +234,7 @@ TEST_F(AaxRender, APluginThatTakesMidiGetsTheInputNodesPackets)
   // This component registered no input node; the host gives one in its place.
   instance->contextSlots()[kIFxAAXFieldInputMidi] = static_cast<AAX_IMIDINode*>(&instance->midi());
   HostAudio audio(2, 2, 1024);
-  testing::internal::CaptureStdout();
   audio.Render(*instance, 1024);
-  testing::internal::GetCapturedStdout();
   ASSERT_EQ(plug->Count("midi"), 2);
   EXPECT_EQ(plug->events[0].index, 0x90);
   EXPECT_EQ(plug->events[0].value, 3.0);

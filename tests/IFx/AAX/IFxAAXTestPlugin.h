@@ -89,6 +89,7 @@ public:
       throw std::runtime_error("process");
     }
     GetHostTimeInfo(timeInfo);
+    blockSamplePos = GetHostSamplePos();
     for (int32_t c = 0; c < NInChannels(); ++c)
     {
       double sum = 0.0;
@@ -127,6 +128,7 @@ public:
   // --- Record --------------------------------------------------------------------------------
   std::vector<Event> events;
   IHostTimeInfo timeInfo;      // what the last processed block read
+  int32_t blockSamplePos = 0;  // the sample position the last processed block read
   double inputEnergy[2] = {};  // sum of squares of each input of the last block
 
   int32_t Count(const std::string& what) const

@@ -92,6 +92,28 @@ TEST_F(AaxEffectGUI, ReleasedWithAContainerDetachesIt)
   EXPECT_EQ(hooks, std::vector<std::string>({"bind", "attach B", "detach B"}));
 }
 
+// The container holds one reference to the effect-parameters object from Initialize until
+// Uninitialize or its own release, so the host may release the instance first.
+TEST_F(AaxEffectGUI, HoldsTheEffectParametersWhileInitialised)
+{
+  // The references besides the fixture's own, seen through an extra one.
+  auto held = [this] {
+    const uint32_t count = effect->AddRef();
+    effect->Release();
+    return count - 2;
+  };
+  ASSERT_EQ(gui->Initialize(nullptr, effect, nullptr), AAX_SUCCESS);
+  EXPECT_EQ(held(), 1u);
+  ASSERT_EQ(gui->Initialize(nullptr, effect, nullptr), AAX_SUCCESS);  // again: still one
+  EXPECT_EQ(held(), 1u);
+  EXPECT_EQ(gui->Uninitialize(), AAX_SUCCESS);
+  EXPECT_EQ(held(), 0u);
+  ASSERT_EQ(gui->Initialize(nullptr, effect, nullptr), AAX_SUCCESS);
+  gui->Release();  // released while initialised
+  gui = nullptr;
+  EXPECT_EQ(held(), 0u);
+}
+
 TEST_F(AaxEffectGUI, NeedsTheInstancesEffectParameters)
 {
   EXPECT_EQ(gui->Initialize(nullptr, nullptr, nullptr), AAX_ERROR_NULL_OBJECT);
