@@ -24,6 +24,13 @@ constexpr int32_t kMfrId = static_cast<int32_t>(kZorvikMfrId);
 // Engine start before the first preparation: the filter fully open, no resonance.
 constexpr double kPrimeCutoffHz = 20000.0;
 
+// How long the output can ring on after the input falls silent, at any setting. The longest
+// ring is the lowest cutoff (20 Hz) at the highest Q (5.707, resonance 100 %) through both
+// passes (24 dB): its poles decay with the time constant 2Q / (2 pi 20 Hz) = 91 ms, a full-scale
+// input can leave up to 45 (+33 dBFS) in it, and it takes 1.65 s to fall below the hiss level
+// (-100 dBFS). The decay is set by the cutoff in hertz, so this holds at every sample rate.
+constexpr double kTailSeconds = 2.0;
+
 // Engine scaling of the percent parameters.
 constexpr double kPercent = 100.0;
 constexpr double kCutoffEnvScale = 0.5;  // full envelope moves the cutoff by half the sample rate
@@ -129,6 +136,7 @@ ZorvikTarnavelle::ZorvikTarnavelle(void* instanceInfo)
   DefineParameters();
   BuildEditor();
   FillPresetsFromState(kDefaultPresetName, kPresetCount);
+  SetTailSeconds(kTailSeconds);
   PrimeEngine();
   ReserveScratch(kInitialScratchFrames);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -155,6 +156,12 @@ public:
   // when the block size changes.
   virtual void ChangeBlockSize(int32_t frames);
 
+  // [set-up, not processing] How long the plug-in's output can go on after its input falls
+  // silent, at any setting; kept in samples at the current sample rate (GetTailSize).
+  void SetTailSeconds(double seconds);
+  // [set-up, not processing] The tail in samples at mSampleRate again, after the rate changed.
+  void UpdateTailSize();
+
   // --- State and presets ---------------------------------------------------------------------
 
 #if !IFX_BASE_MAC_SLOTS
@@ -166,6 +173,13 @@ public:
   // or -1 for a block that does not fit this build's layout (then nothing is changed).
   int32_t UnserializeParams(const IStateChunk& chunk, int32_t startPos);
 #endif
+  // [any thread] The end of the parameter block of this build's layout that starts at startPos,
+  // when the block is whole and plausible, whatever bytes follow it (the VST3 bypass flag, and
+  // what a host or a later version adds behind it); -1 otherwise. Plausible, besides the checks
+  // UnserializeParams makes: a Windows block stores at least one value when the plug-in has
+  // parameters, and a macOS block does not begin as this plug-in's Windows state does (the
+  // count, then room for every value and the flag).
+  int32_t ParamBlockEnd(const IStateChunk& chunk, int32_t startPos) const;
   // [set-up, not processing] `count` times: the first uninitialised slot receives the name ("Empty"
   // for null) and the current state.
   void FillPresetsFromState(const char* name, int32_t count);
@@ -227,6 +241,8 @@ public:
   double GetSampleRate() const { return mSampleRate; }
   int32_t GetBlockSize() const { return mBlockSize; }
   int32_t GetLatency() const { return mLatency; }
+  // How many samples the plug-in's output can go on after its input falls silent (0 until the
+  // plug-in sets a tail).
   int32_t GetTailSize() const { return mTailSize; }
   int32_t GetUniqueId() const { return mUniqueId; }
   int32_t GetMfrId() const { return mMfrId; }
@@ -238,7 +254,8 @@ public:
   bool DoesStateChunks() const { return mStateChunks; }
   bool IsInstrument() const { return mIsInstrument; }
   bool DoesMidi() const { return mDoesMidi; }
-  bool IsBypassed() const { return mBypassed; }
+  // [any thread]
+  bool IsBypassed() const { return mBypassed.load(std::memory_order_relaxed); }
   IGraphics* GetGUI() const { return mEditor; }
   // The cairo overlay over the editor's back buffer (Windows builds); null when none.
   ICairoOverlay* GetCairoOverlay() const { return mCairoOverlay; }
@@ -385,12 +402,15 @@ protected:
   bool mStateChunks = false;
   bool mIsInstrument = false;
   bool mDoesMidi = false;
-  bool mBypassed = false;
+  // The VST3 binding's bypass: written by the audio thread (host automation) and by state
+  // restores, read by the controller without the plug-in lock.
+  std::atomic<bool> mBypassed{false};
   int32_t mCurrentPreset = 0;
   double mSampleRate = 44100.0;
   int32_t mBlockSize = 0;
   int32_t mLatency = 0;
   int32_t mTailSize = 0;
+  double mTailSeconds = 0.0;  // what SetTailSeconds was given
   ILatencyDelay* mLatencyDelay = nullptr;
   IPointerList<const char> mParamGroups;  // distinct group texts; not owned
   ICairoOverlay* mCairoOverlay = nullptr;

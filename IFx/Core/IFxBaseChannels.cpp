@@ -1,9 +1,10 @@
-// IFxBase: channel records, host buffer connection, the bypass road, block size and latency.
+// IFxBase: channel records, host buffer connection, the bypass road, block size, latency and tail.
 
 #include <emmintrin.h>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 #include "IFx/Core/CopyDoublesToFloats.h"
@@ -262,4 +263,22 @@ void IFxBase::ChangeLatency(int32_t samples)
 {
   mLatency = samples;
   if (mLatencyDelay) mLatencyDelay->Reset(samples);
+}
+
+void IFxBase::SetTailSeconds(double seconds)
+{
+  mTailSeconds = std::isfinite(seconds) && seconds > 0.0 ? seconds : 0.0;
+  UpdateTailSize();
+}
+
+void IFxBase::UpdateTailSize()
+{
+  // Rounded up, so that the tail is never cut short; at most what an int32 holds.
+  const double samples = std::ceil(mTailSeconds * mSampleRate);
+  if (!(samples > 0.0))
+    mTailSize = 0;
+  else if (samples >= static_cast<double>(INT32_MAX))
+    mTailSize = INT32_MAX;
+  else
+    mTailSize = static_cast<int32_t>(samples);
 }

@@ -20,12 +20,17 @@
 
 namespace {
 
-constexpr int32_t kCountBytes = IFX_STATE_WRITES_COUNT ? static_cast<int32_t>(sizeof(int32_t)) : 0;
+constexpr int32_t kCountBytesWindows = static_cast<int32_t>(sizeof(int32_t));
+constexpr int32_t kCountBytes = IFX_STATE_WRITES_COUNT ? kCountBytesWindows : 0;
 constexpr int32_t kValueBytes = static_cast<int32_t>(sizeof(double));
 
-// The most a reader accepts behind the stored values: the VST3 bypass flag (int32). A longer
-// tail means the bytes are not a block of this layout (the other build's state, or damage).
-constexpr int32_t kMaxTrailingBytes = static_cast<int32_t>(sizeof(int32_t));
+// The most UnserializeParams and CompareParamsWithChunk accept behind the stored values: the
+// VST3 bypass flag (int32). A longer tail means the bytes are not a block of this layout (the
+// other build's state, or damage).
+constexpr int32_t kFlagBytes = static_cast<int32_t>(sizeof(int32_t));
+constexpr int64_t kMaxTrailingBytes = kFlagBytes;
+// ParamBlockEnd takes the block whatever follows it.
+constexpr int64_t kAnyTrailingBytes = -1;
 
 // Two values count as equal when their 32-bit float images differ by less than this.
 constexpr double kCompareTolerance = 1e-5;
@@ -43,9 +48,10 @@ float ToFloat(double v)
 // are, when the block fits this build's layout for `nParams` parameters and `nSizeEntries` size
 // entries of a resize manager (which stand between the count and the values); false otherwise.
 // Windows: the stored count must be 0..nParams; macOS: every parameter's value must be there.
-// Either way the values must lie inside the bytes and at most the trailing flag may follow.
+// Either way the values must lie inside the bytes, and at most `maxTrailing` bytes may follow
+// them (kAnyTrailingBytes: any number).
 bool LocateValues(const uint8_t* data, int32_t length, int32_t start, int32_t nParams,
-                  int32_t nSizeEntries, int32_t* valuesPos, int32_t* nStored)
+                  int32_t nSizeEntries, int64_t maxTrailing, int32_t* valuesPos, int32_t* nStored)
 {
   if (!data || length < 0 || start < 0 || start > length) return false;
   const int64_t available = int64_t{length} - start;
@@ -56,7 +62,8 @@ bool LocateValues(const uint8_t* data, int32_t length, int32_t start, int32_t nP
   if (count < 0 || count > nParams) return false;
 #endif
   const int64_t needed = kCountBytes + (int64_t{nSizeEntries} + count) * kValueBytes;
-  if (available < needed || available - needed > kMaxTrailingBytes) return false;
+  if (available < needed) return false;
+  if (maxTrailing != kAnyTrailingBytes && available - needed > maxTrailing) return false;
   *valuesPos = start + kCountBytes + nSizeEntries * kValueBytes;
   *nStored = count;
   return true;
@@ -111,7 +118,8 @@ int32_t IFxBase::UnserializeParams(const IStateChunk& chunk, int32_t startPos)
   const int32_t k = NSizeEntries();
   int32_t pos = -1, stored = 0;
   // An implausible block is refused before any parameter is touched.
-  if (!LocateValues(chunk.Data(), chunk.Size(), startPos, n, k, &pos, &stored)) return -1;
+  if (!LocateValues(chunk.Data(), chunk.Size(), startPos, n, k, kMaxTrailingBytes, &pos, &stored))
+    return -1;
 
   // The size entries, each limited to its range.
   for (int32_t i = 0; i < k; ++i)
@@ -134,12 +142,35 @@ int32_t IFxBase::UnserializeParams(const IStateChunk& chunk, int32_t startPos)
   return pos;
 }
 
+int32_t IFxBase::ParamBlockEnd(const IStateChunk& chunk, int32_t startPos) const
+{
+  const int32_t n = NParams();
+  int32_t pos = -1, stored = 0;
+  if (!LocateValues(chunk.Data(), chunk.Size(), startPos, n, NSizeEntries(), kAnyTrailingBytes,
+                    &pos, &stored))
+    return -1;
+#if IFX_STATE_WRITES_COUNT
+  // A block that stores no value restores nothing: not a state of a plug-in with parameters.
+  // (The macOS state read this way begins with the low half of a double, often 0.)
+  if (n > 0 && stored == 0) return -1;
+#else
+  // This plug-in's Windows state, read this way, would put every value 4 bytes off.
+  int32_t count = 0;
+  const int64_t windowsState = kCountBytesWindows + int64_t{n} * kValueBytes + kFlagBytes;
+  if (n > 0 && chunk.Get(&count, startPos) >= 0 && count == n &&
+      int64_t{chunk.Size()} - startPos >= windowsState)
+    return -1;
+#endif
+  return pos + stored * kValueBytes;
+}
+
 bool IFxBase::CompareParamsWithChunk(const uint8_t* data, int32_t length, int32_t startPos)
 {
   const int32_t n = NParams();
   int32_t pos = -1, stored = 0;
   // A block that holds another number of values than there are parameters never matches.
-  if (!LocateValues(data, length, startPos, n, NSizeEntries(), &pos, &stored) || stored != n)
+  if (!LocateValues(data, length, startPos, n, NSizeEntries(), kMaxTrailingBytes, &pos, &stored) ||
+      stored != n)
     return false;
   bool equal = true;
   for (int32_t i = 0; i < n; ++i)

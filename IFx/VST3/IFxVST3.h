@@ -15,7 +15,9 @@
 // pointers, blocks beyond the announced size and short or endless state streams get a result
 // code or a safe no-op.
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "IFx/Core/IFxBase.h"
 #include "IFx/Core/IGrowBuffer.h"
@@ -39,7 +41,8 @@ public:
   static constexpr Steinberg::Vst::ParamID kBypassParamId = 0x62706173;  // 'bpas'
   // A bypass value above this switches the bypass on.
   static constexpr double kBypassThreshold = 0.5;
-  // The most bytes setState reads from a host stream; far above any state of this framework.
+  // The most bytes setState reads from a host stream; far above any state of this framework
+  // with whatever a host adds behind it. A stream that reaches it is refused.
   static constexpr int32_t kMaxStateBytes = 1 << 20;
   // Size of the pieces setState reads the host stream in.
   static constexpr int32_t kStateReadPiece = 128;
@@ -125,9 +128,14 @@ public:
   // --- IEditController [UI thread] (without the plug-in lock) ---------------------------------
   Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) override;
   Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID tag) override;
-  // Only stores the value: host automation reaches the plug-in through process.
+  // Stores the value without the plug-in lock; the next process call hands it to the plug-in
+  // (and the editor's controls) as it hands on host automation, so that the sound follows what
+  // is stored and saved.
   Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID tag,
                                                    Steinberg::Vst::ParamValue value) override;
+  // Texts of the plug-in's parameters, of the bypass ("off", "on") and of the preset (the name
+  // of the preset the value selects, as process selects it; "" for the top value, which selects
+  // none); getParamValueByString reads each of them back.
   Steinberg::tresult PLUGIN_API getParamStringByValue(Steinberg::Vst::ParamID tag,
                                                       Steinberg::Vst::ParamValue valueNormalized,
                                                       Steinberg::Vst::String128 string) override;
@@ -211,6 +219,9 @@ private:
   Steinberg::tresult SetUpProcessing(const Steinberg::Vst::ProcessSetup& setup);
   Steinberg::tresult ProcessCall(Steinberg::Vst::ProcessData& data);
   void ApplyParameterChanges(Steinberg::Vst::IParameterChanges* changes);
+  // The values setParamNormalized stored since the last call, to the editor's controls and to
+  // HandleParamChange. [audio thread, under the plug-in lock]
+  void ApplyControllerChanges();
   void CopyProcessContext(const Steinberg::Vst::ProcessContext& context);
   // Note on and off events as MIDI messages for HandleMidiMessage (macOS build, MIDI plug-ins).
   void HandleInputEvents(Steinberg::Vst::IEventList* events);
@@ -241,4 +252,8 @@ private:
   // (sized at construction; the audio thread never allocates).
   IGrowBuffer mInPointerTable;
   IGrowBuffer mOutPointerTable;
+  // Parameters whose value setParamNormalized stored (one flag per parameter, sized at
+  // construction), and whether any is set; the UI thread sets them, the audio thread takes them.
+  std::unique_ptr<std::atomic<bool>[]> mControllerChanged;
+  std::atomic<bool> mControllerChangesPending{false};
 };

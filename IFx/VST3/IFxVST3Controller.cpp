@@ -104,10 +104,63 @@ private:
   const IFxParameter& mParam;
 };
 
+// The bypass: "off" and "on" as process reads the value (on only above kBypassThreshold, where
+// the SDK's list would already say "on" at 0.5); the texts read back as 0 and 1.
+class IFxVST3BypassParameter : public IFxVST3CheckedParameter<StringListParameter>
+{
+public:
+  using IFxVST3CheckedParameter<StringListParameter>::IFxVST3CheckedParameter;
+
+  void toString(ParamValue normalized, String128 string) const override
+  {
+    IFxVST3CheckedParameter<StringListParameter>::toString(
+        normalized > IFxVST3::kBypassThreshold ? 1.0 : 0.0, string);
+  }
+};
+
+// The preset selector. Its text is the name of the preset a value selects, as process selects
+// it (the integer part of value x preset count; the top value selects none and reads ""). A
+// preset's name reads back as that preset's value (index / count), the first such preset when
+// names repeat; any other text as before, a number taken as the normalised value.
+class IFxVST3PresetParameter : public IFxVST3CheckedParameter<Parameter>
+{
+public:
+  template <typename... Args>
+  IFxVST3PresetParameter(const IFxBase& plug, Args... args)
+    : IFxVST3CheckedParameter<Parameter>(args...), mPlug(plug)
+  {
+  }
+
+  void toString(ParamValue normalized, String128 string) const override
+  {
+    const ParamValue x = std::isnan(normalized) ? 0.0 : ClampNormalized(normalized);
+    IFxVST3Widen(mPlug.PresetNameAt(TruncateToInt32(x * mPlug.NPresets())), string, kTextUnits);
+  }
+
+  bool fromString(const TChar* string, ParamValue& normalized) const override
+  {
+    const int32_t count = mPlug.NPresets();
+    String128 name{};
+    for (int32_t i = 0; string && count > 0 && i <= count; ++i)
+    {
+      IFxVST3Widen(mPlug.PresetNameAt(i), name, kTextUnits);
+      int32_t k = 0;
+      while (k < kTextUnits - 1 && name[k] != 0 && name[k] == string[k]) ++k;
+      if (name[k] == string[k])
+      {
+        normalized = static_cast<ParamValue>(i) / count;
+        return true;
+      }
+    }
+    return IFxVST3CheckedParameter<Parameter>::fromString(string, normalized);
+  }
+
+private:
+  const IFxBase& mPlug;
+};
+
 using IFxVST3RangeParameter = IFxVST3HostParameter<RangeParameter>;
 using IFxVST3ListParameter = IFxVST3HostParameter<StringListParameter>;
-using IFxVST3PresetParameter = IFxVST3CheckedParameter<Parameter>;
-using IFxVST3BypassParameter = IFxVST3CheckedParameter<StringListParameter>;
 using IFxVST3ControllerParameter = IFxVST3CheckedParameter<RangeParameter>;
 
 }  // namespace
@@ -121,6 +174,9 @@ tresult PLUGIN_API IFxVST3::initialize(FUnknown* context)
 
 tresult IFxVST3::Initialize(FUnknown* context)
 {
+  // A second initialize without terminate is refused and changes nothing: the buses and
+  // parameters are there already, and the values stay as the host left them.
+  if (isInitialized()) return kResultFalse;
   const tresult result = SingleComponentEffect::initialize(context);
 
   if (context)
@@ -185,8 +241,8 @@ void IFxVST3::AddParameters()
 
   if (NPresets() >= 1)
     add(new (std::nothrow)
-            IFxVST3PresetParameter(STR16("Preset"), kPresetParamId, STR16(""), 0.0, NPresets(),
-                                   ParameterInfo::kIsProgramChange, kRootUnitId));
+            IFxVST3PresetParameter(*this, STR16("Preset"), kPresetParamId, STR16(""), 0.0,
+                                   NPresets(), ParameterInfo::kIsProgramChange, kRootUnitId));
   if (!IsInstrument())
   {
     auto* bypass = new (std::nothrow) IFxVST3BypassParameter(
@@ -277,11 +333,21 @@ ParamValue PLUGIN_API IFxVST3::getParamNormalized(ParamID tag)
 tresult PLUGIN_API IFxVST3::setParamNormalized(ParamID tag, ParamValue value)
 {
   return CallAtHostBoundary(kInternalError, [&]() -> tresult {
-    // Only stores: no lock, no HandleParamChange, nothing to the editor; automation reaches the
-    // plug-in through process. A non-finite value is refused, others are taken within 0..1.
+    // Stores without the lock and marks the parameter when its value changed; the next process
+    // call applies it under the lock on the audio thread. Hosts echo every automated value and
+    // every edit from the editor here, which the plug-in has already: those change nothing.
+    // A non-finite value is refused, others are taken within 0..1.
     if (!std::isfinite(value)) return kInvalidArgument;
     if (tag >= static_cast<ParamID>(NParams())) return kResultFalse;
-    GetParam(static_cast<int32_t>(tag))->SetFromNormalized(value);
+    const auto index = static_cast<int32_t>(tag);
+    IFxParameter* param = GetParam(index);
+    const double before = param->Value();
+    param->SetFromNormalized(value);
+    if (param->Value() != before && mControllerChanged)
+    {
+      mControllerChanged[index].store(true);
+      mControllerChangesPending.store(true);
+    }
     return kResultOk;
   });
 }
@@ -291,7 +357,9 @@ tresult PLUGIN_API IFxVST3::getParamStringByValue(ParamID tag, ParamValue valueN
 {
   return CallAtHostBoundary(kInternalError, [&]() -> tresult {
     if (!string || !std::isfinite(valueNormalized)) return kInvalidArgument;
-    if (tag >= static_cast<ParamID>(NParams())) return kResultFalse;
+    // The binding's own parameters (bypass, preset) answer through their parameter objects.
+    if (tag >= static_cast<ParamID>(NParams()))
+      return SingleComponentEffect::getParamStringByValue(tag, valueNormalized, string);
     char text[kParamTextSize];
     GetParam(static_cast<int32_t>(tag))->FormatValue(valueNormalized, true, text, true);
     IFxVST3Widen(text, string, kTextUnits);

@@ -230,6 +230,7 @@ tresult IFxVST3::SetUpProcessing(const ProcessSetup& setup)
     return kInvalidArgument;
 
   mSampleRate = setup.sampleRate;
+  UpdateTailSize();
   // The bypass stays as the host set it: hosts do not send it again after a new set-up, and
   // would go on showing it while the plug-in processed.
   // The plug-in's own buffers hold at most kMaxBlockFrames frames, whatever the host announces
@@ -318,8 +319,11 @@ void IFxVST3::ApplyParameterChanges(IParameterChanges* changes)
     }
     else if (id == kPresetParamId)
     {
-      // The top value 1.0 names no preset and changes nothing.
-      SelectPreset(TruncateToInt32(value * NPresets()));
+      // The top value 1.0 names no preset and changes nothing. Nor does the preset that is
+      // already current: hosts send the current program at load and after a restore, which
+      // would otherwise throw the restored (or edited) settings away for the preset's own.
+      const int32_t preset = TruncateToInt32(value * NPresets());
+      if (preset != GetCurrentPresetIdx()) SelectPreset(preset);
     }
 #if IFX_TARGET_MACOS
     else if (DoesMidi() && id >= static_cast<ParamID>(NParams()) &&
@@ -337,6 +341,10 @@ void IFxVST3::ApplyParameterChanges(IParameterChanges* changes)
     else if (id < static_cast<ParamID>(NParams()))
     {
       const auto index = static_cast<int32_t>(id);
+      // The block's value supersedes one the controller stored before it (hosts store their own
+      // edits there and send them here too): handed on once. Taken before the value is set, so
+      // that a value the controller stores meanwhile is handed on at the next block.
+      if (mControllerChanged) mControllerChanged[index].store(false);
       GetParam(index)->SetFromNormalized(value);
       if (IGraphics* editor = GetGUI()) editor->PushParamToControls(index, value, true);
       HandleParamChange(index, kChangeFromHost);
@@ -543,11 +551,24 @@ tresult PLUGIN_API IFxVST3::process(ProcessData& data)
   return result;
 }
 
+void IFxVST3::ApplyControllerChanges()
+{
+  if (!mControllerChangesPending.exchange(false)) return;
+  for (int32_t i = 0; i < NParams(); ++i)
+  {
+    if (!mControllerChanged[i].exchange(false)) continue;
+    // As host automation reaches the plug-in: the controls show the value, the plug-in hears it.
+    if (IGraphics* editor = GetGUI()) editor->PushParamToControls(i, GetParam(i)->Value(), false);
+    HandleParamChange(i, kChangeFromHost);
+  }
+}
+
 tresult IFxVST3::ProcessCall(ProcessData& data)
 {
   IFxMutexGuard lock(mMutex);
   if (data.processContext) CopyProcessContext(*data.processContext);
   ApplyParameterChanges(data.inputParameterChanges);
+  ApplyControllerChanges();
   HandleInputEvents(data.inputEvents);
 
   // numSamples 0 only applies parameters ("flush"); no buffer is touched.

@@ -69,39 +69,43 @@ tresult IFxVST3::RestoreState(IBStream* state)
   int64 start = 0;
   const bool knowsStart = state->tell(&start) == kResultOk && start >= 0;
 
-  // The whole stream, in pieces, up to a bound: a host stream that never ends cannot make the
-  // plug-in read (and allocate) without limit.
-  IStateChunk chunk;
-  const bool waveLab = GetHostId() == kHostWaveLab;
-  uint8_t piece[kStateReadPiece];
-  while (chunk.Size() < kMaxStateBytes)
+  // Everything the stream delivers, in pieces, up to a bound: a host stream that never ends
+  // cannot make the plug-in read (and allocate) without limit. A read that reports a failure
+  // but delivers bytes still counts (hosts answer a short last read with kResultFalse, WaveLab
+  // every read); the reading ends at the first read that delivers nothing.
+  IStateChunk received;
+  uint8_t piece[kStateReadPiece] = {};
+  while (received.Size() < kMaxStateBytes)
   {
-    const int32 wanted = std::min(kStateReadPiece, kMaxStateBytes - chunk.Size());
+    const int32 wanted = std::min(kStateReadPiece, kMaxStateBytes - received.Size());
     int32 got = 0;
-    const tresult read = state->read(piece, wanted, &got);
+    state->read(piece, wanted, &got);
     got = std::min(std::max(got, 0), wanted);
-    // WaveLab's failing reads still deliver valid bytes; any other failed read ends the state.
-    if (read != kResultOk && !waveLab) break;
     if (got == 0) break;
-    if (!chunk.PutBytes(piece, got)) return kResultFalse;
+    if (!received.PutBytes(piece, got)) return kResultFalse;
   }
+  // A stream that reaches the bound is no state of this plug-in, whatever it starts with.
+  if (received.Size() >= kMaxStateBytes) return kResultFalse;
 
-  int32_t end = -1;
+  // The parameter block must be whole and plausible and the bypass flag must follow it; what
+  // follows the flag (a host's or a later version's data) is ignored. Anything less is refused
+  // whole: nothing is restored, the bypass and the editor stay as they were, and the result
+  // says so. A stream that ends before the flag is cut short, so its values are not trusted
+  // either.
+  const int32_t blockEnd = ParamBlockEnd(received, 0);
+  int32_t flag = 0;
+  if (blockEnd < 0 || received.Get(&flag, blockEnd) < 0) return kResultFalse;
+  IStateChunk framed;
+  if (!framed.PutBytes(received.Data(), blockEnd + kFlagBytes)) return kResultFalse;
+
   {
     IFxMutexGuard lock(mMutex);
-    // Values missing or implausible: nothing is restored and the bypass is left alone.
-    end = UnserializePluginState(chunk, 0);
-    if (end < 0) return kResultFalse;
-
-    // The flag is taken only from the bytes right behind the values; a state that ends before
-    // them keeps the restored parameters but is reported as not restored.
-    int32_t flag = 0;
-    if (chunk.Get(&flag, end) < 0) return kResultFalse;
+    if (UnserializePluginState(framed, 0) < 0) return kResultFalse;
     mBypassed = flag != 0;
     RefreshGUIFromParams();
   }
 
   // Leave the host's stream right behind the state, as a reader of exactly the state would.
-  if (knowsStart) state->seek(start + end + kFlagBytes, IBStream::kIBSeekSet, nullptr);
+  if (knowsStart) state->seek(start + blockEnd + kFlagBytes, IBStream::kIBSeekSet, nullptr);
   return kResultOk;
 }

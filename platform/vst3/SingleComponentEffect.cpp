@@ -55,7 +55,12 @@ SingleComponentEffect::SingleComponentEffect()
   processSetup.sampleRate = kDefaultSampleRate;
 }
 
-SingleComponentEffect::~SingleComponentEffect() = default;
+SingleComponentEffect::~SingleComponentEffect()
+{
+  // A host that releases the object without terminate, or that gave it a handler after
+  // terminate, still holds our references to its handler: they go with the object.
+  SingleComponentEffect::setComponentHandler(nullptr);
+}
 
 //------------------------------------------------------------------------ buses
 
@@ -145,13 +150,19 @@ AudioBus* SingleComponentEffect::getAudioBus(BusDirection dir, int32 index)
 
 tresult PLUGIN_API SingleComponentEffect::initialize(FUnknown* context)
 {
-  return CallAtHostBoundary(kInternalError,
-                            [&]() -> tresult { return EditControllerEx1::initialize(context); });
+  return CallAtHostBoundary(kInternalError, [&]() -> tresult {
+    // ComponentBase refuses a second initialize only when the first one brought a context.
+    if (initialized) return kResultFalse;
+    const tresult result = EditControllerEx1::initialize(context);
+    initialized = result == kResultOk;
+    return result;
+  });
 }
 
 tresult PLUGIN_API SingleComponentEffect::terminate()
 {
   return CallAtHostBoundary(kInternalError, [&]() -> tresult {
+    initialized = false;
     parameters.removeAll();
     removeAllBusses();
     return EditControllerEx1::terminate();

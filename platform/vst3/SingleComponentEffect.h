@@ -60,11 +60,14 @@ public:
   const ProcessSetup& getProcessSetup() const { return processSetup; }
 
   //--- IPluginBase [UI thread]
-  // The first call keeps the host context; a second one without terminate: kResultFalse.
+  // The first call keeps the host context; a second one without terminate (with a context or
+  // without): kResultFalse.
   tresult PLUGIN_API initialize(FUnknown* context) override;
   // Removes every parameter, bus, unit and program list and drops the host's references,
   // so initialize can run again on the same instance.
   tresult PLUGIN_API terminate() override;
+  // Between a successful initialize and terminate.
+  bool isInitialized() const { return initialized; }
 
   //--- IComponent [UI thread]
   tresult PLUGIN_API getControllerClassId(TUID classId) override;
@@ -161,6 +164,7 @@ private:
   BusType_* addBus(BusList& list, Args... args);
 
   uint32 processContextRequirements = 0;
+  bool initialized = false;
 };
 
 }  // namespace Vst

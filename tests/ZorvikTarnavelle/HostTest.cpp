@@ -235,7 +235,9 @@ TEST_F(ZorvikHost, BypassAboveHalfPassesInputThroughExactly)
   }
 }
 
-TEST_F(ZorvikHost, PresetZeroRestoresTheDefaults)
+// The one preset is always the current one: neither the top value (which names no preset) nor
+// a change to preset 0 throws the settings away.
+TEST_F(ZorvikHost, PresetValuesKeepTheCurrentSettings)
 {
   auto instance = create();
   ASSERT_NE(instance, nullptr);
@@ -247,17 +249,12 @@ TEST_F(ZorvikHost, PresetZeroRestoresTheDefaults)
   for (const ParameterDesc& p : instance->parameters())
     before.push_back(instance->getParamNormalized(p.id));
 
-  // The top value names no preset.
-  ASSERT_TRUE(applyParameters(*instance, {{kPresetId, 1.0}}, error)) << error;
-  for (size_t i = 0; i < before.size(); ++i)
-    EXPECT_EQ(instance->getParamNormalized(instance->parameters()[i].id), before[i]);
-
-  ASSERT_TRUE(applyParameters(*instance, {{kPresetId, 0.0}}, error)) << error;
-  for (const ParameterDesc& p : instance->parameters())
+  for (const double preset : {1.0, 0.0})
   {
-    if (p.id == kPresetId || p.id == kBypassId) continue;
-    EXPECT_NEAR(instance->getParamNormalized(p.id), p.defaultNormalized, kDefaultTolerance)
-        << p.title;
+    SCOPED_TRACE(preset);
+    ASSERT_TRUE(applyParameters(*instance, {{kPresetId, preset}}, error)) << error;
+    for (size_t i = 0; i < before.size(); ++i)
+      EXPECT_EQ(instance->getParamNormalized(instance->parameters()[i].id), before[i]);
   }
 }
 

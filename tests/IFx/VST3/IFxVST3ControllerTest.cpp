@@ -142,9 +142,19 @@ TEST_F(IFxVST3Controller, TextsOfValuesAndValuesOfTexts)
     double normalized;
     const char* text;
   };
+  // The binding's own parameters have texts too: the bypass as process reads it, the preset
+  // as the name of the preset the value selects (the top value selects none).
   const Case kCases[] = {
-      {kCutoff, kCutoffDefault, "1000"}, {kGain, 1.0, "12.0"},     {kType, 1.0 / 3.0, "High pass"},
-      {kType, 1.0, "Band stop"},         {kSaturation, 1.0, "on"}, {kSaturation, 0.0, "off"},
+      {kCutoff, kCutoffDefault, "1000"},
+      {kGain, 1.0, "12.0"},
+      {kType, 1.0 / 3.0, "High pass"},
+      {kType, 1.0, "Band stop"},
+      {kSaturation, 1.0, "on"},
+      {kSaturation, 0.0, "off"},
+      {IFxVST3::kBypassParamId, 0.0, "off"},
+      {IFxVST3::kBypassParamId, 1.0, "on"},
+      {IFxVST3::kPresetParamId, 0.0, "-"},
+      {IFxVST3::kPresetParamId, 1.0, ""},
   };
   for (const Case& c : kCases)
   {
@@ -158,9 +168,22 @@ TEST_F(IFxVST3Controller, TextsOfValuesAndValuesOfTexts)
     EXPECT_NEAR(back, c.normalized, 1e-4);
   }
 
+  // Between the canonical values: the text of what processing would do with the value.
+  const Case kBetween[] = {
+      {IFxVST3::kBypassParamId, 0.5, "off"},
+      {IFxVST3::kBypassParamId, 0.51, "on"},
+      {IFxVST3::kPresetParamId, 0.99, "-"},
+  };
+  for (const Case& c : kBetween)
+  {
+    SCOPED_TRACE(c.normalized);
+    String128 text{};
+    ASSERT_EQ(Controller()->getParamStringByValue(c.id, c.normalized, text), kResultOk);
+    EXPECT_EQ(Narrow(text), c.text);
+  }
+
   String128 text{};
-  for (ParamID id : {IFxVST3::kBypassParamId, IFxVST3::kPresetParamId, ParamID{kTestParamCount}})
-    EXPECT_EQ(Controller()->getParamStringByValue(id, 0.0, text), kResultFalse) << id;
+  EXPECT_EQ(Controller()->getParamStringByValue(ParamID{kTestParamCount}, 0.0, text), kResultFalse);
   EXPECT_EQ(Controller()->getParamStringByValue(kCutoff, std::nan(""), text), kInvalidArgument);
 }
 
@@ -289,11 +312,38 @@ TEST(IFxVST3Initialize, RestoresPresetZeroAndIdentifiesTheHost)
   ASSERT_EQ(plug->changes.size(), static_cast<size_t>(kTestParamCount));
   for (int32_t i = 0; i < kTestParamCount; ++i)
     EXPECT_EQ(plug->changes[i], std::make_pair(i, kChangeFromState));
+}
 
-  // A second initialize without terminate fails, yet still restores the defaults.
-  plug->GetParam(kGain)->SetFromNormalized(1.0);
-  EXPECT_EQ(plug->initialize(&host), kResultFalse);
-  EXPECT_EQ(plug->GetParam(kGain)->Value(), 0.0);
+// A second initialize without terminate, with the host's context or without one, is refused
+// and changes nothing: no bus or parameter is added twice, no value goes back to its default.
+TEST(IFxVST3Initialize, SecondInitializeIsRefusedAndChangesNothing)
+{
+  HostApplication host("Some Host");  // outlives the plug-in, which holds it
+  for (FUnknown* context : {static_cast<FUnknown*>(nullptr), static_cast<FUnknown*>(&host)})
+  {
+    SCOPED_TRACE(context ? "with a context" : "without a context");
+    PluginRef plug;
+    ASSERT_EQ(plug->initialize(context), kResultOk);
+    const int32 parameters = plug->getParameterCount();
+    const int32 units = plug->getUnitCount();
+    plug->GetParam(kGain)->SetFromNormalized(1.0);
+    plug->changes.clear();
+
+    for (FUnknown* again : {static_cast<FUnknown*>(nullptr), static_cast<FUnknown*>(&host)})
+      EXPECT_EQ(plug->initialize(again), kResultFalse);
+    EXPECT_EQ(plug->getParameterCount(), parameters);
+    EXPECT_EQ(plug->getUnitCount(), units);
+    EXPECT_EQ(plug->getBusCount(kAudio, kInput), 1);
+    EXPECT_EQ(plug->getBusCount(kAudio, kOutput), 1);
+    EXPECT_EQ(plug->GetParam(kGain)->Value(), 12.0);
+    EXPECT_TRUE(plug->changes.empty());
+
+    // After terminate the instance initializes again, once.
+    ASSERT_EQ(plug->terminate(), kResultOk);
+    ASSERT_EQ(plug->initialize(context), kResultOk);
+    EXPECT_EQ(plug->getParameterCount(), parameters);
+    EXPECT_EQ(plug->getBusCount(kAudio, kOutput), 1);
+  }
 }
 
 // --- Edits reported to the host --------------------------------------------------------------

@@ -283,27 +283,60 @@ TEST_F(IFxVST3Processor, BypassSwitchesOnAboveOneHalf)
   EXPECT_TRUE(plug->IsBypassed());
 }
 
-TEST_F(IFxVST3Processor, PresetValueSelectsBySlot)
+// A preset value selects the slot it names (the integer part of value x count; the top value
+// names none), but never the slot that is already current: hosts send the current program at
+// load and after a restore, and the restored or edited settings must stay.
+TEST(IFxVST3Presets, ValueSelectsAnotherSlotButNeverTheCurrentOneAgain)
 {
-  Changes edit;
-  edit.Add(kGain, {1.0}).Add(kType, {0.0});
-  Apply(edit);
+  PluginRef plug("1-1 2-2", false, 2);
+  ASSERT_EQ(plug->initialize(nullptr), kResultOk);
+  auto apply = [&plug](ParamID id, double value) {
+    Changes changes;
+    changes.Add(id, {value});
+    HostAudio<float> audio(2, 2, 1);
+    ProcessData data = audio.Data(0, &changes);
+    ASSERT_EQ(plug->process(data), kResultOk);
+  };
+  apply(kGain, 1.0);
   ASSERT_EQ(plug->GetParam(kGain)->Value(), 12.0);
 
-  Changes top;  // 1.0 names no preset: nothing changes
-  top.Add(IFxVST3::kPresetParamId, {1.0});
-  Apply(top);
-  EXPECT_EQ(plug->GetParam(kGain)->Value(), 12.0);
+  struct Step
+  {
+    const char* name;
+    double preset;
+    int32_t current;
+    double gain;
+  };
+  const Step kSteps[] = {
+      {"the top value names no slot", 1.0, 0, 12.0},
+      {"the current slot again", 0.0, 0, 12.0},
+      {"an empty slot keeps the settings as its own", 0.5, 1, 12.0},
+      {"back to the first slot: its settings", 0.0, 0, 0.0},
+  };
+  for (const Step& step : kSteps)
+  {
+    SCOPED_TRACE(step.name);
+    apply(IFxVST3::kPresetParamId, step.preset);
+    EXPECT_EQ(plug->GetCurrentPresetIdx(), step.current);
+    EXPECT_EQ(plug->GetParam(kGain)->Value(), step.gain);
+  }
+  EXPECT_STREQ(plug->PresetNameAt(1), "user preset 1");
 
-  Changes first;
-  first.Add(IFxVST3::kPresetParamId, {0.0});
-  Apply(first);
-  EXPECT_EQ(plug->GetParam(kGain)->Value(), 0.0);
-  EXPECT_EQ(plug->GetParam(kType)->Value(), 1.0);
-  EXPECT_EQ(plug->GetCurrentPresetIdx(), 0);
+  // A restored state stays when the host then sends the current program.
+  Stream saved;
+  apply(kGain, 0.75);
+  ASSERT_EQ(plug->getState(&saved), kResultOk);
+  apply(kGain, 0.0);
+  saved.seek(0, IBStream::kIBSeekSet, nullptr);
+  ASSERT_EQ(plug->setState(&saved), kResultOk);
+  apply(IFxVST3::kPresetParamId, 0.0);
+  EXPECT_EQ(plug->GetParam(kGain)->Value(), 6.0);
 }
 
-TEST_F(IFxVST3Processor, AutomationAndRestoredStatesReachTheEditorButControllerValuesDoNot)
+// Whatever changes a stored value reaches the editor's controls: automation in its block, a
+// restored state at once, and a value the controller stored at the next block, on the audio
+// thread like automation (before it, the controller's setter only stores).
+TEST_F(IFxVST3Processor, AutomationRestoredStatesAndControllerValuesReachTheEditor)
 {
   auto* editor = new TestGraphics(plug.plug);
   auto* gain = new TestControl(plug.plug, IRECT(0, 0, 10, 10), kGain);
@@ -317,6 +350,22 @@ TEST_F(IFxVST3Processor, AutomationAndRestoredStatesReachTheEditorButControllerV
 
   ASSERT_EQ(plug->setParamNormalized(kGain, 0.25), kResultOk);
   EXPECT_DOUBLE_EQ(gain->GetValue(), 0.75) << "the controller's setter only stores";
+  plug->changes.clear();
+  Changes none;
+  Apply(none);
+  EXPECT_NEAR(gain->GetValue(), 0.25, kControlValueTolerance);
+  EXPECT_EQ(plug->changes, (decltype(plug->changes){{kGain, kChangeFromHost}}));
+  Apply(none);
+  EXPECT_EQ(plug->changes.size(), 1u) << "each stored value is handed on once";
+  // Stored and then sent in the block too, as hosts do with their own edits: handed on once.
+  ASSERT_EQ(plug->setParamNormalized(kGain, 0.5), kResultOk);
+  plug->changes.clear();
+  Changes same;
+  same.Add(kGain, {0.5});
+  Apply(same);
+  Apply(none);
+  EXPECT_EQ(plug->changes.size(), 1u);
+  EXPECT_NEAR(gain->GetValue(), 0.5, kControlValueTolerance);
 
   Stream saved;
   ASSERT_EQ(plug->getState(&saved), kResultOk);
@@ -326,7 +375,7 @@ TEST_F(IFxVST3Processor, AutomationAndRestoredStatesReachTheEditorButControllerV
   ASSERT_DOUBLE_EQ(gain->GetValue(), 1.0);
   saved.seek(0, IBStream::kIBSeekSet, nullptr);
   ASSERT_EQ(plug->setState(&saved), kResultOk);
-  EXPECT_NEAR(gain->GetValue(), 0.25, kControlValueTolerance);
+  EXPECT_NEAR(gain->GetValue(), 0.5, kControlValueTolerance);
 }
 
 // --- Audio ---------------------------------------------------------------------------------

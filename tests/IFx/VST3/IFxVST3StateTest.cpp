@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -24,6 +25,23 @@ std::vector<uint8_t> StateBytes(const std::vector<double>& values, int32_t bypas
     bytes.insert(bytes.end(), b, b + n);
   };
 #if IFX_STATE_WRITES_COUNT
+  const auto count = static_cast<int32_t>(values.size());
+  put(&count, sizeof(count));
+#endif
+  for (double v : values) put(&v, sizeof(v));
+  put(&bypass, sizeof(bypass));
+  return bytes;
+}
+
+// The same state in the other build's layout (the macOS layout has no count).
+std::vector<uint8_t> OtherLayoutStateBytes(const std::vector<double>& values, int32_t bypass)
+{
+  std::vector<uint8_t> bytes;
+  auto put = [&bytes](const void* p, size_t n) {
+    const auto* b = static_cast<const uint8_t*>(p);
+    bytes.insert(bytes.end(), b, b + n);
+  };
+#if !IFX_STATE_WRITES_COUNT
   const auto count = static_cast<int32_t>(values.size());
   put(&count, sizeof(count));
 #endif
@@ -109,38 +127,71 @@ TEST_F(IFxVST3State, RestoresValuesAndBypassThroughEveryEntry)
   }
 }
 
-// A state whose values or flag are missing is refused, and the bypass is never set from bytes
-// that are not the flag, whether it was on or off before.
-TEST_F(IFxVST3State, TruncatedStatesAreRefusedAndNeverSetTheBypass)
+// A state cut short anywhere, even only in the flag, is refused whole: no value, no bypass and
+// nothing in the editor changes (a restore that set the values but failed would leave the
+// editor showing the old ones), whether the bypass was on or off before.
+TEST_F(IFxVST3State, TruncatedStatesAreRefusedWhole)
 {
   const std::vector<uint8_t> full = StateBytes({5015.0, -6.0, 3.0, 1.0, 0.0}, 1);
-  struct Case
-  {
-    const char* name;
-    size_t length;
-    bool valuesRestored;
-  };
-  const Case kCases[] = {
-      {"empty", 0, false},
-      {"count only", 4, false},
-      {"cut inside the values", full.size() - kFlagBytes - 3, false},
-      {"values without the flag", full.size() - kFlagBytes, true},
-      {"flag cut to two bytes", full.size() - 2, true},
-  };
   for (bool bypassBefore : {false, true})
   {
-    for (const Case& c : kCases)
+    for (size_t length = 0; length < full.size(); ++length)
     {
-      SCOPED_TRACE(std::string(c.name) + (bypassBefore ? ", bypassed before" : ""));
+      SCOPED_TRACE(std::to_string(length) + " bytes" + (bypassBefore ? ", bypassed before" : ""));
       PluginRef fresh;
       ASSERT_EQ(fresh->initialize(nullptr), kResultOk);
       fresh->mBypassed = bypassBefore;
-      Stream stream(std::vector<uint8_t>(full.begin(), full.begin() + c.length));
+      fresh->changes.clear();
+      Stream stream(std::vector<uint8_t>(full.begin(), full.begin() + length));
       EXPECT_EQ(fresh->setState(&stream), kResultFalse);
       EXPECT_EQ(fresh->IsBypassed(), bypassBefore);
-      EXPECT_EQ(fresh->GetParam(kGain)->Value(), c.valuesRestored ? -6.0 : 0.0);
+      EXPECT_EQ(fresh->GetParam(kGain)->Value(), 0.0);
+      EXPECT_TRUE(fresh->changes.empty());
     }
   }
+}
+
+// Behind the flag a host or a later version may add data: it is ignored, and the stream is left
+// right behind the flag. States of another layout stay refused, with or without such data.
+TEST_F(IFxVST3State, BytesBehindTheFlagAreIgnoredButOtherLayoutsRefused)
+{
+  const std::vector<double> values = {5015.0, -6.0, 3.0, 1.0, 0.0};
+  const std::vector<uint8_t> state = StateBytes(values, 1);
+  for (size_t extra = 0; extra <= 64; ++extra)
+  {
+    SCOPED_TRACE(std::to_string(extra) + " bytes behind the flag");
+    std::vector<uint8_t> bytes = state;
+    for (size_t i = 0; i < extra; ++i) bytes.push_back(static_cast<uint8_t>(0xA5 + i));
+
+    PluginRef fresh;
+    ASSERT_EQ(fresh->initialize(nullptr), kResultOk);
+    Stream stream(bytes);
+    ASSERT_EQ(fresh->setState(&stream), kResultOk);
+    EXPECT_EQ(stream.pos, static_cast<int64>(state.size()));
+    EXPECT_TRUE(fresh->IsBypassed());
+    Stream saved;
+    ASSERT_EQ(fresh->getState(&saved), kResultOk);
+    EXPECT_EQ(saved.bytes, state);
+
+    PluginRef other;
+    ASSERT_EQ(other->initialize(nullptr), kResultOk);
+    std::vector<uint8_t> otherBytes = OtherLayoutStateBytes(values, 1);
+    otherBytes.insert(otherBytes.end(), bytes.begin() + static_cast<std::ptrdiff_t>(state.size()),
+                      bytes.end());
+    Stream otherStream(otherBytes);
+    EXPECT_EQ(other->setState(&otherStream), kResultFalse) << "the other build's layout";
+    EXPECT_FALSE(other->IsBypassed());
+    EXPECT_EQ(other->GetParam(kCutoff)->Value(), 1000.0);
+  }
+
+#if IFX_STATE_WRITES_COUNT
+  // A block that stores no value is no state of a plug-in with parameters.
+  PluginRef empty;
+  ASSERT_EQ(empty->initialize(nullptr), kResultOk);
+  Stream noValues(StateBytes({}, 1));
+  EXPECT_EQ(empty->setState(&noValues), kResultFalse);
+  EXPECT_FALSE(empty->IsBypassed());
+#endif
 }
 
 // Stored infinities restore to the ends of the range, as hosts then show them: +inf above the
@@ -193,25 +244,22 @@ TEST_F(IFxVST3State, StreamFaultsAreReported)
   EXPECT_FALSE(plug->IsBypassed());
 }
 
-TEST(IFxVST3StateHosts, FailingReadsEndTheStateExceptInWaveLab)
+// Reads that report a failure but deliver their bytes (some hosts answer the last, short read
+// so; WaveLab every read) are read on, whatever the host's name.
+TEST(IFxVST3StateHosts, FailingReadsThatDeliverBytesCountInEveryHost)
 {
   const std::vector<uint8_t> state = StateBytes({5015.0, -6.0, 3.0, 1.0, 0.0}, 1);
-  struct Case
+  for (const char* name : {"WaveLab 11", "Some Other Host"})
   {
-    const char* host;
-    tresult result;
-  };
-  const Case kCases[] = {{"WaveLab 11", kResultOk}, {"Some Other Host", kResultFalse}};
-  for (const Case& c : kCases)
-  {
-    SCOPED_TRACE(c.host);
-    HostApplication host(c.host);  // outlives the plug-in, which holds it
+    SCOPED_TRACE(name);
+    HostApplication host(name);  // outlives the plug-in, which holds it
     PluginRef plug;
     ASSERT_EQ(plug->initialize(&host), kResultOk);
     Stream stream(state);
     stream.readsFail = true;
-    EXPECT_EQ(plug->setState(&stream), c.result);
-    EXPECT_EQ(plug->IsBypassed(), c.result == kResultOk);
+    EXPECT_EQ(plug->setState(&stream), kResultOk);
+    EXPECT_TRUE(plug->IsBypassed());
+    EXPECT_EQ(plug->GetParam(kGain)->Value(), -6.0);
   }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// A small plug-in on the VST3 binding for its tests: one parameter of each kind, one preset,
-// channel pairs "1-1 2-2", and a processing that halves the input so processed and bypassed
-// audio differ. It records what the binding calls on it.
+// A small plug-in on the VST3 binding for its tests: one parameter of each kind, one preset (or
+// more, only the first filled), channel pairs "1-1 2-2", and a processing that halves the input
+// so processed and bypassed audio differ. It records what the binding calls on it.
 
 #include <cstdint>
 #include <stdexcept>
@@ -30,8 +30,9 @@ constexpr int32_t kTestPresets = 1;
 class TestPlugin : public IFxVST3
 {
 public:
-  explicit TestPlugin(const char* channelIO = "1-1 2-2", bool doesMidi = false)
-    : IFxVST3(nullptr, kTestParamCount, channelIO, kTestPresets, "TestFilter", "TestProduct",
+  explicit TestPlugin(const char* channelIO = "1-1 2-2", bool doesMidi = false,
+                      int32_t presets = kTestPresets)
+    : IFxVST3(nullptr, kTestParamCount, channelIO, presets, "TestFilter", "TestProduct",
               "TestMaker", 0x00010201, 0x54737431, 0x5473744d, 0, doesMidi, true, false)
   {
     GetParam(kCutoff)->DefineRange("Cutoff", 1000.0, 20.0, 20000.0, 1.0, "Hz", "", 2.0);
@@ -85,8 +86,9 @@ public:
 // Owns a plug-in the way a host does: created with one reference, released at the end.
 struct PluginRef
 {
-  explicit PluginRef(const char* channelIO = "1-1 2-2", bool doesMidi = false)
-    : plug(new TestPlugin(channelIO, doesMidi))
+  explicit PluginRef(const char* channelIO = "1-1 2-2", bool doesMidi = false,
+                     int32_t presets = kTestPresets)
+    : plug(new TestPlugin(channelIO, doesMidi, presets))
   {
   }
   ~PluginRef()
