@@ -56,7 +56,8 @@ static_assert(IdsRunFrom101(), "ids 101 to 112 in order, each image a whole numb
 }  // namespace ZorvikTarnavelleEditor
 
 // [set-up, not processing] The editor object of this build for `plug`, not yet attached: the
-// Windows editor window in the Windows builds; null where the build offers no editor (the native
-// Linux bundle). Defined once per deliverable (ZorvikTarnavelleEditorWin.cpp,
+// Windows editor window in the Windows builds, the Cocoa editor (IGraphicsMac) in the macOS
+// build; null where the build offers no editor (the native Linux bundle). Defined once per
+// deliverable (ZorvikTarnavelleEditorWin.cpp, ZorvikTarnavelleEditorMac.cpp,
 // ZorvikTarnavelleEditorNone.cpp); test programs define their own.
 IGraphics* CreateEditorObject(IFxBase* plug, int32_t width, int32_t height, int32_t frameRate);

@@ -3,8 +3,9 @@
 # flags are turned into an imported target:
 #
 #   ZtGNUstep::gui             include folders (as system headers), definitions and the
-#                              Objective-C flags of `gnustep-config --objc-flags`, and the libraries
-#                              of `gnustep-config --gui-libs`
+#                              compiler flags of `gnustep-config --objc-flags` that C++ users may
+#                              share, and the libraries of `gnustep-config --gui-libs`; the
+#                              Objective-C-only flags are ZT_GNUSTEP_OBJC_OPTIONS
 #   zt_gnustep_objcxx(<target>)  compiles the target's .mm sources as Objective-C++ with them
 #
 # ZT_GNUSTEP (on for native builds without sanitizers) turns the GNUstep build on; when it is on,
@@ -40,6 +41,7 @@ if(ZT_GNUSTEP AND NOT TARGET ZtGNUstep::gui)
   set(_zt_includes "")
   set(_zt_defines "")
   set(_zt_options "")
+  set(_zt_objc_options "")
   foreach(flag ${_zt_objc_flags})
     if(flag MATCHES "^-I(.+)$")
       # "-I." and folders that do not exist (the user's GNUstep folder) are not ours to search.
@@ -48,6 +50,9 @@ if(ZT_GNUSTEP AND NOT TARGET ZtGNUstep::gui)
       endif()
     elseif(flag MATCHES "^-D(.+)$")
       list(APPEND _zt_defines "${CMAKE_MATCH_1}")
+    elseif(flag MATCHES "^-f(objc|gnu-runtime|next-runtime|constant-string-class)")
+      # Objective-C only: given to the .mm sources (zt_gnustep_objcxx), not to C++ users.
+      list(APPEND _zt_objc_options "${flag}")
     elseif(flag MATCHES "^-(f.+|pthread)$")
       list(APPEND _zt_options "${flag}")
     endif()
@@ -77,12 +82,18 @@ if(ZT_GNUSTEP AND NOT TARGET ZtGNUstep::gui)
   target_link_directories(ZtGNUstep::gui INTERFACE ${_zt_lib_dirs})
   target_link_libraries(ZtGNUstep::gui INTERFACE ${_zt_libs})
   target_link_options(ZtGNUstep::gui INTERFACE ${_zt_link_options})
+  # For compilers other than the build's (the clang check of cmake/ZtCocoa.cmake).
+  set(ZT_GNUSTEP_INCLUDE_DIRS "${_zt_includes}" CACHE INTERNAL "GNUstep's header folders")
+  set(ZT_GNUSTEP_COMPILE_OPTIONS "${_zt_options}" CACHE INTERNAL "GNUstep's compile options")
+  set(ZT_GNUSTEP_OBJC_OPTIONS "${_zt_objc_options}" CACHE INTERNAL
+      "GNUstep's Objective-C compile options")
   message(STATUS "GNUstep: ${ZT_GNUSTEP_CONFIG}")
   unset(_zt_objc_flags)
   unset(_zt_gui_libs)
   unset(_zt_includes)
   unset(_zt_defines)
   unset(_zt_options)
+  unset(_zt_objc_options)
   unset(_zt_libs)
   unset(_zt_lib_dirs)
   unset(_zt_link_options)
@@ -96,7 +107,8 @@ function(zt_gnustep_objcxx target)
   foreach(source ${sources})
     if(source MATCHES "\\.mm$")
       set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES
-                                  LANGUAGE CXX COMPILE_OPTIONS "-x;objective-c++")
+                                  LANGUAGE CXX
+                                  COMPILE_OPTIONS "-x;objective-c++;${ZT_GNUSTEP_OBJC_OPTIONS}")
     endif()
   endforeach()
   target_link_libraries(${target} PUBLIC ZtGNUstep::gui)

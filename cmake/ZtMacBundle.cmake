@@ -1,66 +1,105 @@
-# The macOS VST3 bundle's layout, assembled in the build tree for the day a Mac links the plug-in
-# into it (no Apple toolchain exists here):
+# The macOS VST3 bundle around a module that zt_add_vst3_bundle (cmake/Vst3Sdk.cmake) builds:
 #
-#   <dir>/<name>.vst3/Contents/Info.plist     bundle identifier, executable name, version
-#   <dir>/<name>.vst3/Contents/PkgInfo        "BNDL????"
-#   <dir>/<name>.vst3/Contents/Resources/     the editor images, by their file names
-#   <dir>/<name>.vst3/Contents/MacOS/         the executable's place (<name>), empty here
+#   on a Mac                                      natively, against GNUstep
+#   <name>.vst3/Contents/MacOS/<name>             <name>.vst3/Contents/x86_64-linux/<name>.so
+#   <name>.vst3/Contents/Info.plist               <name>.vst3/Resources/Info-gnustep.plist
+#   <name>.vst3/Contents/PkgInfo                  (none)
+#   <name>.vst3/Contents/Resources/<images>       <name>.vst3/Resources/<images>
+#   signed ad hoc (codesign --sign -)             (not signed)
 #
-# zt_add_mac_bundle_layout(<target> NAME <name> BUNDLE_ID <id> VERSION <version>
-#                          IMAGES <file>... OUTPUT_DIRECTORY <dir>)
-# A missing image fails the configure. The target is part of `all`.
-# zt_add_mac_bundle_layout_test(<target>) adds the ctest entry "mac_bundle_layout.<name>" that
-# checks what the target assembled.
+# The editor finds its images through NSBundle by the bundle identifier: AppKit reads the
+# identifier from Contents/Info.plist and looks in Contents/Resources; GNUstep reads both from the
+# bundle's own Resources folder. The property list is the same file in both.
+#
+# zt_add_mac_bundle_contents(<module> BUNDLE_ID <id> VERSION <version> IMAGES <file>...)
+#   Puts the property list, PkgInfo (Mac) and the images into the module's bundle before the
+#   module is linked and, on a Mac, signs the finished bundle whenever its module or contents
+#   change (target <module>_signature, part of `all`). A missing image fails the configure.
+# zt_add_mac_bundle_layout_test(<module> TEST <test name>)
+#   A ctest entry that checks the finished bundle (cmake/mac/CheckBundleLayout.cmake).
 include_guard(GLOBAL)
 
-function(zt_add_mac_bundle_layout target)
-  cmake_parse_arguments(ARG "" "NAME;BUNDLE_ID;VERSION;OUTPUT_DIRECTORY" "IMAGES" ${ARGN})
-  set(contents "${ARG_OUTPUT_DIRECTORY}/${ARG_NAME}.vst3/Contents")
+function(zt_add_mac_bundle_contents target)
+  cmake_parse_arguments(ARG "" "BUNDLE_ID;VERSION" "IMAGES" ${ARGN})
+  get_target_property(bundle ${target} ZT_VST3_BUNDLE_DIR)
+  get_target_property(name ${target} OUTPUT_NAME)
   foreach(image ${ARG_IMAGES})
     if(NOT EXISTS "${image}")
-      message(FATAL_ERROR "macOS bundle layout: image missing: ${image}")
+      message(FATAL_ERROR "macOS bundle ${name}.vst3: image missing: ${image}")
     endif()
   endforeach()
 
-  set(ZT_MAC_BUNDLE_NAME "${ARG_NAME}")
+  set(ZT_MAC_BUNDLE_NAME "${name}")
   set(ZT_MAC_BUNDLE_ID "${ARG_BUNDLE_ID}")
   set(ZT_MAC_BUNDLE_VERSION "${ARG_VERSION}")
-  set(plist "${CMAKE_CURRENT_BINARY_DIR}/${target}/Info.plist")
-  configure_file(${PROJECT_SOURCE_DIR}/cmake/mac/Info.plist.in "${plist}" @ONLY)
-  set(pkginfo "${CMAKE_CURRENT_BINARY_DIR}/${target}/PkgInfo")
-  file(WRITE "${pkginfo}" "BNDL????")
-
-  set(outputs "${contents}/Info.plist" "${contents}/PkgInfo")
-  set(copies "")
+  set(work "${CMAKE_CURRENT_BINARY_DIR}/${target}_contents")
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/mac/Info.plist.in "${work}/Info.plist" @ONLY)
+  if(APPLE)
+    set(plist "${bundle}/Contents/Info.plist")
+    set(resources "${bundle}/Contents/Resources")
+    file(WRITE "${work}/PkgInfo" "BNDL????")
+    set(outputs "${plist}" "${bundle}/Contents/PkgInfo")
+    set(copies COMMAND ${CMAKE_COMMAND} -E copy_if_different "${work}/PkgInfo"
+                       "${bundle}/Contents/PkgInfo")
+    set(sources "${work}/Info.plist" "${work}/PkgInfo")
+  else()
+    set(plist "${bundle}/Resources/Info-gnustep.plist")
+    set(resources "${bundle}/Resources")
+    set(outputs "${plist}")
+    set(copies "")
+    set(sources "${work}/Info.plist")
+  endif()
   foreach(image ${ARG_IMAGES})
     get_filename_component(file "${image}" NAME)
-    list(APPEND outputs "${contents}/Resources/${file}")
+    list(APPEND outputs "${resources}/${file}")
     list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy_if_different "${image}"
-                                "${contents}/Resources/${file}")
+                               "${resources}/${file}")
   endforeach()
   add_custom_command(
     OUTPUT ${outputs}
-    COMMAND ${CMAKE_COMMAND} -E make_directory "${contents}/MacOS" "${contents}/Resources"
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${plist}" "${contents}/Info.plist"
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${pkginfo}" "${contents}/PkgInfo"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${resources}"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${work}/Info.plist" "${plist}"
     ${copies}
-    DEPENDS "${plist}" "${pkginfo}" ${ARG_IMAGES}
-    COMMENT "Assembling the macOS bundle layout ${ARG_NAME}.vst3"
+    DEPENDS ${sources} ${ARG_IMAGES}
+    COMMENT "Assembling the contents of ${name}.vst3"
     VERBATIM)
-  add_custom_target(${target} ALL DEPENDS ${outputs})
+  add_custom_target(${target}_contents DEPENDS ${outputs})
+  add_dependencies(${target} ${target}_contents)
+
+  if(APPLE)
+    # Ad-hoc signature (no identity): what current macOS versions require of code they load.
+    # Redone whenever the module or a resource changes, since the signature seals both.
+    find_program(ZT_CODESIGN codesign REQUIRED)
+    set(stamp "${work}/signed.stamp")
+    add_custom_command(
+      OUTPUT "${stamp}"
+      COMMAND ${ZT_CODESIGN} --force --sign - --timestamp=none "${bundle}"
+      COMMAND ${CMAKE_COMMAND} -E touch "${stamp}"
+      DEPENDS ${target} ${outputs}
+      COMMENT "Signing ${name}.vst3 ad hoc"
+      VERBATIM)
+    add_custom_target(${target}_signature ALL DEPENDS "${stamp}")
+  endif()
 
   list(LENGTH ARG_IMAGES image_count)
-  set_target_properties(${target} PROPERTIES ZT_MAC_BUNDLE_CONTENTS "${contents}"
-                        ZT_MAC_BUNDLE_NAME "${ARG_NAME}" ZT_MAC_BUNDLE_ID "${ARG_BUNDLE_ID}"
+  set_target_properties(${target} PROPERTIES ZT_MAC_BUNDLE_ID "${ARG_BUNDLE_ID}"
                         ZT_MAC_BUNDLE_IMAGE_COUNT ${image_count})
 endfunction()
 
 function(zt_add_mac_bundle_layout_test target)
-  get_target_property(contents ${target} ZT_MAC_BUNDLE_CONTENTS)
-  get_target_property(name ${target} ZT_MAC_BUNDLE_NAME)
+  cmake_parse_arguments(ARG "" "TEST" "" ${ARGN})
+  get_target_property(bundle ${target} ZT_VST3_BUNDLE_DIR)
+  get_target_property(name ${target} OUTPUT_NAME)
   get_target_property(id ${target} ZT_MAC_BUNDLE_ID)
   get_target_property(count ${target} ZT_MAC_BUNDLE_IMAGE_COUNT)
-  add_test(NAME mac_bundle_layout.${name}
-           COMMAND ${CMAKE_COMMAND} "-DCONTENTS=${contents}" "-DNAME=${name}" "-DBUNDLE_ID=${id}"
-                   "-DIMAGE_COUNT=${count}" -P ${PROJECT_SOURCE_DIR}/cmake/mac/CheckBundleLayout.cmake)
+  if(APPLE)
+    set(platform macos)
+  else()
+    set(platform gnustep)
+  endif()
+  add_test(NAME ${ARG_TEST}
+           COMMAND ${CMAKE_COMMAND} "-DBUNDLE=${bundle}" "-DNAME=${name}" "-DBUNDLE_ID=${id}"
+                   "-DIMAGE_COUNT=${count}" "-DPLATFORM=${platform}"
+                   "-DPROCESSOR=${CMAKE_SYSTEM_PROCESSOR}"
+                   -P ${PROJECT_SOURCE_DIR}/cmake/mac/CheckBundleLayout.cmake)
 endfunction()

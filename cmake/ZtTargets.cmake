@@ -29,7 +29,10 @@ function(zt_exact_float target)
   target_compile_options(${target} PRIVATE -ffp-contract=off -fno-fast-math)
 endfunction()
 
-# A GoogleTest executable registered with ctest, one ctest entry per test case.
+# A GoogleTest executable registered with ctest: one ctest entry per test case, and one entry
+# "whole.<name>" (label "whole") that runs every case of the suite in one process, as a developer
+# running the binary does. Cases run alone cannot show what one case leaves behind for the next
+# (the process-wide image and font caches, module handles, files): the whole run does.
 # LABELS: ctest labels of every case; a suite labelled "threads" (threads meet in it: values
 # written by the audio thread and read by the UI thread, the plug-in lock, the caches) also joins
 # the target zt_threaded_suites, which the ThreadSanitizer preset builds and runs.
@@ -44,6 +47,9 @@ function(zt_add_gtest name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        TEST_PREFIX "${ARG_PREFIX}" ${properties})
+  add_test(NAME whole.${name} COMMAND ${name} --gtest_brief=1)
+  set(labels whole ${ARG_LABELS})
+  set_tests_properties(whole.${name} PROPERTIES LABELS "${labels}")
   if("threads" IN_LIST ARG_LABELS)
     set_property(GLOBAL APPEND PROPERTY ZT_THREADED_SUITES ${name})
   endif()
@@ -80,14 +86,21 @@ endfunction()
 
 # The framework's build flavours: the Windows VST3, Windows AAX and macOS VST3 behaviour. The
 # native build compiles all three so that every build's behaviour is tested here; a Windows build
-# has no macOS drawing kit and compiles the Windows flavours only.
+# has no macOS drawing kit and compiles the Windows flavours only; a Mac builds the macOS
+# deliverable only.
 # A build that tests one concern only (the ThreadSanitizer preset) may name fewer flavours.
 if(WIN32)
   set(ZT_IFX_FLAVOURS winvst3 winaax CACHE STRING "Framework flavours to build")
+elseif(APPLE)
+  set(ZT_IFX_FLAVOURS macvst3 CACHE STRING "Framework flavours to build")
 else()
   set(ZT_IFX_FLAVOURS winvst3 winaax macvst3 CACHE STRING "Framework flavours to build")
 endif()
-if(NOT "winvst3" IN_LIST ZT_IFX_FLAVOURS)
+if(APPLE)
+  if(NOT ZT_IFX_FLAVOURS STREQUAL "macvst3")
+    message(FATAL_ERROR "A Mac builds the macOS flavour only (ZT_IFX_FLAVOURS=macvst3)")
+  endif()
+elseif(NOT "winvst3" IN_LIST ZT_IFX_FLAVOURS)
   message(FATAL_ERROR "ZT_IFX_FLAVOURS must include winvst3: the plug-in bundle is built on it")
 endif()
 set(ZT_IFX_DEFS_winvst3 IFX_TARGET_WINDOWS=1 IFX_FORMAT_VST3=1)

@@ -20,12 +20,13 @@ packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev
   wine wine64 xvfb xauth
   dpkg-dev ca-certificates make xz-utils
-  # The macOS editor's Cocoa classes, compiled and smoke-tested (under Xvfb) against GNUstep.
+  # The macOS plug-in linked against GNUstep, its editor tested in an NSView under Xvfb.
   gobjc++                  # GCC's Objective-C++ front end
   libgnustep-base-dev      # Foundation
   libgnustep-gui-dev       # AppKit
   gnustep-make             # gnustep-config, which gives the build its flags
   gnustep-back0.29-cairo   # the drawing back end the smoke test's windows need
+  clang                    # Apple's compiler is clang: the Objective-C++ is compiled with it too
 )
 
 sudo=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds and runs every test suite:
 #   format      the tree against .clang-format
-#   native      the native build's suites
+#   native      the native build's suites (its build also compiles the Objective-C++ with
+#               clang -Werror, and makes the macOS plug-in against GNUstep)
 #   sanitize    the same suites with AddressSanitizer and UndefinedBehaviorSanitizer
 #   tsan        the suites where threads meet, with ThreadSanitizer
 #   windows     the mingw-w64 cross build's suites under Wine

@@ -4,7 +4,7 @@
 // Program file (N parameters), every field big-endian:
 //    0  "CcnK"          4  byte size (0; chunk programs: chunk length + 60)
 //    8  "FxCk"/"FPCh"  12  format version 1     16  plug-in id     20  decimal version
-//   24  N              28  name, 28 bytes (27 characters and zeros)
+//   24  N              28  name, 28 bytes (up to 28 characters, zero-padded)
 //   56  "FxCk": N float32 normalised values    "FPCh": int32 chunk length, then the chunk
 // Bank file (P presets):
 //    0  "CcnK"          4  byte size (0; chunk banks: chunk length + 160)
@@ -49,7 +49,7 @@ constexpr int32_t kIdOffset = 16;
 constexpr int32_t kCountOffset = 24;
 constexpr int32_t kNameOffset = 28;          // programs
 constexpr int32_t kCurrentOffset = 28;       // banks
-constexpr int32_t kNameField = 28;           // bytes, the last one always zero when written
+constexpr int32_t kNameField = 28;           // bytes: up to 28 characters, zero-padded
 constexpr int32_t kProgramHeaderBytes = 56;  // up to the values or the chunk length
 constexpr int32_t kBankHeaderBytes = 156;    // up to the programs or the chunk length
 constexpr int32_t kBankReservedBytes = 124;  // zeros behind the current preset
@@ -81,11 +81,16 @@ bool PutFloatBE(IStateChunk& out, float v)
   return PutBE32(out, bits);
 }
 
-// The name cut to 27 characters, zero-padded to its 28-byte field.
+// The name in its 28-byte field: up to 28 characters, zero-padded when shorter. The readers
+// take a field without a zero byte as a 28-character name, so a name read from a file is
+// written back whole; longer names are cut to 28 characters.
 bool PutName(IStateChunk& out, const char* name)
 {
   char field[kNameField] = {};
-  CopyFixedText(field, name);
+  size_t n = 0;
+  if (name)
+    while (n < sizeof(field) && name[n]) ++n;
+  std::memcpy(field, name ? name : "", n);
   return out.PutBytes(field, kNameField);
 }
 
@@ -180,6 +185,19 @@ bool ChunkFileByteSize(const IStateChunk& chunk, int32_t extra, uint32_t* byteSi
   if (size > INT32_MAX) return false;
   *byteSize = static_cast<uint32_t>(size);
   return true;
+}
+
+// After a refused state: when the plug-in's state is no longer `before`, `before` is restored
+// and the editor shown it. A state that is unchanged is left alone (no change is reported).
+void PutBackState(IFxBase& plug, const IStateChunk& before)
+{
+  IStateChunk now;
+  const bool same = plug.SerializePluginState(now) && now.Size() == before.Size() &&
+                    (now.Size() == 0 ||
+                     std::memcmp(now.Data(), before.Data(), static_cast<size_t>(now.Size())) == 0);
+  if (same) return;
+  plug.UnserializePluginState(before, 0);
+  plug.RefreshGUIFromParams();
 }
 }  // namespace
 
@@ -305,10 +323,14 @@ bool IFxBase::LoadProgramFile(const IGrowString& path)
     {
       int32_t pos = kProgramHeaderBytes + kChunkLengthBytes;
       ReadChunkVersion(file, &pos);
+      // A refused state leaves the parameters as they are, not as the current preset holds
+      // them. The framework's reader refuses a state that does not fit before it sets anything;
+      // a plug-in's own reader may have set part of it, so that is put back.
+      IStateChunk before;
+      const bool saved = SerializePluginState(before);
       if (UnserializePluginState(file, pos) < 0)
       {
-        // A state that did not fit: back to what the current preset holds.
-        SelectPreset(mCurrentPreset);
+        if (saved) PutBackState(*this, before);
         return false;
       }
     }

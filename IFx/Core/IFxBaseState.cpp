@@ -193,6 +193,9 @@ void IFxBase::FillPresetsFromState(const char* name, int32_t count)
       if (slot->mInitialized) continue;
       slot->mInitialized = true;
       CopyFixedText(slot->mName, name ? name : "Empty");
+      // The state replaces whatever the slot held (a bank load can leave an old state behind an
+      // uninitialised flag).
+      slot->mChunk.Clear();
       SerializePluginState(slot->mChunk);
       break;
     }
@@ -216,6 +219,9 @@ bool IFxBase::SelectPreset(int32_t index)
     // An empty slot chosen by the host captures the current settings as the next user preset.
     FormatUserPresetName(slot->mName, sizeof(slot->mName));
     slot->mInitialized = true;
+    // Replaced, never appended to: a slot stored as not initialised in a bank keeps its old
+    // state until now.
+    slot->mChunk.Clear();
     ok = SerializePluginState(slot->mChunk);
   }
 

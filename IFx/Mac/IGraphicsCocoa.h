@@ -27,11 +27,16 @@ struct IText;
   int32_t mPrevX;               // the last mouse position in editor pixels
   int32_t mPrevY;
   IColor* mColorPickerColor;
+#if defined(GNUSTEP)
+  NSString* mAcceptedText;  // retained: the field's last text its formatter accepted
+#endif
 @public
   IGraphicsMac* mGraphics;  // the owning editor; null once detached
 }
 - (id)init;
 - (id)initWithIGraphics:(IGraphicsMac*)graphics;
+// Lets go of the colour panel and the text field when the view goes, with or without an editor.
+- (void)dealloc;
 - (BOOL)isOpaque;
 - (BOOL)acceptsFirstResponder;
 - (BOOL)acceptsFirstMouse:(NSEvent*)event;
@@ -51,12 +56,14 @@ struct IText;
 - (void)killTimer;
 - (void)removeFromSuperview;
 - (void)controlTextDidEndEditing:(NSNotification*)notification;
-- (IPopupMenu*)createIPopupMenu:(IPopupMenu*)menu:(NSRect)rect;
-- (void)createTextEntry:(IControl*)
-                control:(IFxParameter*)param
-                       :(const IText*)text
-                       :(const char*)initial
-                       :(NSRect)rect;
+// clang-format off
+// The blank before each unnamed selector piece keeps the parameter's name out of the selector
+// (clang: -Wmissing-selector-name); both compilers read the selectors createIPopupMenu:: and
+// createTextEntry::::: from it.
+- (IPopupMenu*)createIPopupMenu:(IPopupMenu*)menu :(NSRect)rect;
+- (void)createTextEntry:(IControl*)control :(IFxParameter*)param :(const IText*)text
+                       :(const char*)initial :(NSRect)rect;
+// clang-format on
 - (void)endUserInput;
 - (NSString*)view:(NSView*)view
     stringForToolTip:(NSToolTipTag)tag

@@ -1,5 +1,7 @@
 #import "IFx/Mac/IGraphicsCocoa.h"
 
+#include <string>
+
 #include "IFx/Controls/IControl.h"
 #include "IFx/Core/IFxParameter.h"
 #include "IFx/Graphics/IColor.h"
@@ -37,8 +39,28 @@ NSString* StringOf(const char* utf8)
   return s ? s : [NSString string];
 }
 
+std::string StdStringOf(NSString* s)
+{
+  const char* utf8 = s ? [s UTF8String] : nullptr;
+  return utf8 ? utf8 : "";
+}
+
 // The view the shared colour panel reports to; the panel offers no way to ask it.
 id gColorPanelView = nil;
+
+// The shared colour panel stops reporting to `view` (when it does) and, when asked, closes.
+void LetGoOfColorPanel(id view, bool close)
+{
+  if (![NSColorPanel sharedColorPanelExists]) return;
+  NSColorPanel* panel = [NSColorPanel sharedColorPanel];
+  if (gColorPanelView == view)
+  {
+    [panel setTarget:nil];
+    [panel setAction:nullptr];
+    gColorPanelView = nil;
+  }
+  if (close) [panel close];
+}
 }  // namespace
 
 @implementation IGraphicsCocoa
@@ -72,6 +94,24 @@ id gColorPanelView = nil;
                                   repeats:YES];
   CFRunLoopAddTimer(CFRunLoopGetCurrent(), (CFRunLoopTimerRef)mTimer, kCFRunLoopCommonModes);
   return self;
+}
+
+- (void)dealloc
+{
+  // The panel keeps no reference to its target: a view freed while the panel still reports to
+  // it would receive the next colour change. Whoever removed the view, it lets go here at last.
+  LetGoOfColorPanel(self, false);
+  if (mTextFieldView)
+  {
+    [mTextFieldView setDelegate:nil];
+    [mTextFieldView removeFromSuperview];
+    [mTextFieldView release];
+    mTextFieldView = nil;
+  }
+#if defined(GNUSTEP)
+  [mAcceptedText release];
+#endif
+  [super dealloc];
 }
 
 - (BOOL)isOpaque
@@ -215,28 +255,20 @@ id gColorPanelView = nil;
 
 - (void)removeFromSuperview
 {
-  // Not in a superview (AppKit's own bookkeeping while the view is being added): nothing to
-  // detach from.
   if (![self superview])
   {
+    // Not in a superview: AppKit's own bookkeeping while the view is being added (the editor
+    // stays), or a view its editor has already let go of (opened without a parent, then
+    // closed), which must not leave the colour panel reporting to it.
+    if (!mGraphics) LetGoOfColorPanel(self, false);
     [super removeFromSuperview];
     return;
   }
   // The superview's reference may be the last one; the view lives to the end of this method.
   [self retain];
   [self endUserInput];
-  if ([NSColorPanel sharedColorPanelExists])
-  {
-    NSColorPanel* panel = [NSColorPanel sharedColorPanel];
-    // The panel must not call back into this view once it is gone.
-    if (gColorPanelView == self)
-    {
-      [panel setTarget:nil];
-      [panel setAction:nullptr];
-      gColorPanelView = nil;
-    }
-    [panel close];
-  }
+  // The panel must not call back into this view once it is gone.
+  LetGoOfColorPanel(self, true);
   if (mGraphics)
   {
     IGraphicsMac* graphics = mGraphics;
@@ -252,29 +284,41 @@ id gColorPanelView = nil;
   (void)notification;
   // Only a field this view still hosts, for a control of a live editor, applies its text.
   if (mTextFieldView && mGraphics && mEdControl)
-    IGraphicsMac::CommitTextEntry(mEdControl, mEdParam, [[mTextFieldView stringValue] UTF8String]);
-  [self endUserInput];
+  {
+    IGraphicsMac* graphics = mGraphics;
+    IControl* control = mEdControl;
+    IFxParameter* param = mEdParam;
+    const std::string typed = StdStringOf([mTextFieldView stringValue]);
+    // The field goes before the value is applied: the host hears of the edit and may close the
+    // editor or ask for another field meanwhile.
+    [self endUserInput];
+    graphics->CommitTextEntry(control, param, typed.c_str());
+  }
+  else
+  {
+    [self endUserInput];
+  }
   [self setNeedsDisplay:YES];
 }
 
-- (IPopupMenu*)createIPopupMenu:(IPopupMenu*)menu:(NSRect)rect
+// clang-format off
+- (IPopupMenu*)createIPopupMenu:(IPopupMenu*)menu :(NSRect)rect
+// clang-format on
 {
   if (!menu) return nullptr;
   IGraphicsMenuRcvr* receiver = [[[IGraphicsMenuRcvr alloc] initWithFrame:rect] autorelease];
   IGraphicsNSMenu* nsMenu =
       [[[IGraphicsNSMenu alloc] initWithIPopupMenuAndReciever:(menu):(receiver)] autorelease];
 
+  // The place in the window's points, which the event takes. (The base conversion that AppKit
+  // deprecated gave backing-store pixels on a high-density screen, to be divided by the screen's
+  // scale again; converting to the window gives the same point directly.)
   const IMacPoint anchor = MacPopupMenuAnchor(FromNSRect(rect));
-  const NSPoint inWindow = [self convertPointToBase:NSMakePoint(anchor.x, anchor.y)];
+  const NSPoint place = [self convertPoint:NSMakePoint(anchor.x, anchor.y) toView:nil];
   NSWindow* window = [self window];
-  NSScreen* screen = [window screen];
-  double factor = 1.0;
-  if ([screen respondsToSelector:@selector(backingScaleFactor)])
-    factor = [screen backingScaleFactor];
-  const IMacPoint place = MacScaleForBacking(IMacPoint{inWindow.x, inWindow.y}, factor);
 
-  NSEvent* event = [NSEvent otherEventWithType:NSApplicationDefined
-                                      location:NSMakePoint(place.x, place.y)
+  NSEvent* event = [NSEvent otherEventWithType:NSEventTypeApplicationDefined
+                                      location:place
                                  modifierFlags:kMenuEventModifierFlags
                                      timestamp:0
                                   windowNumber:[window windowNumber]
@@ -292,11 +336,10 @@ id gColorPanelView = nil;
                        static_cast<int32_t>([owner indexOfItem:chosen]));
 }
 
-- (void)createTextEntry:(IControl*)
-                control:(IFxParameter*)param
-                       :(const IText*)text
-                       :(const char*)initial
-                       :(NSRect)rect
+// clang-format off
+- (void)createTextEntry:(IControl*)control :(IFxParameter*)param :(const IText*)text
+                       :(const char*)initial :(NSRect)rect
+// clang-format on
 {
   // One text entry at a time.
   if (!control || !text || mTextFieldView) return;
@@ -306,9 +349,9 @@ id gColorPanelView = nil;
   if (font) [mTextFieldView setFont:font];
   switch (MacTextFieldAlignment(text->align))
   {
-    case kMacAlignLeft: [mTextFieldView setAlignment:NSLeftTextAlignment]; break;
-    case kMacAlignCenter: [mTextFieldView setAlignment:NSCenterTextAlignment]; break;
-    case kMacAlignRight: [mTextFieldView setAlignment:NSRightTextAlignment]; break;
+    case kMacAlignLeft: [mTextFieldView setAlignment:NSTextAlignmentLeft]; break;
+    case kMacAlignCenter: [mTextFieldView setAlignment:NSTextAlignmentCenter]; break;
+    case kMacAlignRight: [mTextFieldView setAlignment:NSTextAlignmentRight]; break;
     default: break;
   }
   if (param)
@@ -325,6 +368,10 @@ id gColorPanelView = nil;
   [mTextFieldView setTextColor:ColorOf(text->entryForeground)];
   [mTextFieldView setBackgroundColor:ColorOf(text->entryBackground)];
   [mTextFieldView setStringValue:StringOf(initial)];
+#if defined(GNUSTEP)
+  [mAcceptedText release];
+  mAcceptedText = [[mTextFieldView stringValue] copy];
+#endif
   [mTextFieldView setBordered:NO];
   [mTextFieldView setFocusRingType:NSFocusRingTypeNone];
   [mTextFieldView setDelegate:(id)self];
@@ -344,7 +391,9 @@ id gColorPanelView = nil;
     // No delegate first: removing the field ends its editing, which must not apply the text.
     [mTextFieldView setDelegate:nil];
     [mTextFieldView removeFromSuperview];
-    [mTextFieldView release];
+    // Autoreleased, not released: this may run inside the field's own end of editing (Return
+    // typed), which still sends the field its action once its delegate has been told.
+    [mTextFieldView autorelease];
     mTextFieldView = nil;
     NSWindow* window = [self window];
     if (window) [window makeFirstResponder:self];
@@ -352,6 +401,35 @@ id gColorPanelView = nil;
   mEdControl = nullptr;
   mEdParam = nullptr;
 }
+
+#if defined(GNUSTEP)
+// GNUstep keeps a keystroke that the field's formatter refused (AppKit drops it, leaving the text
+// as it was): the field is given back the last text the formatter accepted.
+- (void)controlTextDidChange:(NSNotification*)notification
+{
+  NSTextField* field = [notification object];
+  if (field != mTextFieldView) return;
+  NSString* text = [[field currentEditor] string];
+  NSFormatter* formatter = [field formatter];
+  if (text && (!formatter || [formatter isPartialStringValid:text
+                                            newEditingString:nullptr
+                                            errorDescription:nullptr]))
+  {
+    [mAcceptedText release];
+    mAcceptedText = [text copy];
+  }
+}
+
+- (void)control:(NSControl*)control
+    didFailToValidatePartialString:(NSString*)string
+                  errorDescription:(NSString*)error
+{
+  (void)string;
+  (void)error;
+  if (control != mTextFieldView || !mAcceptedText) return;
+  [[control currentEditor] setString:mAcceptedText];
+}
+#endif
 
 - (NSString*)view:(NSView*)view
     stringForToolTip:(NSToolTipTag)tag
@@ -393,7 +471,8 @@ id gColorPanelView = nil;
 {
   // A panel change after the editor let go of the view goes nowhere.
   if (!mGraphics) return;
-  NSColor* color = [[panel color] colorUsingColorSpaceName:NSCalibratedRGBColorSpace];
+  // Calibrated (generic) RGB, whatever space the user picked in.
+  NSColor* color = [[panel color] colorUsingColorSpace:[NSColorSpace genericRGBColorSpace]];
   if (!color) return;
   mGraphics->SetPickedColor(MacPickedComponent([color redComponent]),
                             MacPickedComponent([color greenComponent]),

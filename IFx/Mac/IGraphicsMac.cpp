@@ -35,7 +35,8 @@ IGraphicsMac::IGraphicsMac(IFxBase* plug, int32_t width, int32_t height, int32_t
 
 IGraphicsMac::~IGraphicsMac()
 {
-  CloseEditor();
+  // The plug-in is being destroyed (it deletes its editor): no host edit is ended from here.
+  CloseView();
   if (mColorSpace) mPort.ReleaseColorSpace(mColorSpace);
   mColorSpace = nullptr;
   mRetinaBuffer.Release();
@@ -92,6 +93,8 @@ bool IGraphicsMac::MeasureText(IText& text, const char* str, IRECT& rect)
 
 INativeView IGraphicsMac::OpenEditor(INativeView parent)
 {
+  // The view, its timer and AppKit's bookkeeping autorelease; hosts may call without a pool.
+  PoolScope pool(mPort);
   CloseEditor();
   mCocoaView = mPort.CreateView(this);
   if (mCocoaView && parent) mPort.AddSubview(parent, mCocoaView);
@@ -104,6 +107,17 @@ INativeView IGraphicsMac::OpenEditor(INativeView parent)
 void IGraphicsMac::CloseEditor()
 {
   if (!mCocoaView) return;
+  // The view takes the mouse with it: an edit begun by a press would otherwise stay open for the
+  // host until a next press that may never come.
+  EndEditGesture();
+  ReleaseMouseCapture();
+  CloseView();
+}
+
+void IGraphicsMac::CloseView()
+{
+  if (!mCocoaView) return;
+  PoolScope pool(mPort);
   IMacView view = mCocoaView;
   // An open text field goes first: it points at a control, and an editing end that AppKit
   // delivered after the close would apply typed text to a control the editor may have deleted.
@@ -165,10 +179,18 @@ void IGraphicsMac::SetPickedColor(int32_t red, int32_t green, int32_t blue)
 void IGraphicsMac::CommitTextEntry(IControl* control, IFxParameter* param, const char* text)
 {
   if (!control) return;
-  if (param)
-    control->ApplyValueFromUserInput(TextEntryCommitValue(*param, text));
-  else
+  if (!param)
+  {
     control->ApplyTextFromUserInput(text ? text : "");
+    return;
+  }
+  // The typed value is one edit of its own for the host, begun and ended around the change (the
+  // press that opened the field ended its edit with its release).
+  const int32_t paramIdx = control->ParamIdx();
+  const bool gesture = mPlug && paramIdx >= 0;
+  if (gesture) BeginEditGesture(paramIdx);
+  control->ApplyValueFromUserInput(TextEntryCommitValue(*param, text));
+  if (gesture) EndEditGesture();
 }
 
 // --- Prompts -------------------------------------------------------------------------------------

@@ -63,6 +63,8 @@ public:
   INativeView OpenEditor(INativeView parent) override;
   void OpenInCarbonWindow(INativeView window) override;
   void CloseCarbonWindow() override;
+  // Lets go of the view; a drag in progress ends its host edit, since its release will never
+  // reach the editor.
   void CloseEditor() override;
   INativeView NativeView() override { return mCocoaView; }
   bool ClipboardText(IGrowString& text) override;
@@ -89,13 +91,18 @@ public:
   void SetPickedColor(int32_t red, int32_t green, int32_t blue);
   // The tooltip of the control under the mouse; "" for none.
   const char* TooltipText() const;
-  // Applies a committed text entry: to the parameter through the commit rule, or as the
-  // control's own text when there is no parameter. Nothing without a control.
-  static void CommitTextEntry(IControl* control, IFxParameter* param, const char* text);
+  // Applies a committed text entry: to the parameter through the commit rule, as one host edit
+  // of its own (begin, perform, end), or as the control's own text when there is no parameter.
+  // Nothing without a control.
+  void CommitTextEntry(IControl* control, IFxParameter* param, const char* text);
 
   IMacPort& Port() { return mPort; }
 
 private:
+  // Lets go of an open view: CloseEditor without ending a host edit (the destructor's part, when
+  // the plug-in can no longer be told).
+  void CloseView();
+
   IMacView mCocoaView = nullptr;
   IGrowString mBundleIdentifier{IGrowString::kDefaultGranularity};
   IMacColorSpace mColorSpace = nullptr;

@@ -87,14 +87,15 @@ public:
   void EndUserInput(IMacView view) override { [ViewOf(view) endUserInput]; }
   IPopupMenu* ShowPopupMenu(IMacView view, IPopupMenu& menu, const IMacRect& rect) override
   {
-    return [ViewOf(view) createIPopupMenu:&menu:NSMakeRect(rect.x, rect.y, rect.w, rect.h)];
+    const NSRect frame = NSMakeRect(rect.x, rect.y, rect.w, rect.h);
+    return [ViewOf(view) createIPopupMenu:(&menu):(frame)];
   }
   void ShowTextEntry(IMacView view, IControl* control, IFxParameter* param, const IText& text,
                      const char* initial, const IMacRect& rect) override
   {
-    [ViewOf(view) createTextEntry:
-                          control:param:&
-                             text:initial:NSMakeRect(rect.x, rect.y, rect.w, rect.h)];
+    const IText* style = &text;
+    const NSRect frame = NSMakeRect(rect.x, rect.y, rect.w, rect.h);
+    [ViewOf(view) createTextEntry:(control):(param):(style):(initial):(frame)];
   }
   bool ShowColorPanel(IMacView view, const IColor& color) override
   {
@@ -107,7 +108,8 @@ public:
 #if IFX_CONTEXT_IS_GRAPHICS_PORT
     return current;
 #else
-    return [current graphicsPort];
+    // The CoreGraphics context the view draws into (graphicsPort before macOS 10.10).
+    return current ? [current CGContext] : nullptr;
 #endif
   }
   double DeviceWidthOfPoint(IMacContext context) override
@@ -214,7 +216,7 @@ public:
     [panel setAllowedFileTypes:typeList];
     [panel setDirectoryURL:[NSURL fileURLWithPath:[StringOf(folder) stringByExpandingTildeInPath]]];
     [panel setNameFieldStringValue:StringOf(name)];
-    if ([panel runModal] != NSOKButton) return false;
+    if ([panel runModal] != NSModalResponseOK) return false;
     return SetFromString([[panel URL] path], chosen);
   }
   bool OpenWebAddress(const char* address) override
@@ -225,7 +227,8 @@ public:
   }
   bool PasteboardString(IGrowString& out) override
   {
-    return SetFromString([[NSPasteboard generalPasteboard] stringForType:NSStringPboardType], out);
+    return SetFromString([[NSPasteboard generalPasteboard] stringForType:NSPasteboardTypeString],
+                         out);
   }
   bool HideCursor() override { return CGDisplayHideCursor(CGMainDisplayID()) == kCGErrorSuccess; }
   bool ShowCursor() override { return CGDisplayShowCursor(CGMainDisplayID()) == kCGErrorSuccess; }
@@ -260,7 +263,7 @@ public:
   {
     CustomCocoaWindow* child = [[CustomCocoaWindow alloc]
         initWithContentRect:NSMakeRect(frame.x, frame.y, frame.w, frame.h)
-                  styleMask:NSBorderlessWindowMask
+                  styleMask:NSWindowStyleMaskBorderless
                     backing:NSBackingStoreBuffered
                       defer:NO];
     [child setOpaque:YES];

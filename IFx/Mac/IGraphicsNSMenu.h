@@ -13,7 +13,11 @@ class IPopupMenu;
 @interface IGraphicsNSMenu : NSMenu {
   IPopupMenu* mIPopupMenu;
 }
-// Items send OnMenuSelection: to the receiver.
-- (id)initWithIPopupMenuAndReciever:(IPopupMenu*)menu:(NSView*)receiver;
+// Items send OnMenuSelection: to the receiver, their target on every platform.
+// clang-format off
+// The blank before the unnamed selector piece keeps "menu" out of the selector (clang:
+// -Wmissing-selector-name): the selector is initWithIPopupMenuAndReciever:: for both compilers.
+- (id)initWithIPopupMenuAndReciever:(IPopupMenu*)menu :(NSView*)receiver;
+// clang-format on
 - (IPopupMenu*)AssociatedIPopupMenu;
 @end

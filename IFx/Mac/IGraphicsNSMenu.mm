@@ -6,7 +6,9 @@
 
 @implementation IGraphicsNSMenu
 
-- (id)initWithIPopupMenuAndReciever:(IPopupMenu*)menu:(NSView*)receiver
+// clang-format off
+- (id)initWithIPopupMenuAndReciever:(IPopupMenu*)menu :(NSView*)receiver
+// clang-format on
 {
   self = [super initWithTitle:[NSString string]];
   if (!self) return nil;
@@ -22,34 +24,31 @@
     NSString* text = [NSString stringWithUTF8String:title.Get()];
     if (!text) text = [NSString string];
     const MacMenuItemLook look = MacMenuItemLookOf(*entry);
-    switch (look.kind)
+    if (look.kind == kMacMenuSeparator)
     {
-      case kMacMenuSubmenu:
-      {
-        NSMenuItem* item = [self addItemWithTitle:text
-                                           action:nullptr
-                                    keyEquivalent:[NSString string]];
-        IGraphicsNSMenu* submenu =
-            [[[IGraphicsNSMenu alloc] initWithIPopupMenuAndReciever:(entry->submenu
-                                                                     ):(receiver)] autorelease];
-        [self setSubmenu:submenu forItem:item];
-        break;
-      }
-      case kMacMenuSeparator: [self addItem:[NSMenuItem separatorItem]]; break;
-      default:
-      {
-        NSMenuItem* item = [self addItemWithTitle:text
-                                           action:@selector(OnMenuSelection:)
-                                    keyEquivalent:[NSString string]];
-#if IFX_MENU_ITEMS_NEED_TARGET
-        [item setTarget:receiver];
-#endif
-        if (look.indented) [item setIndentationLevel:1];
-        [item setState:look.checked ? NSOnState : NSOffState];
-        [item setEnabled:look.enabled ? YES : NO];
-        break;
-      }
+      [self addItem:[NSMenuItem separatorItem]];
+      continue;
     }
+    const bool submenu = look.kind == kMacMenuSubmenu;
+    NSMenuItem* item =
+        [[[NSMenuItem alloc] initWithTitle:text
+                                    action:submenu ? nullptr : @selector(OnMenuSelection:)
+                             keyEquivalent:[NSString string]] autorelease];
+    [self addItem:item];
+    if (submenu)
+    {
+      IPopupMenu* model = entry->submenu;
+      IGraphicsNSMenu* sub =
+          [[[IGraphicsNSMenu alloc] initWithIPopupMenuAndReciever:(model):(receiver)] autorelease];
+      [self setSubmenu:sub forItem:item];
+      continue;
+    }
+    // The receiver is in no window, so no responder chain leads to it: the item names it as its
+    // target, on a Mac as under GNUstep.
+    [item setTarget:receiver];
+    if (look.indented) [item setIndentationLevel:1];
+    [item setState:look.checked ? NSControlStateValueOn : NSControlStateValueOff];
+    [item setEnabled:look.enabled ? YES : NO];
   }
   return self;
 }

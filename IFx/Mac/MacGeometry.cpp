@@ -55,15 +55,6 @@ IMacPoint MacPopupMenuAnchor(const IMacRect& viewRect)
   return IMacPoint{viewRect.x, viewRect.y - kPopupDrop};
 }
 
-IMacPoint MacScaleForBacking(const IMacPoint& p, double backingScaleFactor)
-{
-  const double f =
-      (backingScaleFactor > 0.0 && std::isfinite(backingScaleFactor)) ? backingScaleFactor : 1.0;
-  // The factor is taken in single precision, as the screen reports it.
-  const float factor = static_cast<float>(f);
-  return IMacPoint{p.x / factor, p.y / factor};
-}
-
 double MacTimerInterval(int32_t frameRate) { return 1.0 / (frameRate > 0 ? frameRate : 1); }
 
 IMacRect MacChildWindowFrame(const IMacRect& hostFrame, int32_t w, int32_t h)

@@ -46,10 +46,6 @@ int32_t MacWheelNotches(double deltaY);
 // coordinates is `viewRect`: (x, y - 4), that is (L, H - B - 5).
 IMacPoint MacPopupMenuAnchor(const IMacRect& viewRect);
 
-// [any thread] A window point divided by the screen's backing scale factor; a factor that is not
-// a positive finite number (no screen, no such query) divides by 1.
-IMacPoint MacScaleForBacking(const IMacPoint& p, double backingScaleFactor);
-
 // [any thread] Seconds between two redraw ticks: 1 / frame rate (0.04 at 25 frames a second); a
 // frame rate below 1 is taken as 1.
 double MacTimerInterval(int32_t frameRate);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -442,18 +441,6 @@ void IFxVST3::ProcessAudio(ProcessData& data, int32_t numSamples)
       Sample* host = HostChannel<Sample>(bus, k, offset);
       table[k] = host ? host : (input ? silence : missingOut);
     }
-#if IFX_TARGET_MACOS
-    // The macOS build reports every input channel it attaches from 32-bit buffers.
-    if (kFloats && input)
-    {
-      for (int32_t r = first; r < first + count && r < NInChannels(); ++r)
-      {
-        if (!GetInputChannel(r)->mConnected) continue;
-        std::printf("attaching channel %d ...", static_cast<int>(r));
-        std::printf("done\n");
-      }
-    }
-#endif
     if (input)
       attachInputs(first, count, frames);
     else

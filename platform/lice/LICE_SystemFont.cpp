@@ -44,13 +44,38 @@ enum Variant
 constexpr int kCandidates = 3;
 
 // One family: its font files by variant, best first, from Debian's font packages
-// (fonts-liberation, fonts-liberation2, fonts-dejavu-core).
+// (fonts-liberation, fonts-liberation2, fonts-dejavu-core), or on a Mac the system's own fonts
+// (macOS 10.15 and later keep them in Supplemental/, earlier ones in /Library/Fonts/).
 struct Family
 {
   const char* faces[4];  // the Windows face names it stands in for
   const char* files[kVariantCount][kCandidates];
 };
 
+#if defined(__APPLE__)
+#define ZT_SUP "/System/Library/Fonts/Supplemental/"
+#define ZT_LIBF "/Library/Fonts/"
+constexpr Family kFamilies[] = {
+    {{"Arial", "Helvetica", "Liberation Sans", nullptr},
+     {{ZT_SUP "Arial.ttf", ZT_LIBF "Arial.ttf", nullptr},
+      {ZT_SUP "Arial Bold.ttf", ZT_LIBF "Arial Bold.ttf", nullptr},
+      {ZT_SUP "Arial Italic.ttf", ZT_LIBF "Arial Italic.ttf", nullptr},
+      {ZT_SUP "Arial Bold Italic.ttf", ZT_LIBF "Arial Bold Italic.ttf", nullptr}}},
+    {{"Times New Roman", "Times", "Liberation Serif", nullptr},
+     {{ZT_SUP "Times New Roman.ttf", ZT_LIBF "Times New Roman.ttf", nullptr},
+      {ZT_SUP "Times New Roman Bold.ttf", ZT_LIBF "Times New Roman Bold.ttf", nullptr},
+      {ZT_SUP "Times New Roman Italic.ttf", ZT_LIBF "Times New Roman Italic.ttf", nullptr},
+      {ZT_SUP "Times New Roman Bold Italic.ttf", ZT_LIBF "Times New Roman Bold Italic.ttf",
+       nullptr}}},
+    {{"Courier New", "Courier", "Liberation Mono", nullptr},
+     {{ZT_SUP "Courier New.ttf", ZT_LIBF "Courier New.ttf", nullptr},
+      {ZT_SUP "Courier New Bold.ttf", ZT_LIBF "Courier New Bold.ttf", nullptr},
+      {ZT_SUP "Courier New Italic.ttf", ZT_LIBF "Courier New Italic.ttf", nullptr},
+      {ZT_SUP "Courier New Bold Italic.ttf", ZT_LIBF "Courier New Bold Italic.ttf", nullptr}}},
+};
+#undef ZT_SUP
+#undef ZT_LIBF
+#else
 #define ZT_LIB "/usr/share/fonts/truetype/liberation/"
 #define ZT_LIB2 "/usr/share/fonts/truetype/liberation2/"
 #define ZT_DJV "/usr/share/fonts/truetype/dejavu/"
@@ -86,6 +111,7 @@ constexpr Family kFamilies[] = {
 #undef ZT_LIB
 #undef ZT_LIB2
 #undef ZT_DJV
+#endif
 
 // The family standing in for `face` (Windows face names ignore case); unknown faces get the
 // first, as Windows substitutes a default face.
@@ -100,7 +126,7 @@ const Family& FamilyFor(const char* face)
 const char* FirstReadable(const char* const (&candidates)[kCandidates])
 {
   for (const char* path : candidates)
-    if (access(path, R_OK) == 0) return path;
+    if (path != nullptr && access(path, R_OK) == 0) return path;
   return nullptr;
 }
 

@@ -34,9 +34,21 @@ inline void dispatch_once_f(dispatch_once_t* predicate, void* context, void (*fu
 // A GNUstep program has made its application object before any view exists.
 inline BOOL NSApplicationLoad() { return YES; }
 
-// GNUstep sends the action of an item without a target up the key window's responder chain,
-// which never holds a context menu's receiver view (it is in no window): items get their target.
-#define IFX_MENU_ITEMS_NEED_TARGET 1
+// The current names of event types and modifier flags (macOS 10.12), which GNUstep lacks.
+constexpr NSEventType NSEventTypeLeftMouseDown = NSLeftMouseDown;
+constexpr NSEventType NSEventTypeLeftMouseUp = NSLeftMouseUp;
+constexpr NSEventType NSEventTypeLeftMouseDragged = NSLeftMouseDragged;
+constexpr NSEventType NSEventTypeRightMouseDown = NSRightMouseDown;
+constexpr NSEventType NSEventTypeRightMouseUp = NSRightMouseUp;
+constexpr NSEventType NSEventTypeRightMouseDragged = NSRightMouseDragged;
+constexpr NSEventType NSEventTypeScrollWheel = NSScrollWheel;
+constexpr NSEventType NSEventTypeKeyDown = NSKeyDown;
+constexpr NSEventType NSEventTypeApplicationDefined = NSApplicationDefined;
+constexpr NSUInteger NSEventMaskAny = NSAnyEventMask;
+constexpr NSUInteger NSEventModifierFlagShift = NSShiftKeyMask;
+constexpr NSUInteger NSEventModifierFlagControl = NSControlKeyMask;
+constexpr NSUInteger NSEventModifierFlagOption = NSAlternateKeyMask;
+constexpr NSUInteger NSEventModifierFlagCommand = NSCommandKeyMask;
 
 // GNUstep's graphics contexts have no CoreGraphics port (graphicsPort is null): the context
 // object itself stands for it, and the CoreGraphics stand-ins below draw into the current one.
@@ -44,7 +56,7 @@ inline BOOL NSApplicationLoad() { return YES; }
 
 // --- CoreFoundation ------------------------------------------------------------------------------
 
-typedef id CFTypeRef;
+typedef const void* CFTypeRef;
 typedef NSString* CFStringRef;
 typedef NSURL* CFURLRef;
 typedef void* CFAllocatorRef;
@@ -58,7 +70,8 @@ typedef NSTimer* CFRunLoopTimerRef;
 constexpr CFStringEncoding kCFStringEncodingMacRoman = 0;
 #define kCFAllocatorNull static_cast<CFAllocatorRef>(nullptr)
 
-inline void CFRelease(CFTypeRef object) { [object release]; }
+inline CFTypeRef CFRetain(CFTypeRef object) { return [(id)object retain]; }
+inline void CFRelease(CFTypeRef object) { [(id)object release]; }
 
 // A string of the text in the MacRoman encoding (copied: GNUstep has no no-copy form).
 inline CFStringRef CFStringCreateWithCStringNoCopy(CFAllocatorRef, const char* text,

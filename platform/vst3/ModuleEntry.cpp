@@ -8,6 +8,10 @@
 #elif SMTG_OS_MACOS
 #include <CoreFoundation/CoreFoundation.h>
 #include <vector>
+#elif ZT_VST3_BUNDLE_ENTRY
+// GNUstep (this file compiled as Objective-C++): CFRetain and CFRelease of the host's NSBundle.
+#include "platform/mac/GNUstepCompat.h"
+#include <vector>
 #endif
 
 void* moduleHandle = nullptr;
@@ -41,7 +45,7 @@ bool ExitDll()
   return CallAtHostBoundary(false, [] { return loadCount().exit(); });
 }
 
-#elif SMTG_OS_MACOS
+#elif ZT_VST3_BUNDLE_ENTRY
 
 namespace {
 // Every non-null bundle ref passed in is retained until the last bundleExit.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <typeinfo>
 
 #include "IFx/Controls/IBitmapControl.h"
@@ -153,13 +155,30 @@ TEST_F(ZorvikEditor, ThirtyTwoControlsInTheLayoutsOrder)
   }
   EXPECT_EQ(plugin->CutoffRateKnob(), 10);
   EXPECT_EQ(plugin->ResonanceRateKnob(), 14);
+}
 
-  // The images were loaded in id order, the background first.
-  std::vector<int32_t> ids;
-  for (const auto& load : Editor().imageLoads) ids.push_back(load.first);
-  EXPECT_EQ(ids,
-            (std::vector<int32_t>{101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112}));
-  EXPECT_EQ(Editor().imageLoads[6].second, "resources/img/big-knob.png");
+// The images are asked for in id order, the background first, each with its file name. Decoded
+// images are shared by every editor in the process (the image cache), so only an editor that
+// meets an empty cache asks for them at all: the check runs in a fresh process, whose first
+// editor is the fixture's. Exit code 0 when the loads are as expected; the child prints them
+// otherwise.
+TEST_F(ZorvikEditor, ImagesAreLoadedInIdOrderByName)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: an empty image cache
+  const std::vector<int32_t> expectedIds = {101, 102, 103, 104, 105, 106,
+                                            107, 108, 109, 110, 111, 112};
+  EXPECT_EXIT(
+      {
+        const auto& loads = Editor().imageLoads;
+        std::vector<int32_t> ids;
+        for (const auto& load : loads) ids.push_back(load.first);
+        const bool ok = ids == expectedIds && loads[6].second == "resources/img/big-knob.png";
+        if (!ok)
+          for (const auto& load : loads)
+            std::fprintf(stderr, "loaded %d \"%s\"\n", load.first, load.second.c_str());
+        std::exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ZorvikEditor, SettingsOfTheTextKnobsFadersAndKnobs)

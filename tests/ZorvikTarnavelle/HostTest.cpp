@@ -2,6 +2,10 @@
 // entry points and the VST3 interfaces, as a DAW does: factory and class, the host's parameter
 // list, buses, parameter queues, bypass, preset, tempo and transport, 32/64-bit processing,
 // the whole DAW life cycle with state, and repeatable renders from the command line.
+//
+// Built twice: for the native bundle (the Windows behaviour), and with ZT_ZORVIK_MAC_BUNDLE for
+// the macOS deliverable built against GNUstep (its macOS entry points and its state layout,
+// which has no parameter count in front of the values).
 
 #include <gtest/gtest.h>
 
@@ -58,6 +62,15 @@ constexpr const char* kClassIdBytes = "0DE7AEF2DE004E4F5A76716B5A76746C";
 #else
 constexpr const char* kClassIdBytes = "F2AEE70D00DE4F4E5A76716B5A76746C";
 #endif
+
+// The saved state: the parameter block (the Windows builds put the int32 parameter count in
+// front of the twenty values), then the int32 bypass flag.
+#if defined(ZT_ZORVIK_MAC_BUNDLE)
+constexpr size_t kValuesOffset = 0;
+#else
+constexpr size_t kValuesOffset = 4;
+#endif
+constexpr size_t kStateBytes = kValuesOffset + 20 * 8 + 4;
 
 class ZorvikHost : public BundleHostTest
 {
@@ -405,7 +418,7 @@ TEST_F(ZorvikHost, TypedTextAndStoredInfinitiesAreHandled)
   std::string error;
   ASSERT_TRUE(instance->getState(state, error)) << error;
   const double inf = std::numeric_limits<double>::infinity();
-  std::memcpy(state.data() + 4 + 8 * kFilterType, &inf, sizeof(inf));
+  std::memcpy(state.data() + kValuesOffset + 8 * kFilterType, &inf, sizeof(inf));
   ASSERT_TRUE(instance->setState(state, error)) << error;
   EXPECT_EQ(instance->getParamNormalized(kFilterType), 1.0);
   EXPECT_EQ(instance->paramText(kFilterType, instance->getParamNormalized(kFilterType)),
@@ -455,11 +468,11 @@ TEST_F(ZorvikHost, WholeDawLifeCycleWithAutomationAndState)
     ASSERT_TRUE(render(*instance, s, in, first, error)) << error;
     ASSERT_TRUE(instance->getState(saved, error)) << error;
   }
-  // 20 parameter values behind their count, and the bypass flag.
-  ASSERT_EQ(saved.size(), 168u);
+  // 20 parameter values (behind their count in the Windows layout), and the bypass flag.
+  ASSERT_EQ(saved.size(), kStateBytes);
   double cutoff = 0, resonance = 0;
-  std::memcpy(&cutoff, saved.data() + 4, 8);
-  std::memcpy(&resonance, saved.data() + 12, 8);
+  std::memcpy(&cutoff, saved.data() + kValuesOffset, 8);
+  std::memcpy(&resonance, saved.data() + kValuesOffset + 8, 8);
   EXPECT_EQ(cutoff, std::round(20 + 0.25 * 19980));  // 0.5 normalised through the shape
   EXPECT_EQ(resonance, 80.0);
 
@@ -476,6 +489,8 @@ TEST_F(ZorvikHost, WholeDawLifeCycleWithAutomationAndState)
   module.reset();
 #if defined(_WIN32)
   const char *kEntry = "InitDll", *kExit = "ExitDll";
+#elif defined(ZT_ZORVIK_MAC_BUNDLE)
+  const char *kEntry = "bundleEntry", *kExit = "bundleExit";
 #else
   const char *kEntry = "ModuleEntry", *kExit = "ModuleExit";
 #endif

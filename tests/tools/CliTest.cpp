@@ -193,7 +193,7 @@ TEST_F(Cli, FailuresGiveExitCodesAndMessages)
      kExitFailure, "0..1"},
     {"truncated state", "restore-state " + bundle() + " " + quoted(path("short.bin")), kExitFailure,
      "refused the state"},
-#if defined(_WIN32)
+#if defined(_WIN32) || defined(ZT_VST3HOST_COCOA)
     {"a plug-in without an editor", "screenshot " + bundle() + " " + quoted(path("e.png")),
      kExitFailure, "offers no editor view"},
 #else

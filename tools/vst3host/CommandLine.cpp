@@ -81,7 +81,9 @@ std::string usageText()
          "screenshot opens the editor in a window (Windows build of vst3host, Windows bundle; "
          "under\n"
          "Wine too) and writes its client area as a PNG; --dpi shows it at that display setting\n"
-         "(under Wine the prefix's setting is switched for the run).\n";
+         "(under Wine the prefix's setting is switched for the run). A GNUstep build of "
+         "vst3host\n"
+         "shows a macOS bundle's editor in an NSView instead (under an X display).\n";
 }
 
 bool parseCommandLine(const std::vector<std::string>& args, Command& cmd, std::string& error)

@@ -6,6 +6,9 @@
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "tools/vst3host/AudioFile.h"
+#if defined(ZT_VST3HOST_COCOA)
+#include "tools/vst3host/CocoaHost.h"
+#endif
 #include "tools/vst3host/DisplayDpi.h"
 #include "tools/vst3host/EditorWindow.h"
 #include "tools/vst3host/Module.h"
@@ -225,6 +228,43 @@ int screenshot(PluginInstance& instance, const Command& cmd, std::ostream& out, 
       << " dpi to " << cmd.output << "\n";
   return kExitOk;
 }
+
+#elif defined(ZT_VST3HOST_COCOA)
+// Opens the editor of a macOS-flavour bundle in an NSView of a window (GNUstep, under an X
+// display), lets its timer draw everything and writes the window's picture of it.
+int screenshot(PluginInstance& instance, const Command& cmd, std::ostream& out, std::ostream& err)
+{
+  std::string error;
+  // The values reach the editor as host automation does: through a process call.
+  if (!applyParameters(instance, cmd.settings.initial, error))
+  {
+    err << "vst3host: " << error << "\n";
+    return kExitFailure;
+  }
+  auto window = CocoaEditorWindow::open(instance.controller(), error);
+  if (!window)
+  {
+    err << "vst3host: " << error << "\n";
+    return kExitFailure;
+  }
+  // Several ticks of the editor's redraw timer (25 a second), and the redraws they ask for.
+  constexpr double kDrawSeconds = 0.25;
+  CocoaEditorWindow::run(kDrawSeconds);
+  Picture picture;
+  if (!window->capture(picture))
+  {
+    err << "vst3host: cannot read the editor's window\n";
+    return kExitFailure;
+  }
+  if (!writePng(cmd.output, picture, error))
+  {
+    err << "vst3host: " << error << "\n";
+    return kExitFailure;
+  }
+  out << "wrote " << picture.width << " x " << picture.height << " pixels of the NSView to "
+      << cmd.output << "\n";
+  return kExitOk;
+}
 #endif
 
 int runWithModule(const Command& cmd, CallLog& log, std::ostream& out, std::ostream& err)
@@ -256,7 +296,7 @@ int runWithModule(const Command& cmd, CallLog& log, std::ostream& out, std::ostr
     case Command::Kind::Process: return process(*instance, cmd, out, err);
     case Command::Kind::SaveState: return saveState(*instance, cmd, out, err);
     case Command::Kind::RestoreState: return restoreState(*instance, cmd, out, err);
-#if defined(_WIN32)
+#if defined(_WIN32) || defined(ZT_VST3HOST_COCOA)
     case Command::Kind::Screenshot: return screenshot(*instance, cmd, out, err);
 #endif
     default: return kExitUsage;
@@ -287,12 +327,15 @@ int runCommand(const Command& cmd, std::ostream& out, std::ostream& err)
       }
       return code;
     }
-#else
+#elif !defined(ZT_VST3HOST_COCOA)
     err << "vst3host: editor screenshots need the Windows build of vst3host and a Windows bundle "
            "(under Wine on Linux)\n";
     return kExitFailure;
 #endif
   }
+#if defined(ZT_VST3HOST_COCOA)
+  installCocoaHost();  // modules of the macOS flavour, for every command
+#endif
   CallLog log;
   int code = runWithModule(cmd, log, out, err);  // instance and module are gone afterwards
   for (const auto& v : log.violations()) err << "vst3host: protocol violation: " << v << "\n";

@@ -29,7 +29,15 @@ using ExitDllProc = bool (*)();
 #else
 using ModuleEntryProc = bool (*)(void*);
 using ModuleExitProc = bool (*)();
+using BundleEntryProc = bool (*)(void*);
+using BundleExitProc = bool (*)();
 #endif
+
+BundleRefs& bundleRefs()
+{
+  static BundleRefs refs;
+  return refs;
+}
 
 // The folder inside Contents/ that holds this platform's binary.
 std::string platformFolder()
@@ -48,6 +56,14 @@ std::string platformFolder()
   return std::string(names.machine) + "-linux";
 #endif
 }
+
+#if !defined(_WIN32)
+// The bundle folder of a binary at <bundle>/Contents/<platform>/<binary>.
+std::string bundleFolderOf(const std::string& binary)
+{
+  return fs::u8path(binary).parent_path().parent_path().parent_path().u8string();
+}
+#endif
 
 // The binary inside a bundle folder, or the path itself for Windows' single-file form.
 bool resolveBinary(const std::string& path, std::string& binary, std::string& error)
@@ -128,6 +144,8 @@ void readClassInfo2(ClassInfo& c, const Info& info)
 
 }  // namespace
 
+void setBundleRefs(const BundleRefs& refs) { bundleRefs() = refs; }
+
 std::shared_ptr<Module> Module::load(const std::string& path, CallLog& log, std::string& error)
 {
   std::shared_ptr<Module> module(new Module(log));
@@ -166,18 +184,46 @@ bool Module::open(const std::string& path, std::string& error)
     error = "cannot load " + binaryPath_ + ": " + (why != nullptr ? why : "unknown error");
     return false;
   }
-  // Linux hosts require both module functions (the SDK's hosting code refuses the module).
+  // Linux hosts require both module functions (the SDK's hosting code refuses the module); a
+  // module of the macOS flavour has the macOS pair, which a Mac host requires likewise.
   auto moduleEntry = findProc<ModuleEntryProc>(library_, "ModuleEntry");
-  if (moduleEntry == nullptr || findProc<ModuleExitProc>(library_, "ModuleExit") == nullptr)
+  auto bundleEntry = findProc<BundleEntryProc>(library_, "bundleEntry");
+  if (moduleEntry != nullptr && findProc<ModuleExitProc>(library_, "ModuleExit") != nullptr)
   {
-    error = "the module does not export the required ModuleEntry and ModuleExit functions";
-    close();
-    return false;
+    log_.record("ModuleEntry");
+    if (!moduleEntry(library_))
+    {
+      error = "ModuleEntry failed";
+      close();
+      return false;
+    }
   }
-  log_.record("ModuleEntry");
-  if (!moduleEntry(library_))
+  else if (bundleEntry != nullptr && findProc<BundleExitProc>(library_, "bundleExit") != nullptr)
   {
-    error = "ModuleEntry failed";
+    bundleEntry_ = true;
+    const BundleRefs& refs = bundleRefs();
+    bundleRef_ = refs.create ? refs.create(bundleFolderOf(binaryPath_)) : nullptr;
+    if (bundleRef_ == nullptr)
+    {
+      error = refs.create ? "cannot make a bundle reference for " + bundleFolderOf(binaryPath_)
+                          : "the module has the macOS entry points (bundleEntry): loading it "
+                            "needs vst3host's Cocoa layer (a GNUstep build)";
+      close();
+      return false;
+    }
+    log_.record("bundleEntry");
+    if (!bundleEntry(bundleRef_))
+    {
+      error = "bundleEntry failed";
+      close();
+      return false;
+    }
+  }
+  else
+  {
+    error =
+        "the module does not export the required ModuleEntry and ModuleExit functions "
+        "(nor bundleEntry and bundleExit)";
     close();
     return false;
   }
@@ -238,12 +284,20 @@ void Module::close()
     }
   }
 #else
-  if (entered_)
+  if (entered_ && bundleEntry_)
+  {
+    log_.record("bundleExit");
+    if (!findProc<BundleExitProc>(library_, "bundleExit")())
+      log_.violation("bundleExit returned false");
+  }
+  else if (entered_)
   {
     log_.record("ModuleExit");
     if (!findProc<ModuleExitProc>(library_, "ModuleExit")())
       log_.violation("ModuleExit returned false");
   }
+  if (bundleRef_ != nullptr && bundleRefs().release) bundleRefs().release(bundleRef_);
+  bundleRef_ = nullptr;
 #endif
   entered_ = false;
   if (context_.outstandingReferences() != 0)

@@ -2,6 +2,9 @@
 // A loaded VST3 module (bundle), reached only through its exported entry points, as a DAW
 // does: load the binary, ModuleEntry (Linux) or InitDll (Windows, when exported),
 // GetPluginFactory, ... and on destruction release the factory, ModuleExit/ExitDll, unload.
+// A Linux module of the macOS flavour built against GNUstep exports the macOS pair instead:
+// bundleEntry with a bundle reference that the host's Cocoa layer makes (setBundleRefs), and
+// bundleExit.
 
 #include <array>
 #include <cstdint>
@@ -32,6 +35,16 @@ struct ClassInfo
   std::uint32_t classFlags = 0;
 };
 
+// How the host makes the bundle reference a macOS-flavour module's bundleEntry takes: on a Mac a
+// CFBundleRef of the bundle folder, under GNUstep an NSBundle of it (CocoaHost.h installs it).
+struct BundleRefs
+{
+  void* (*create)(const std::string& bundleFolder) = nullptr;  // null when it cannot be made
+  void (*release)(void* ref) = nullptr;
+};
+// [main thread] Before loading such modules; without it they do not load.
+void setBundleRefs(const BundleRefs& refs);
+
 class Module
 {
 public:
@@ -59,7 +72,9 @@ private:
   HostApplication context_;  // handed to IPluginFactory3::setHostContext
   std::string binaryPath_;
   void* library_ = nullptr;
-  bool entered_ = false;  // the module init entry point succeeded
+  bool entered_ = false;       // the module init entry point succeeded
+  bool bundleEntry_ = false;   // the module has the macOS pair (bundleEntry, bundleExit)
+  void* bundleRef_ = nullptr;  // what bundleEntry was given; released after bundleExit
   Steinberg::IPluginFactory* factory_ = nullptr;
   Steinberg::IPluginFactory2* factory2_ = nullptr;
   Steinberg::IPluginFactory3* factory3_ = nullptr;

@@ -201,16 +201,16 @@ TEST_F(ProgramFiles, DefaultBankFileHoldsOneProgramPerPreset)
   ASSERT_EQ(expected.size(), 292u);
   EXPECT_EQ(TestTempDir::Read(File("default.fxb")), expected);
 
-  // Names are cut to 27 characters; the values an empty preset lacks count as 0.0 before
-  // normalising (0 for most parameters, 0.5 for the two envelope amounts of -100..100).
+  // Names are cut to the 28 bytes of their field; the values an empty preset lacks count as
+  // 0.0 before normalising (0 for most parameters, 0.5 for the two envelope amounts of
+  // -100..100).
   Plug two(2);
   std::strcpy(two.GetPreset(1)->mName, "a name much longer than the field holds");
   ASSERT_TRUE(two.SaveBankFile(Path(File("two.fxb"))));
   const Bytes bytes = TestTempDir::Read(File("two.fxb"));
   ASSERT_EQ(bytes.size(), 156u + 2 * 136u);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[156 + 136 + 28])),
-            "a name much longer than the");
-  EXPECT_EQ(bytes[156 + 136 + 55], 0);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[156 + 136 + 28]), 28),
+            "a name much longer than the ");
   Bytes zeros;
   for (int32_t i = 0; i < 20; ++i) PutBE(zeros, i == 6 || i == 13 ? FloatBits(0.5f) : 0);
   EXPECT_EQ(Bytes(bytes.begin() + 156 + 136 + 56, bytes.end()), zeros);
@@ -489,11 +489,126 @@ TEST_F(ProgramFiles, ChunkProgramsAndBanksRoundTrip)
     }
     EXPECT_STREQ(cutBank.PresetNameAt(1), "empty");  // its record is the last, never complete
   }
-  // A chunk program cut inside its state is refused and the current preset stays in force.
+  // A chunk program cut inside its state is refused and changes nothing: the values stay as
+  // they were, not as the current preset holds them.
   ChunkPlug cut;
   cut.GetParam(kTestCutoff)->SetFromState(1234.0);
+  cut.calls.clear();
   EXPECT_FALSE(LoadProgram(cut, Cut(program, program.size() - 3)));
-  EXPECT_EQ(cut.GetParam(kTestCutoff)->Value(), 1000.0);
+  EXPECT_EQ(cut.GetParam(kTestCutoff)->Value(), 1234.0);
+  EXPECT_TRUE(cut.calls.empty());
+}
+
+// --- Files that the loaders once handled wrongly (tests/IFx/Core/fixtures, made by
+// make_preset_files.py there) ------------------------------------------------------------------
+
+Bytes Fixture(const char* name)
+{
+  return TestTempDir::Read(std::string(ZT_CORE_FIXTURES) + "/" + name);
+}
+
+// A chunk program whose chunk length is 0 holds no state: it is refused, and the parameters
+// keep their values (they used to fall back to the current preset's: a knob at 35 went to 0).
+TEST_F(ProgramFiles, RefusedChunkProgramChangesNothing)
+{
+  const Bytes file = Fixture("chunk-program-empty-state.fxp");
+  ASSERT_EQ(file.size(), 60u);
+  ChunkPlug plug;
+  plug.GetParam(kTestResonance)->SetFromState(35.0);
+  const std::vector<double> before = Values(plug);
+  plug.calls.clear();
+  EXPECT_FALSE(LoadProgram(plug, file));
+  EXPECT_EQ(Values(plug), before);
+  EXPECT_STREQ(plug.PresetNameAt(0), "-");
+  EXPECT_TRUE(plug.calls.empty());
+  // The current preset still holds the defaults.
+  EXPECT_TRUE(plug.SelectPreset(0));
+  EXPECT_EQ(plug.GetParam(kTestResonance)->Value(), 0.0);
+}
+
+// A plug-in whose own reader sets values as it reads them, and so may have set part of a state
+// it then refuses: the values from before the load are put back and shown.
+struct PartialReaderPlug : ChunkPlug
+{
+  int32_t UnserializePluginState(const IStateChunk& chunk, int32_t startPos) override
+  {
+    int32_t pos = startPos;
+    for (int32_t i = 0; i < NParams() && pos >= 0; ++i)
+    {
+      double v = 0.0;
+      pos = chunk.Get(&v, pos);
+      if (pos >= 0) GetParam(i)->SetFromState(v);
+    }
+    return pos;
+  }
+};
+
+TEST_F(ProgramFiles, ChunkProgramRefusedHalfwayIsUndone)
+{
+  PartialReaderPlug writer;
+  writer.GetParam(kTestCutoff)->SetFromState(750.0);
+  writer.GetParam(kTestResonance)->SetFromState(80.0);
+  ASSERT_TRUE(writer.SaveProgramFile(Path(File("c.fxp"))));
+  const Bytes program = TestTempDir::Read(File("c.fxp"));
+
+  PartialReaderPlug plug;
+  plug.GetParam(kTestResonance)->SetFromState(35.0);
+  const std::vector<double> before = Values(plug);
+  plug.calls.clear();
+  // Cut inside the third value: the reader has set the first two.
+  EXPECT_FALSE(LoadProgram(plug, Cut(program, 68 + 2 * 8 + 3)));
+  EXPECT_EQ(Values(plug), before);
+  EXPECT_EQ(plug.Count("refresh"), 1);
+  EXPECT_STREQ(plug.PresetNameAt(0), "-");
+}
+
+// A chunk bank that stores the current slot as not initialised: the slot's old state is
+// replaced by the values it captures, not appended to, so it restores afterwards, and the bank
+// saved from it loads back with every preset (the second one used to be lost).
+TEST_F(ProgramFiles, ChunkBankWithAnUninitialisedCurrentSlotRoundTrips)
+{
+  ChunkPlug plug(2);
+  ASSERT_TRUE(LoadBank(plug, Fixture("chunk-bank-uninitialised-first.fxb")));
+  EXPECT_EQ(plug.GetPreset(0)->mChunk.Size(), 160);
+  EXPECT_TRUE(plug.SelectPreset(0));
+  EXPECT_TRUE(plug.SelectPreset(1));
+  EXPECT_EQ(plug.GetParam(kTestCutoff)->Value(), 3000.0);
+
+  ASSERT_TRUE(plug.SaveBankFile(Path(File("again.fxb"))));
+  ChunkPlug other(2);
+  ASSERT_TRUE(other.LoadBankFile(Path(File("again.fxb"))));
+  EXPECT_STREQ(other.PresetNameAt(1), "Second");
+  ASSERT_TRUE(other.SelectPreset(1));
+  EXPECT_EQ(other.GetParam(kTestCutoff)->Value(), 3000.0);
+  EXPECT_TRUE(other.SelectPreset(0));
+}
+
+// A name that fills all 28 bytes of its field is read whole and written back whole, in program
+// and bank files alike.
+TEST_F(ProgramFiles, NameOf28CharactersSurvivesARoundTrip)
+{
+  const Bytes file = Fixture("program-28-character-name.fxp");
+  ASSERT_EQ(file.size(), 136u);
+  const Bytes nameField(file.begin() + 28, file.begin() + 56);
+  Plug plug;
+  ASSERT_TRUE(LoadProgram(plug, file));
+  EXPECT_EQ(std::string(plug.PresetNameAt(0)), std::string(nameField.begin(), nameField.end()));
+
+  ASSERT_TRUE(plug.SaveProgramFile(Path(File("p.fxp"))));
+  ASSERT_TRUE(plug.SaveBankFile(Path(File("b.fxb"))));
+  const Bytes program = TestTempDir::Read(File("p.fxp"));
+  const Bytes bank = TestTempDir::Read(File("b.fxb"));
+  ASSERT_EQ(program.size(), 136u);
+  ASSERT_EQ(bank.size(), 292u);
+  EXPECT_EQ(Bytes(program.begin() + 28, program.begin() + 56), nameField);
+  EXPECT_EQ(Bytes(bank.begin() + 156 + 28, bank.begin() + 156 + 56), nameField);
+  // Shorter names are still padded with zeros.
+  std::strcpy(plug.GetPreset(0)->mName, "Short");
+  ASSERT_TRUE(plug.SaveProgramFile(Path(File("short.fxp"))));
+  Bytes shortField(28, 0);
+  std::memcpy(shortField.data(), "Short", 5);
+  const Bytes shortProgram = TestTempDir::Read(File("short.fxp"));
+  EXPECT_EQ(Bytes(shortProgram.begin() + 28, shortProgram.begin() + 56), shortField);
 }
 
 TEST(ChunkHeader, StartAndRead)

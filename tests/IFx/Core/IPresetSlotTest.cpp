@@ -119,6 +119,37 @@ TEST(IFxBasePresets, EmptySlotsCaptureTheCurrentValuesAsNumberedUserPresets)
   EXPECT_EQ(plug.GetParam(kTestResonance)->Value(), 25.0);
 }
 
+// A slot can be uninitialised and still hold an old state (a bank that stores it as not
+// initialised leaves its state alone). Whatever then fills it replaces that state, so the slot
+// restores afterwards; appended behind the old values it would be refused as damaged.
+TEST(IFxBasePresets, FillingAnUninitialisedSlotReplacesItsOldState)
+{
+  struct Case
+  {
+    const char* name;
+    void (*fill)(TestBinding& plug);
+  };
+  const Case kCases[] = {
+      {"FillPresetsFromState", [](TestBinding& plug) { plug.FillPresetsFromState("again", 1); }},
+      {"SelectPreset", [](TestBinding& plug) { EXPECT_TRUE(plug.SelectPreset(1)); }},
+  };
+  for (const Case& c : kCases)
+  {
+    SCOPED_TRACE(c.name);
+    TestBinding plug("1-1 2-2", 2);
+    plug.FillPresetsFromState("-", 2);
+    plug.GetPreset(1)->mInitialized = false;  // its old state (the defaults) stays
+    plug.GetParam(kTestResonance)->SetFromState(35.0);
+
+    c.fill(plug);
+    EXPECT_TRUE(plug.GetPreset(1)->mInitialized);
+    EXPECT_EQ(SlotBytes(plug.GetPreset(1)), Block(plug));
+    plug.GetParam(kTestResonance)->SetFromState(0.0);
+    ASSERT_TRUE(plug.SelectPreset(1));
+    EXPECT_EQ(plug.GetParam(kTestResonance)->Value(), 35.0);
+  }
+}
+
 TEST(IFxBasePresets, DamagedPresetFailsWithoutChangingValuesButRefreshesTheEditor)
 {
   TestBinding plug("1-1 2-2", 2);

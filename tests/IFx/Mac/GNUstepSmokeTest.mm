@@ -1,7 +1,8 @@
 // Smoke test of the macOS editor's Cocoa classes on GNUstep under Xvfb: the editor view in a real
 // window, its redraw timer, drawing and reading back pixels, a mouse press and a key through the
-// window, a popup menu dismissed from a timer, a value text field opened and committed, and the
-// view's removal with a text field and the colour panel open.
+// window, a popup menu dismissed from a timer, a value text field opened and committed, the
+// view's removal with a text field and the colour panel open, the colour panel of a view that
+// never had a superview, and the targets of a built menu's items.
 //
 // Prints one line per failed check and a closing "N passed, N failed" line; exits non-zero on any
 // failure.
@@ -16,6 +17,7 @@
 #include "IFx/Graphics/IPopupMenu.h"
 #include "IFx/Mac/IGraphicsCocoa.h"
 #include "IFx/Mac/IGraphicsMac.h"
+#include "IFx/Mac/IGraphicsNSMenu.h"
 #include "TestGesturePlugin.h"
 #include "platform/lice/LICE_SysBitmap.h"
 #include "platform/mac/GNUstepCompat.h"
@@ -121,6 +123,37 @@ NSEvent* MouseEvent(NSEventType type, NSWindow* window, NSPoint p)
                          eventNumber:0
                           clickCount:1
                             pressure:1.0];
+}
+
+// The shared colour panel's target, read from its instance variable (the panel has no getter).
+const void* PanelTarget(NSColorPanel* panel)
+{
+  Ivar ivar = class_getInstanceVariable([NSColorPanel class], "_target");
+  if (!ivar) return reinterpret_cast<const void*>(-1);
+  const char* base = reinterpret_cast<const char*>(panel);
+  return *reinterpret_cast<void* const*>(base + ivar_getOffset(ivar));
+}
+
+// Items of the menu and its submenus that can be chosen and name `receiver` as their target;
+// -1 when one of them names another.
+int ItemsTargeting(NSMenu* menu, id receiver)
+{
+  int count = 0;
+  for (NSInteger i = 0; i < [menu numberOfItems]; ++i)
+  {
+    NSMenuItem* item = (NSMenuItem*)[menu itemAtIndex:i];
+    if ([item isSeparatorItem]) continue;
+    if ([item submenu])
+    {
+      const int inner = ItemsTargeting([item submenu], receiver);
+      if (inner < 0) return -1;
+      count += inner;
+      continue;
+    }
+    if ([item target] != receiver) return -1;
+    ++count;
+  }
+  return count;
 }
 
 }  // namespace
@@ -283,6 +316,32 @@ int main()
   Spin(0.1);
   gui->CloseEditor();
   Check([[host subviews] count] == 0, "CloseEditor removed the view");
+
+  // --- The colour panel and a view that never had a superview ----------------------------------
+  // Fault: the view's removal returned early without a superview, and the view had no dealloc,
+  // so the panel kept reporting to the freed view (use after free at the next colour change).
+  gui->OpenEditor(nullptr);
+  const void* parentless = gui->NativeView();
+  Check(gui->PromptForColor(color, "colour"), "colour panel opened for a view without parent");
+  Check(PanelTarget(panel) == parentless, "the panel reports to that view");
+  gui->CloseEditor();  // the view is released, and freed
+  Check(PanelTarget(panel) == nullptr, "the closed view's panel reports to nobody");
+  [panel setColor:[NSColor colorWithCalibratedRed:0.5 green:0.5 blue:0.5 alpha:1.0]];
+  Check(gui->PickedColor() == IColor(255, 10, 20, 30), "no colour taken after the close");
+
+  // --- Menu items name their receiver as target -------------------------------------------------
+  // The receiver is in no window: an item without a target reaches it on no platform.
+  IPopupMenu divisions;
+  divisions.AddItem("1/4 bar");
+  divisions.AddItem("1/2 bar");
+  IPopupMenu outer;
+  outer.AddItem("Low pass");
+  outer.AddSeparator();
+  outer.AddItem("Divisions", IPopupMenuEntry::kNoFlags, &divisions);
+  NSView* receiver = [[[NSView alloc] initWithFrame:NSMakeRect(0, 0, 10, 10)] autorelease];
+  IGraphicsNSMenu* built =
+      [[[IGraphicsNSMenu alloc] initWithIPopupMenuAndReciever:(&outer):(receiver)] autorelease];
+  Check(ItemsTargeting(built, receiver) == 3, "the three choices target the receiver");
 
   [window close];
   std::printf("%d passed, %d failed\n", gPassed, gFailed);

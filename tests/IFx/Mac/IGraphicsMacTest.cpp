@@ -364,16 +364,42 @@ TEST_F(IGraphicsMacTest, MenusAndTextFieldsOpenAtTheControlInViewCoordinates)
   EXPECT_EQ(port.textEntries[0].rect.y, 524 - 457 - 1);
 }
 
+// Fault: a typed value reached the host as a performEdit outside any gesture. Each one is an
+// edit of its own, begun and ended around the change, for the control's parameter.
 TEST_F(IGraphicsMacTest, CommittedTextGoesThroughTheCommitRuleOrToTheControlsText)
 {
   auto* control = new EntryControl(&plug, IRECT(10, 10, 60, 30), 1);
   gui->AddControl(control);
-  IGraphicsMac::CommitTextEntry(control, plug.GetParam(1), "25");    // Resonance 0..100
-  IGraphicsMac::CommitTextEntry(control, plug.GetParam(18), "off");  // a switch by its text
-  IGraphicsMac::CommitTextEntry(control, nullptr, "a caption");
-  IGraphicsMac::CommitTextEntry(nullptr, plug.GetParam(1), "25");
+  gui->CommitTextEntry(control, plug.GetParam(1), "25");    // Resonance 0..100
+  gui->CommitTextEntry(control, plug.GetParam(18), "off");  // a switch by its text
+  gui->CommitTextEntry(control, nullptr, "a caption");
+  gui->CommitTextEntry(nullptr, plug.GetParam(1), "25");
   EXPECT_EQ(control->values, (std::vector<double>{0.25, 0.0}));
   EXPECT_EQ(control->texts, (std::vector<std::string>{"a caption"}));
+  EXPECT_EQ(plug.Trace({"begin", "end"}),
+            (std::vector<std::string>{"begin:1", "end:1", "begin:1", "end:1"}));
+  EXPECT_TRUE(plug.errors.empty());
+}
+
+// Fault: closing the editor during a drag (the host's removed()) left the press's edit open for
+// the host; the release it waits for never reaches a closed editor. The plug-in's own end (its
+// destructor deleting the editor) tells the host nothing.
+TEST_F(IGraphicsMacTest, ClosingDuringADragEndsItsEditOnce)
+{
+  auto* control = new EntryControl(&plug, IRECT(10, 10, 60, 30), 1);
+  gui->AddControl(control);
+  Attach();
+  Open();
+  const IMouseModifiers left(true, false, false, false, false);
+  gui->HandleMouseDown(20, 20, left);
+  gui->HandleMouseDrag(20, 15, left);
+  ASSERT_TRUE(plug.IsOpen(1));
+  gui->CloseEditor();
+  EXPECT_EQ(plug.OpenGestures(), 0);
+  EXPECT_EQ(gui->CaptureIndex(), -1);
+  gui->CloseEditor();  // closed: nothing more
+  EXPECT_EQ(plug.Trace({"begin", "end"}), (std::vector<std::string>{"begin:1", "end:1"}));
+  EXPECT_TRUE(plug.errors.empty());
 }
 
 // Fault: "Cancel" answered 7 (No) and "Yes" answered 1 (OK).

@@ -85,15 +85,6 @@ TEST(MacGeometry, WheelPopupTimerChildWindowAndCursor)
   const IMacPoint anchor = MacPopupMenuAnchor(MacViewRectFromEditor(IRECT(296, 409, 344, 457), kH));
   EXPECT_EQ(anchor.x, 296);
   EXPECT_EQ(anchor.y, kH - 457 - 5);
-  const IMacPoint scaled = MacScaleForBacking(IMacPoint{300, 120}, 2.0);
-  EXPECT_EQ(scaled.x, 150);
-  EXPECT_EQ(scaled.y, 60);
-  for (double bad : {0.0, -2.0, std::nan("")})
-  {
-    const IMacPoint same = MacScaleForBacking(IMacPoint{300, 120}, bad);
-    EXPECT_EQ(same.x, 300);
-    EXPECT_EQ(same.y, 120);
-  }
 
   EXPECT_DOUBLE_EQ(MacTimerInterval(25), 0.04);
   EXPECT_DOUBLE_EQ(MacTimerInterval(0), 1.0);
