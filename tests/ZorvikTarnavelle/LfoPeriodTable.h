@@ -186,7 +186,7 @@ struct Row
 };
 
 // A compact summary: per division and tempo, the expected period and the largest deviation of
-// any way and waveform.
+// any way and waveform; then per way, the largest deviation of any division, tempo and waveform.
 inline void PrintSummary(const char* title, const std::vector<Row>& rows)
 {
   std::printf("%s\n  division  BPM  expected s  rows  largest deviation\n", title);
@@ -205,6 +205,22 @@ inline void PrintSummary(const char* title, const std::vector<Row>& rows)
     std::printf("  %-8s %4.0f  %10.5f  %4zu  %+.4f %%\n", rows[i].division.c_str(), rows[i].tempo,
                 rows[i].expected / kSampleRate, j - i, 100.0 * worst);
     i = j;
+  }
+  // The largest deviation of any division, tempo and waveform, per way of reaching the setting.
+  std::printf("  way of reaching the setting    rows  largest deviation\n");
+  for (const Way way : kWays)
+  {
+    double worst = 0.0;
+    size_t count = 0;
+    for (const Row& row : rows)
+    {
+      if (row.way != WayName(way)) continue;
+      ++count;
+      const double deviation =
+          row.measured > 0 ? (row.measured - row.expected) / row.expected : -1.0;
+      if (std::fabs(deviation) > std::fabs(worst)) worst = deviation;
+    }
+    std::printf("  %-29s %5zu  %+.4f %%\n", WayName(way), count, 100.0 * worst);
   }
   std::fflush(stdout);
 }
