@@ -1,9 +1,9 @@
 // Tempo-synced LFOs through the built bundle, driven as a DAW plays a song: the period of the
 // modulation, measured from the output, for every division, tempo and way of reaching the setting
-// of LfoPeriodTable.h (natively the Linux bundle, in the Windows preset the Windows bundle under
-// Wine). A synced LFO used to run at the rate of 120 BPM whenever the setting was chosen before
-// the song's tempo reached it, after a restore or a re-activation, and to keep its rate when the
-// tempo changed while playing.
+// of LfoPeriodTable.h (natively the Linux bundle and the macOS bundle built against GNUstep, in
+// the Windows preset the Windows bundle under Wine). A synced LFO used to run at the rate of
+// 120 BPM whenever the setting was chosen before the song's tempo reached it, after a restore or a
+// re-activation, and to keep its rate when the tempo changed while playing.
 
 #include <gtest/gtest.h>
 
