@@ -97,7 +97,13 @@ IFxVST3::~IFxVST3()
 void IFxVST3::ClearRunState()
 {
   IFxMutexGuard lock(mMutex);
+  // The song's tempo outlives a stop/start (hosts re-activate on every engine restart, bounce and
+  // export, and not every first block carries a tempo); the rest of the context is the last run's.
+  const double tempo = mProcessContext.tempo;
+  const uint32 tempoValid = mProcessContext.state & ProcessContext::kTempoValid;
   mProcessContext = DefaultProcessContext();
+  mProcessContext.tempo = tempo;
+  mProcessContext.state |= tempoValid;
   mSidechainActive = false;
   ZeroScratchBuffers();
   if (mLatencyDelay) mLatencyDelay->Reset(GetLatency());

@@ -206,9 +206,9 @@ protected:
 private:
   // --- Processor helpers (IFxVST3Processor.cpp) ---
   void AddBuses();
-  // An activation starts from a clean state: no process context kept from the last run (the
-  // time queries answer the defaults until the next one), scratch buffers and the latency delay
-  // line silent, no sidechain activity remembered.
+  // An activation starts from a clean state: of the last run's process context only the tempo is
+  // kept (the other time queries answer the defaults until the next one), scratch buffers and the
+  // latency delay line silent, no sidechain activity remembered.
   void ClearRunState();
   // The bodies of setBusArrangements, setupProcessing and process, which run them behind the
   // host boundary.
