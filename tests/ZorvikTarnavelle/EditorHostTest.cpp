@@ -25,7 +25,7 @@
 #include "platform/lice/LICE_MemBitmap.h"
 #include "platform/lice/LICE_PNG.h"
 #include "tools/vst3host/EditorWindow.h"
-#include "tools/vst3host/Picture.h"
+#include "tools/hostkit/Picture.h"
 
 namespace {
 

@@ -19,7 +19,8 @@
 #include <unistd.h>
 #endif
 
-#include "tools/vst3host/CallLog.h"
+#include "tools/hostkit/AudioData.h"
+#include "tools/hostkit/CallLog.h"
 #include "tools/vst3host/Module.h"
 #include "tools/vst3host/PluginInstance.h"
 #include "tools/vst3host/Renderer.h"
@@ -67,10 +68,10 @@ inline bool inOrder(const std::vector<std::string>& calls, const std::vector<std
 }
 
 // Stereo (or mono) noise in -1..1 with a fixed seed, printed on failure by the callers.
-inline AudioData noise(std::int64_t frames, int channels, std::uint32_t seed,
-                       double sampleRate = 44100.0)
+inline hostkit::AudioData noise(std::int64_t frames, int channels, std::uint32_t seed,
+                                double sampleRate = 44100.0)
 {
-  AudioData a;
+  hostkit::AudioData a;
   a.sampleRate = sampleRate;
   std::mt19937 rng(seed);
   std::uniform_real_distribution<double> dist(-1.0, 1.0);
@@ -115,15 +116,16 @@ protected:
     return instance;
   }
 
-  AudioData renderOrFail(PluginInstance& instance, const RenderSettings& s, const AudioData& in)
+  hostkit::AudioData renderOrFail(PluginInstance& instance, const RenderSettings& s,
+                                  const hostkit::AudioData& in)
   {
-    AudioData out;
+    hostkit::AudioData out;
     std::string error;
     EXPECT_TRUE(render(instance, s, in, out, error)) << error;
     return out;
   }
 
-  CallLog log;
+  hostkit::CallLog log;
   std::shared_ptr<Module> module;
   ClassId cid{};
 

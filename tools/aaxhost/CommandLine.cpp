@@ -1,39 +1,27 @@
 #include "tools/aaxhost/CommandLine.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
-#include <limits>
+#include "tools/hostkit/CommandLine.h"
 
 namespace aaxhost {
 
 namespace {
 
-bool parseDouble(const std::string& text, double& value)
+// The subcommands in the order of Command::Kind after Help, with their arguments and options.
+const std::vector<hostkit::SubcommandRule>& subcommands()
 {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  value = std::strtod(text.c_str(), &end);
-  return errno == 0 && end == text.c_str() + text.size() && std::isfinite(value);
-}
-
-bool parseInt(const std::string& text, long long& value)
-{
-  if (text.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  value = std::strtoll(text.c_str(), &end, 10);
-  return errno == 0 && end == text.c_str() + text.size();
-}
-
-// ID=VALUE, the identifier as the plug-in names it ("1".."20", the master bypass's).
-bool parseSetting(const std::string& text, ParamSetting& p)
-{
-  const auto eq = text.find('=');
-  if (eq == std::string::npos || eq == 0) return false;
-  p.id = text.substr(0, eq);
-  return parseDouble(text.substr(eq + 1), p.value);
+  static const std::vector<hostkit::SubcommandRule> kRules = [] {
+    const hostkit::OptionRule param{"--param", true};
+    std::vector<hostkit::OptionRule> processOptions = {param};
+    const auto& playback = hostkit::playbackOptions();
+    processOptions.insert(processOptions.end(), playback.begin(), playback.end());
+    return std::vector<hostkit::SubcommandRule>{
+        {"describe", 1, {}},
+        {"process", 3, processOptions},
+        {"save-state", 2, {param}},
+        {"restore-state", 2, {}},
+    };
+  }();
+  return kRules;
 }
 
 }  // namespace
@@ -55,101 +43,23 @@ std::string usageText()
 bool parseCommandLine(const std::vector<std::string>& args, Command& cmd, std::string& error)
 {
   cmd = Command{};
-  if (args.empty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h")
-  {
-    cmd.kind = Command::Kind::Help;
+  RenderSettings& s = cmd.settings;
+  auto takeOption = [&](std::string_view option, const std::string& value) {
+    if (hostkit::isPlaybackOption(option))
+      return hostkit::takePlaybackOption(option, value, s.blockSize, s.transport);
+    // --param ID=VALUE, the identifier as the plug-in names it ("1".."20", the master bypass's).
+    ParamSetting p;
+    if (!hostkit::parseSetting(value, p.id, p.value) || p.id.empty()) return false;
+    s.initial.push_back(p);
     return true;
-  }
-  const std::string& name = args[0];
-  std::size_t positional = 0;
-  if (name == "describe")
-  {
-    cmd.kind = Command::Kind::Describe;
-    positional = 1;
-  }
-  else if (name == "process")
-  {
-    cmd.kind = Command::Kind::Process;
-    positional = 3;
-  }
-  else if (name == "save-state")
-  {
-    cmd.kind = Command::Kind::SaveState;
-    positional = 2;
-  }
-  else if (name == "restore-state")
-  {
-    cmd.kind = Command::Kind::RestoreState;
-    positional = 2;
-  }
-  else
-  {
-    error = "unknown command '" + name + "'";
-    return false;
-  }
-
-  std::vector<std::string> values;
-  const bool processing = cmd.kind == Command::Kind::Process;
-  const bool takesParams = processing || cmd.kind == Command::Kind::SaveState;
-  for (std::size_t i = 1; i < args.size(); ++i)
-  {
-    const std::string& a = args[i];
-    if (a.size() < 2 || a.compare(0, 2, "--") != 0)
-    {
-      values.push_back(a);
-      continue;
-    }
-    const bool needsValue = a == "--param" || a == "--tempo" || a == "--song-pos" || a == "--block";
-    const bool known = needsValue || a == "--playing";
-    if (!known || (!processing && !(a == "--param" && takesParams)))
-    {
-      error = "'" + a + "' is not an option of " + name;
-      return false;
-    }
-    if (needsValue && i + 1 >= args.size())
-    {
-      error = a + " needs a value";
-      return false;
-    }
-    const std::string v = needsValue ? args[++i] : std::string();
-    RenderSettings& s = cmd.settings;
-    bool ok = true;
-    if (a == "--param")
-    {
-      ParamSetting p;
-      ok = parseSetting(v, p);
-      if (ok) s.initial.push_back(p);
-    }
-    else if (a == "--tempo")
-    {
-      ok = parseDouble(v, s.transport.tempo) && s.transport.tempo > 0.0;
-    }
-    else if (a == "--song-pos")
-    {
-      ok = parseDouble(v, s.transport.songPosition);
-    }
-    else if (a == "--block")
-    {
-      long long n = 0;
-      ok = parseInt(v, n) && n >= 1 && n <= std::numeric_limits<int32_t>::max();
-      if (ok) s.blockSize = static_cast<int32_t>(n);
-    }
-    else if (a == "--playing")
-    {
-      s.transport.playing = true;
-    }
-    if (!ok)
-    {
-      error = "bad value '" + v + "' for " + a;
-      return false;
-    }
-  }
-  if (values.size() != positional)
-  {
-    error = name + " takes " + std::to_string(positional) + " argument(s), got " +
-            std::to_string(values.size());
-    return false;
-  }
+  };
+  hostkit::ParsedArguments parsed;
+  if (!hostkit::parseArguments(args, subcommands(), takeOption, parsed, error)) return false;
+  if (parsed.help) return true;  // Kind::Help
+  static constexpr Command::Kind kKinds[] = {Command::Kind::Describe, Command::Kind::Process,
+                                             Command::Kind::SaveState, Command::Kind::RestoreState};
+  cmd.kind = kKinds[parsed.subcommand];
+  const auto& values = parsed.arguments;
   cmd.bundle = values[0];
   switch (cmd.kind)
   {

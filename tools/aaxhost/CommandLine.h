@@ -1,6 +1,7 @@
 #pragma once
-// The aaxhost command line, like vst3host's: subcommands and their options, parsed strictly (a
-// malformed number, an unknown option or an option the subcommand does not take is an error).
+// The aaxhost command line, on the rules vst3host's follows too: subcommands and their options,
+// parsed strictly (a malformed number, an unknown option or an option the subcommand does not
+// take is an error).
 
 #include <string>
 #include <vector>

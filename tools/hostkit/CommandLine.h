@@ -1,0 +1,66 @@
+#pragma once
+// The test hosts' command lines: a subcommand, its plain arguments and its options, parsed
+// strictly (an unknown subcommand, an option the subcommand does not take, a missing or
+// malformed value or a wrong number of arguments is an error, with the first fault's message),
+// and the option values both hosts read alike.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/hostkit/Transport.h"
+
+namespace hostkit {
+
+// An option a subcommand takes: "--name", with or without a value (the next argument).
+struct OptionRule
+{
+  std::string_view name;
+  bool takesValue = false;
+};
+
+// A subcommand: its name, how many plain arguments it takes and the options it takes.
+struct SubcommandRule
+{
+  std::string_view name;
+  std::size_t arguments = 0;
+  std::vector<OptionRule> options;
+};
+
+// What parseArguments found: a request for help (no arguments, "help", "--help" or "-h"), or the
+// index of the subcommand among the rules and its plain arguments in order.
+struct ParsedArguments
+{
+  bool help = false;
+  std::size_t subcommand = 0;
+  std::vector<std::string> arguments;
+};
+
+// Takes one option of the subcommand, in command-line order, with its value (empty for an
+// option without one). False when the value is bad.
+using OptionHandler = std::function<bool(std::string_view option, const std::string& value)>;
+
+// args excludes the program name. Anything starting with "--" is an option, anything else a
+// plain argument. False with the message in error.
+bool parseArguments(const std::vector<std::string>& args, const std::vector<SubcommandRule>& rules,
+                    const OptionHandler& takeOption, ParsedArguments& parsed, std::string& error);
+
+// A finite decimal number, the whole text.
+bool parseNumber(const std::string& text, double& value);
+// A decimal integer, the whole text.
+bool parseInteger(const std::string& text, long long& value);
+// ID=VALUE: the text before the first '=' (not checked) and a number after it.
+bool parseSetting(const std::string& text, std::string& id, double& value);
+
+// The options both hosts take for how a file is played: --tempo BPM (above 0), --song-pos QN
+// (quarter notes at the first sample), --block N (frames per process call) and --playing.
+const std::vector<OptionRule>& playbackOptions();
+bool isPlaybackOption(std::string_view option);
+// Takes one of them; false for a bad value.
+bool takePlaybackOption(std::string_view option, const std::string& value, std::int32_t& blockSize,
+                        Transport& transport);
+
+}  // namespace hostkit
