@@ -30,6 +30,7 @@
 namespace {
 
 using namespace Steinberg;
+using namespace hostkit;
 using namespace vst3host;
 using vst3host::testing::BundleHostTest;
 

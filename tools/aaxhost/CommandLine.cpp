@@ -9,16 +9,17 @@ namespace {
 // The subcommands in the order of Command::Kind after Help, with their arguments and options.
 const std::vector<hostkit::SubcommandRule>& subcommands()
 {
+  using hostkit::Argument;
   static const std::vector<hostkit::SubcommandRule> kRules = [] {
     const hostkit::OptionRule param{"--param", true};
     std::vector<hostkit::OptionRule> processOptions = {param};
     const auto& playback = hostkit::playbackOptions();
     processOptions.insert(processOptions.end(), playback.begin(), playback.end());
     return std::vector<hostkit::SubcommandRule>{
-        {"describe", 1, {}},
-        {"process", 3, processOptions},
-        {"save-state", 2, {param}},
-        {"restore-state", 2, {}},
+        {"describe", {Argument::Bundle}, {}},
+        {"process", {Argument::Bundle, Argument::Input, Argument::Output}, processOptions},
+        {"save-state", {Argument::Bundle, Argument::Output}, {param}},
+        {"restore-state", {Argument::Bundle, Argument::Input}, {}},
     };
   }();
   return kRules;
@@ -59,18 +60,7 @@ bool parseCommandLine(const std::vector<std::string>& args, Command& cmd, std::s
   static constexpr Command::Kind kKinds[] = {Command::Kind::Describe, Command::Kind::Process,
                                              Command::Kind::SaveState, Command::Kind::RestoreState};
   cmd.kind = kKinds[parsed.subcommand];
-  const auto& values = parsed.arguments;
-  cmd.bundle = values[0];
-  switch (cmd.kind)
-  {
-    case Command::Kind::Process:
-      cmd.input = values[1];
-      cmd.output = values[2];
-      break;
-    case Command::Kind::SaveState: cmd.output = values[1]; break;
-    case Command::Kind::RestoreState: cmd.input = values[1]; break;
-    default: break;
-  }
+  static_cast<hostkit::CommandFiles&>(cmd) = parsed.files;
   return true;
 }
 

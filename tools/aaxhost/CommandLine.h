@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "tools/aaxhost/Renderer.h"
+#include "tools/hostkit/CommandLine.h"
 
 namespace aaxhost {
 
-struct Command
+// A command line: the subcommand, the files it names and its settings.
+struct Command : hostkit::CommandFiles
 {
   enum class Kind
   {
@@ -21,9 +23,6 @@ struct Command
     RestoreState
   };
   Kind kind = Kind::Help;
-  std::string bundle;
-  std::string input;        // process: the audio file; restore-state: the state file
-  std::string output;       // process: the audio file; save-state: the state file
   RenderSettings settings;  // process: everything; save-state: initial values only
 };
 

@@ -37,12 +37,13 @@ bool parseArguments(const std::vector<std::string>& args, const std::vector<Subc
     return false;
   }
   parsed.subcommand = static_cast<std::size_t>(rule - rules.begin());
+  std::vector<std::string> arguments;
   for (std::size_t i = 1; i < args.size(); ++i)
   {
     const std::string& a = args[i];
     if (a.size() < 2 || a.compare(0, 2, "--") != 0)
     {
-      parsed.arguments.push_back(a);
+      arguments.push_back(a);
       continue;
     }
     const OptionRule* option = findOption(*rule, a);
@@ -63,11 +64,20 @@ bool parseArguments(const std::vector<std::string>& args, const std::vector<Subc
       return false;
     }
   }
-  if (parsed.arguments.size() != rule->arguments)
+  if (arguments.size() != rule->arguments.size())
   {
-    error = name + " takes " + std::to_string(rule->arguments) + " argument(s), got " +
-            std::to_string(parsed.arguments.size());
+    error = name + " takes " + std::to_string(rule->arguments.size()) + " argument(s), got " +
+            std::to_string(arguments.size());
     return false;
+  }
+  for (std::size_t i = 0; i < arguments.size(); ++i)
+  {
+    switch (rule->arguments[i])
+    {
+      case Argument::Bundle: parsed.files.bundle = arguments[i]; break;
+      case Argument::Input: parsed.files.input = arguments[i]; break;
+      case Argument::Output: parsed.files.output = arguments[i]; break;
+    }
   }
   return true;
 }

@@ -22,21 +22,38 @@ struct OptionRule
   bool takesValue = false;
 };
 
-// A subcommand: its name, how many plain arguments it takes and the options it takes.
+// The files a command names: the plug-in's bundle, and what the command reads and writes.
+struct CommandFiles
+{
+  std::string bundle;
+  std::string input;   // process: the audio file; restore-state: the state file
+  std::string output;  // process: the audio file; save-state: the state file;
+                       // screenshot: the PNG file
+};
+
+// What a subcommand's plain arguments name, in their order.
+enum class Argument
+{
+  Bundle,
+  Input,
+  Output
+};
+
+// A subcommand: its name, its plain arguments and the options it takes.
 struct SubcommandRule
 {
   std::string_view name;
-  std::size_t arguments = 0;
+  std::vector<Argument> arguments;
   std::vector<OptionRule> options;
 };
 
 // What parseArguments found: a request for help (no arguments, "help", "--help" or "-h"), or the
-// index of the subcommand among the rules and its plain arguments in order.
+// index of the subcommand among the rules and the files its arguments name.
 struct ParsedArguments
 {
   bool help = false;
   std::size_t subcommand = 0;
-  std::vector<std::string> arguments;
+  CommandFiles files;
 };
 
 // Takes one option of the subcommand, in command-line order, with its value (empty for an

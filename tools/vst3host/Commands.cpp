@@ -8,7 +8,6 @@
 #include "tools/vst3host/CocoaHost.h"
 #endif
 #include "tools/vst3host/DisplayDpi.h"
-#include "tools/hostkit/WindowsScreen.h"
 #include "tools/vst3host/EditorWindow.h"
 #include "tools/vst3host/Module.h"
 #include "tools/vst3host/PluginInstance.h"

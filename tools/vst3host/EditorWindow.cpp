@@ -2,7 +2,6 @@
 
 #if defined(_WIN32)
 
-#include "tools/hostkit/WindowsScreen.h"
 #include "tools/vst3host/PlugFrame.h"
 
 namespace vst3host {

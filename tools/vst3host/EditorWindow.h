@@ -17,16 +17,9 @@
 
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
-#include "tools/hostkit/Picture.h"
+#include "tools/hostkit/WindowsScreen.h"  // <windows.h>, the screen's scale and window pictures
 
 #if defined(_WIN32)
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
 
 namespace vst3host {
 

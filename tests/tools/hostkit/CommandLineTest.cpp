@@ -18,8 +18,10 @@ using namespace hostkit;
 const std::vector<SubcommandRule>& toolRules()
 {
   static const std::vector<SubcommandRule> kRules = {
-      {"show", 1, {}},
-      {"run", 2, {{"--level", true}, {"--fast", false}}},
+      {"show", {Argument::Bundle}, {}},
+      {"run",
+       {Argument::Bundle, Argument::Input, Argument::Output},
+       {{"--level", true}, {"--fast", false}}},
   };
   return kRules;
 }
@@ -49,9 +51,10 @@ TEST(CommandLine, ReportsTheFirstFaultWithItsMessage)
       {{"show"}, "show takes 1 argument(s), got 0"},
       {{"show", "a", "b"}, "show takes 1 argument(s), got 2"},
       {{"show", "a", "--fast"}, "'--fast' is not an option of show"},
-      {{"run", "a", "b", "--slow"}, "'--slow' is not an option of run"},
-      {{"run", "a", "b", "--"}, "'--' is not an option of run"},
-      {{"run", "a", "b", "--level"}, "--level needs a value"},
+      {{"run", "a", "b", "c", "--slow"}, "'--slow' is not an option of run"},
+      {{"run", "a", "b", "c", "--"}, "'--' is not an option of run"},
+      {{"run", "a", "b", "c", "--level"}, "--level needs a value"},
+      {{"run", "a", "b"}, "run takes 3 argument(s), got 2"},
       {{"run", "a", "--level", "bad", "--slow"}, "bad value 'bad' for --level"},
       {{"run", "a", "--slow", "--level", "bad"}, "'--slow' is not an option of run"},
       {{"run", "a", "--level", "bad"}, "bad value 'bad' for --level"},
@@ -74,13 +77,19 @@ TEST(CommandLine, SplitsArgumentsFromOptionsAndHandsOptionsOverInOrder)
   Recorder recorder;
   ParsedArguments parsed;
   std::string error;
-  ASSERT_TRUE(parseArguments({"run", "--level", "3", "a", "-b", "--fast", "--level", "4"},
+  ASSERT_TRUE(parseArguments({"run", "--level", "3", "B", "-in", "--fast", "out", "--level", "4"},
                              toolRules(), recorder.handler(), parsed, error))
       << error;
   EXPECT_FALSE(parsed.help);
   EXPECT_EQ(parsed.subcommand, 1u);
-  EXPECT_EQ(parsed.arguments, (std::vector<std::string>{"a", "-b"})) << "one dash is no option";
+  EXPECT_EQ(parsed.files.bundle, "B");
+  EXPECT_EQ(parsed.files.input, "-in") << "one dash is no option";
+  EXPECT_EQ(parsed.files.output, "out");
   EXPECT_EQ(recorder.taken, (std::vector<std::string>{"--level=3", "--fast=", "--level=4"}));
+  ASSERT_TRUE(parseArguments({"show", "B"}, toolRules(), recorder.handler(), parsed, error));
+  EXPECT_EQ(parsed.subcommand, 0u);
+  EXPECT_EQ(parsed.files.bundle, "B");
+  EXPECT_EQ(parsed.files.input, "") << "nothing left from the run before";
 
   const std::vector<std::vector<std::string>> helpForms = {{}, {"help"}, {"--help"}, {"-h", "run"}};
   for (const auto& args : helpForms)
