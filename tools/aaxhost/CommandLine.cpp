@@ -6,24 +6,23 @@ namespace aaxhost {
 
 namespace {
 
-// The subcommands in the order of Command::Kind after Help, with their arguments and options.
+// The subcommands, with their arguments and options, and the kind each makes.
 const std::vector<hostkit::SubcommandRule>& subcommands()
 {
   using hostkit::Argument;
-  static const std::vector<hostkit::SubcommandRule> kRules = [] {
-    const hostkit::OptionRule param{"--param", true};
-    std::vector<hostkit::OptionRule> processOptions = {param};
-    const auto& playback = hostkit::playbackOptions();
-    processOptions.insert(processOptions.end(), playback.begin(), playback.end());
-    return std::vector<hostkit::SubcommandRule>{
-        {"describe", {Argument::Bundle}, {}},
-        {"process", {Argument::Bundle, Argument::Input, Argument::Output}, processOptions},
-        {"save-state", {Argument::Bundle, Argument::Output}, {param}},
-        {"restore-state", {Argument::Bundle, Argument::Input}, {}},
-    };
-  }();
+  constexpr hostkit::OptionRule kParam{"--param", true};
+  static const std::vector<hostkit::SubcommandRule> kRules = {
+      {"describe", {Argument::Bundle}, {}},
+      {"process",
+       {Argument::Bundle, Argument::Input, Argument::Output},
+       hostkit::withPlaybackOptions({kParam})},
+      {"save-state", {Argument::Bundle, Argument::Output}, {kParam}},
+      {"restore-state", {Argument::Bundle, Argument::Input}, {}},
+  };
   return kRules;
 }
+constexpr Command::Kind kKinds[] = {Command::Kind::Describe, Command::Kind::Process,
+                                    Command::Kind::SaveState, Command::Kind::RestoreState};
 
 }  // namespace
 
@@ -43,25 +42,14 @@ std::string usageText()
 
 bool parseCommandLine(const std::vector<std::string>& args, Command& cmd, std::string& error)
 {
-  cmd = Command{};
-  RenderSettings& s = cmd.settings;
-  auto takeOption = [&](std::string_view option, const std::string& value) {
-    if (hostkit::isPlaybackOption(option))
-      return hostkit::takePlaybackOption(option, value, s.blockSize, s.transport);
-    // --param ID=VALUE, the identifier as the plug-in names it ("1".."20", the master bypass's).
+  // --param ID=VALUE, the identifier as the plug-in names it ("1".."20", the master bypass's).
+  auto takeParam = [&cmd](std::string_view, const std::string& value) {
     ParamSetting p;
     if (!hostkit::parseSetting(value, p.id, p.value) || p.id.empty()) return false;
-    s.initial.push_back(p);
+    cmd.settings.initial.push_back(p);
     return true;
   };
-  hostkit::ParsedArguments parsed;
-  if (!hostkit::parseArguments(args, subcommands(), takeOption, parsed, error)) return false;
-  if (parsed.help) return true;  // Kind::Help
-  static constexpr Command::Kind kKinds[] = {Command::Kind::Describe, Command::Kind::Process,
-                                             Command::Kind::SaveState, Command::Kind::RestoreState};
-  cmd.kind = kKinds[parsed.subcommand];
-  static_cast<hostkit::CommandFiles&>(cmd) = parsed.files;
-  return true;
+  return hostkit::parseCommand(args, subcommands(), kKinds, takeParam, cmd, error);
 }
 
 }  // namespace aaxhost

@@ -121,6 +121,13 @@ bool isPlaybackOption(std::string_view option)
   return std::any_of(all.begin(), all.end(), [&](const OptionRule& o) { return o.name == option; });
 }
 
+std::vector<OptionRule> withPlaybackOptions(std::vector<OptionRule> options)
+{
+  const auto& playback = playbackOptions();
+  options.insert(options.end(), playback.begin(), playback.end());
+  return options;
+}
+
 bool takePlaybackOption(std::string_view option, const std::string& value, std::int32_t& blockSize,
                         Transport& transport)
 {

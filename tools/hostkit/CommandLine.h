@@ -79,5 +79,36 @@ bool isPlaybackOption(std::string_view option);
 // Takes one of them; false for a bad value.
 bool takePlaybackOption(std::string_view option, const std::string& value, std::int32_t& blockSize,
                         Transport& transport);
+// A subcommand's own options followed by the playback options.
+std::vector<OptionRule> withPlaybackOptions(std::vector<OptionRule> options);
+
+// A host's whole command line into a fresh Command: a CommandFiles with a `kind` (Kind::Help
+// unless a subcommand is named) and `settings` holding `blockSize` and `transport`. The i-th rule
+// makes the command kinds[i]; the playback options go to the settings and every other option, in
+// command-line order, to takeOption (which may write to the command: it is already fresh).
+template <typename Command, std::size_t N>
+bool parseCommand(const std::vector<std::string>& args, const std::vector<SubcommandRule>& rules,
+                  const typename Command::Kind (&kinds)[N], const OptionHandler& takeOption,
+                  Command& command, std::string& error)
+{
+  command = Command{};
+  auto& settings = command.settings;
+  const OptionHandler takeAny = [&](std::string_view option, const std::string& value) {
+    if (isPlaybackOption(option))
+      return takePlaybackOption(option, value, settings.blockSize, settings.transport);
+    return takeOption(option, value);
+  };
+  ParsedArguments parsed;
+  if (!parseArguments(args, rules, takeAny, parsed, error)) return false;
+  if (parsed.help) return true;
+  if (parsed.subcommand >= N)
+  {
+    error = "no command kind for '" + args[0] + "'";
+    return false;
+  }
+  command.kind = kinds[parsed.subcommand];
+  static_cast<CommandFiles&>(command) = parsed.files;
+  return true;
+}
 
 }  // namespace hostkit

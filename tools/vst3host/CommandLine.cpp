@@ -46,26 +46,25 @@ bool parseAutomation(const std::string& text, AutomationPoint& p)
   return true;
 }
 
-// The subcommands in the order of Command::Kind after Help, with their arguments and options.
+// The subcommands, with their arguments and options, and the kind each makes.
 const std::vector<hostkit::SubcommandRule>& subcommands()
 {
   using hostkit::Argument;
-  static const std::vector<hostkit::SubcommandRule> kRules = [] {
-    const hostkit::OptionRule param{"--param", true};
-    std::vector<hostkit::OptionRule> processOptions = {
-        param, {"--automate", true}, {"--64bit", false}};
-    const auto& playback = hostkit::playbackOptions();
-    processOptions.insert(processOptions.end(), playback.begin(), playback.end());
-    return std::vector<hostkit::SubcommandRule>{
-        {"list", {Argument::Bundle}, {}},
-        {"process", {Argument::Bundle, Argument::Input, Argument::Output}, processOptions},
-        {"save-state", {Argument::Bundle, Argument::Output}, {param}},
-        {"restore-state", {Argument::Bundle, Argument::Input}, {}},
-        {"screenshot", {Argument::Bundle, Argument::Output}, {param, {"--dpi", true}}},
-    };
-  }();
+  constexpr hostkit::OptionRule kParam{"--param", true};
+  static const std::vector<hostkit::SubcommandRule> kRules = {
+      {"list", {Argument::Bundle}, {}},
+      {"process",
+       {Argument::Bundle, Argument::Input, Argument::Output},
+       hostkit::withPlaybackOptions({kParam, {"--automate", true}, {"--64bit", false}})},
+      {"save-state", {Argument::Bundle, Argument::Output}, {kParam}},
+      {"restore-state", {Argument::Bundle, Argument::Input}, {}},
+      {"screenshot", {Argument::Bundle, Argument::Output}, {kParam, {"--dpi", true}}},
+  };
   return kRules;
 }
+constexpr Command::Kind kKinds[] = {Command::Kind::List, Command::Kind::Process,
+                                    Command::Kind::SaveState, Command::Kind::RestoreState,
+                                    Command::Kind::Screenshot};
 
 }  // namespace
 
@@ -92,11 +91,8 @@ std::string usageText()
 
 bool parseCommandLine(const std::vector<std::string>& args, Command& cmd, std::string& error)
 {
-  cmd = Command{};
   RenderSettings& s = cmd.settings;
   auto takeOption = [&](std::string_view option, const std::string& value) {
-    if (hostkit::isPlaybackOption(option))
-      return hostkit::takePlaybackOption(option, value, s.blockSize, s.transport);
     if (option == "--param")
     {
       ParamSetting p;
@@ -124,15 +120,7 @@ bool parseCommandLine(const std::vector<std::string>& args, Command& cmd, std::s
     }
     return true;
   };
-  hostkit::ParsedArguments parsed;
-  if (!hostkit::parseArguments(args, subcommands(), takeOption, parsed, error)) return false;
-  if (parsed.help) return true;  // Kind::Help
-  static constexpr Command::Kind kKinds[] = {Command::Kind::List, Command::Kind::Process,
-                                             Command::Kind::SaveState, Command::Kind::RestoreState,
-                                             Command::Kind::Screenshot};
-  cmd.kind = kKinds[parsed.subcommand];
-  static_cast<hostkit::CommandFiles&>(cmd) = parsed.files;
-  return true;
+  return hostkit::parseCommand(args, subcommands(), kKinds, takeOption, cmd, error);
 }
 
 }  // namespace vst3host

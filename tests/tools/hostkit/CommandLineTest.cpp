@@ -149,6 +149,80 @@ TEST(CommandLine, PlaybackOptionsTakeWhatAHostCanPlay)
   EXPECT_EQ(playbackOptions().size(), 4u);
 }
 
+// A command shaped like the hosts': files, a kind and settings with the playback values.
+struct ToolCommand : CommandFiles
+{
+  enum class Kind
+  {
+    Help,
+    Show,
+    Run
+  };
+  Kind kind = Kind::Help;
+  struct
+  {
+    std::int32_t blockSize = 512;
+    Transport transport;
+    std::vector<std::string> levels;
+  } settings;
+};
+
+TEST(CommandLine, ACommandIsMadeFreshWithPlaybackInItsSettings)
+{
+  const std::vector<SubcommandRule> rules = {
+      {"show", {Argument::Bundle}, {}},
+      {"run",
+       {Argument::Bundle, Argument::Input, Argument::Output},
+       withPlaybackOptions({{"--level", true}})},
+  };
+  constexpr ToolCommand::Kind kKinds[] = {ToolCommand::Kind::Show, ToolCommand::Kind::Run};
+  ToolCommand command;
+  std::vector<std::string> handed;
+  const OptionHandler takeLevel = [&](std::string_view option, const std::string& value) {
+    handed.push_back(std::string(option));
+    command.settings.levels.push_back(value);
+    return value != "bad";
+  };
+  std::string error;
+  ASSERT_TRUE(parseCommand(
+      {"run", "B", "--block", "64", "in", "--level", "3", "--playing", "out", "--tempo", "90"},
+      rules, kKinds, takeLevel, command, error))
+      << error;
+  EXPECT_EQ(command.kind, ToolCommand::Kind::Run);
+  EXPECT_EQ(command.bundle, "B");
+  EXPECT_EQ(command.input, "in");
+  EXPECT_EQ(command.output, "out");
+  EXPECT_EQ(command.settings.blockSize, 64);
+  EXPECT_TRUE(command.settings.transport.playing);
+  EXPECT_EQ(command.settings.transport.tempo, 90.0);
+  EXPECT_EQ(command.settings.levels, std::vector<std::string>{"3"});
+  EXPECT_EQ(handed, std::vector<std::string>{"--level"}) << "playback options stay in hostkit";
+
+  ASSERT_TRUE(parseCommand({"show", "C"}, rules, kKinds, takeLevel, command, error));
+  EXPECT_EQ(command.kind, ToolCommand::Kind::Show);
+  EXPECT_EQ(command.input, "") << "nothing left from the command before";
+  EXPECT_EQ(command.settings.blockSize, 512);
+  EXPECT_TRUE(command.settings.levels.empty());
+
+  ASSERT_TRUE(parseCommand({"--help"}, rules, kKinds, takeLevel, command, error));
+  EXPECT_EQ(command.kind, ToolCommand::Kind::Help);
+  EXPECT_EQ(command.bundle, "");
+
+  EXPECT_FALSE(parseCommand({"run", "B", "in", "out", "--block", "0"}, rules, kKinds, takeLevel,
+                            command, error));
+  EXPECT_EQ(error, "bad value '0' for --block");
+  EXPECT_FALSE(parseCommand({"run", "B", "in", "out", "--level", "bad"}, rules, kKinds, takeLevel,
+                            command, error));
+  EXPECT_EQ(error, "bad value 'bad' for --level");
+  EXPECT_FALSE(
+      parseCommand({"show", "B", "--tempo", "90"}, rules, kKinds, takeLevel, command, error));
+  EXPECT_EQ(error, "'--tempo' is not an option of show");
+
+  // A kinds table shorter than the rules is refused, not read past.
+  constexpr ToolCommand::Kind kShort[] = {ToolCommand::Kind::Show};
+  EXPECT_FALSE(parseCommand({"run", "B", "in", "out"}, rules, kShort, takeLevel, command, error));
+}
+
 TEST(CommandLine, SettingsSplitAtTheFirstEqualsSign)
 {
   std::string id;
