@@ -152,23 +152,8 @@ std::unique_ptr<CocoaEditorWindow> CocoaEditorWindow::openIn(Vst::IEditControlle
                                                              std::string& error, int x, int y)
 {
   std::unique_ptr<CocoaEditorWindow> w(new CocoaEditorWindow());
-  w->view_ = controller->createView(Vst::ViewType::kEditor);
-  if (!w->view_)
-  {
-    error = "the plug-in offers no editor view";
+  if (!createEditorView(controller, kPlatformTypeNSView, "an NSView", w->view_, w->size_, error))
     return nullptr;
-  }
-  if (w->view_->isPlatformTypeSupported(kPlatformTypeNSView) != kResultOk)
-  {
-    error = "the editor view does not take an NSView";
-    return nullptr;
-  }
-  if (w->view_->getSize(&w->size_) != kResultOk || w->size_.getWidth() <= 0 ||
-      w->size_.getHeight() <= 0)
-  {
-    error = "the editor view reports no size";
-    return nullptr;
-  }
   // AppKit needs its application object, and GNUstep's an X display, before the first window.
   if (!std::getenv("DISPLAY"))
   {

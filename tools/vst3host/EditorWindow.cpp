@@ -49,23 +49,9 @@ std::unique_ptr<EditorWindow> EditorWindow::open(Vst::IEditController* controlle
     return nullptr;
   }
   std::unique_ptr<EditorWindow> w(new EditorWindow());
-  w->view_ = controller->createView(Vst::ViewType::kEditor);
-  if (!w->view_)
-  {
-    error = "the plug-in offers no editor view";
+  if (!createEditorView(controller, kPlatformTypeHWND, "a Windows window (HWND)", w->view_,
+                        w->size_, error))
     return nullptr;
-  }
-  if (w->view_->isPlatformTypeSupported(kPlatformTypeHWND) != kResultOk)
-  {
-    error = "the editor view does not take a Windows window (HWND)";
-    return nullptr;
-  }
-  if (w->view_->getSize(&w->size_) != kResultOk || w->size_.getWidth() <= 0 ||
-      w->size_.getHeight() <= 0)
-  {
-    error = "the editor view reports no size";
-    return nullptr;
-  }
   registerHostClass();
   const DWORD style = (parent ? WS_CHILD : WS_POPUP) | WS_VISIBLE;
   w->host_ =

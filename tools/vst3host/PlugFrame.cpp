@@ -24,4 +24,26 @@ tresult PLUGIN_API PlugFrame::queryInterface(const TUID iid, void** obj)
   return kNoInterface;
 }
 
+bool createEditorView(Vst::IEditController* controller, FIDString platformType,
+                      const char* windowName, IPlugView*& view, ViewRect& size, std::string& error)
+{
+  view = controller->createView(Vst::ViewType::kEditor);
+  if (!view)
+  {
+    error = "the plug-in offers no editor view";
+    return false;
+  }
+  if (view->isPlatformTypeSupported(platformType) != kResultOk)
+  {
+    error = std::string("the editor view does not take ") + windowName;
+    return false;
+  }
+  if (view->getSize(&size) != kResultOk || size.getWidth() <= 0 || size.getHeight() <= 0)
+  {
+    error = "the editor view reports no size";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace vst3host

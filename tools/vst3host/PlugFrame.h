@@ -3,7 +3,10 @@
 // Windows, CocoaEditorWindow in GNUstep builds): the view may ask for another size; the host
 // grants it at once, as DAWs do, resizing its window and then telling the view.
 
+#include <string>
+
 #include "pluginterfaces/gui/iplugview.h"
+#include "pluginterfaces/vst/ivsteditcontroller.h"
 
 namespace vst3host {
 
@@ -31,5 +34,12 @@ private:
   void* window_;
   ResizeWindow resizeWindow_;
 };
+
+// [UI thread] Asks the controller for its editor view for a host window of platformType (named
+// in the message as windowName: "an NSView") and reads its size. The view, once created, is left
+// in `view` for the window to release even when a check fails. False with a message in error.
+bool createEditorView(Steinberg::Vst::IEditController* controller,
+                      Steinberg::FIDString platformType, const char* windowName,
+                      Steinberg::IPlugView*& view, Steinberg::ViewRect& size, std::string& error);
 
 }  // namespace vst3host
