@@ -13,12 +13,7 @@
 #include <utility>
 #include <vector>
 
-#if defined(_WIN32)
-#include <process.h>
-#else
-#include <unistd.h>
-#endif
-
+#include "tests/tools/FreshTempDir.h"
 #include "tools/hostkit/AudioData.h"
 #include "tools/hostkit/CallLog.h"
 #include "tools/vst3host/Module.h"
@@ -36,20 +31,7 @@ constexpr Steinberg::Vst::ParamID kBypassId = 1;
 constexpr double kGainMax = 2.0;  // plain factor = normalised * 2
 #endif
 
-// A fresh folder under the test temp folder, unique per process: several build trees may run
-// these suites at the same time.
-inline std::filesystem::path freshTempDir(const std::string& name)
-{
-#if defined(_WIN32)
-  const long pid = _getpid();
-#else
-  const long pid = static_cast<long>(getpid());
-#endif
-  const auto dir = std::filesystem::path(::testing::TempDir()) / (name + "-" + std::to_string(pid));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir;
-}
+using ::tooltest::freshTempDir;
 
 inline std::string joined(const std::vector<std::string>& lines)
 {

@@ -6,12 +6,7 @@
 #include <fstream>
 #include <string>
 
-#if defined(_WIN32)
-#include <process.h>
-#else
-#include <unistd.h>
-#endif
-
+#include "tests/tools/FreshTempDir.h"
 #include "tools/hostkit/BundleBinary.h"
 
 namespace {
@@ -22,14 +17,11 @@ namespace fs = std::filesystem;
 TEST(BundleBinary, FindsTheBinaryOrSaysWhyNot)
 {
 #if defined(_WIN32)
-  const long pid = _getpid();
   const BundleLayout layout{"a VST3 bundle folder", "x86_64-win", ".vst3"};
 #else
-  const long pid = static_cast<long>(getpid());
   const BundleLayout layout{"a VST3 bundle folder", linuxPlatformFolder(), ".so"};
 #endif
-  const fs::path dir = fs::path(::testing::TempDir()) / ("hostkit-bundles-" + std::to_string(pid));
-  fs::remove_all(dir);
+  const fs::path dir = tooltest::freshTempDir("hostkit-bundles");
   const fs::path binaryFolder = dir / "Fx.vst3" / "Contents" / layout.platformFolder;
   fs::create_directories(binaryFolder);
   fs::create_directories(dir / "Empty.vst3" / "Contents");

@@ -11,12 +11,7 @@
 #include <string>
 #include <vector>
 
-#if defined(_WIN32)
-#include <process.h>
-#else
-#include <unistd.h>
-#endif
-
+#include "tests/tools/FreshTempDir.h"
 #include "tools/hostkit/AudioFile.h"
 #include "tools/hostkit/Console.h"
 #include "tools/hostkit/FileCommands.h"
@@ -29,17 +24,7 @@ namespace fs = std::filesystem;
 class FileCommands : public ::testing::Test
 {
 protected:
-  void SetUp() override
-  {
-#if defined(_WIN32)
-    const long pid = _getpid();
-#else
-    const long pid = static_cast<long>(getpid());
-#endif
-    dir = fs::path(::testing::TempDir()) / ("hostkit-files-" + std::to_string(pid));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
+  void SetUp() override { dir = tooltest::freshTempDir("hostkit-files"); }
   void TearDown() override { fs::remove_all(dir); }
 
   std::string path(const char* name) const { return (dir / name).u8string(); }
