@@ -225,27 +225,28 @@ void ZorvikTarnavelle::ApplySmoothed(ParamIndex index, double value)
   }
 }
 
+bool ZorvikTarnavelle::SwitchIsOn(ParamIndex index) const
+{
+  return GetParam(index)->IntValue() != 0;
+}
+
+int32_t ZorvikTarnavelle::LfoSixteenths(ParamIndex syncParam) const
+{
+  return SyncDivisionToSixteenths(GetParam(syncParam)->IntValue());
+}
+
 void ZorvikTarnavelle::ApplyLfoRate(ParamIndex syncParam)
 {
   const bool cutoffLfo = syncParam == kParamCutoffLfoSync;
-  const int32_t sixteenths = SyncDivisionToSixteenths(GetParam(syncParam)->IntValue());
+  const int32_t sixteenths = LfoSixteenths(syncParam);
   if (sixteenths > 0)
   {
+    // At the engine's tempo (the host's last); the block's own tempo follows in SetTempo.
     const double beats = sixteenths * kBeatsPerSixteenth;
     if (cutoffLfo)
-    {
-      mEngine.mCutoffSine.SetSyncDivision(beats);
-      mEngine.mCutoffSquare.SetSyncDivision(beats);
-      mEngine.mCutoffTriangle.SetSyncDivision(beats);
-      mEngine.mCutoffSaw.SetSyncDivision(beats);
-    }
+      mEngine.SetCutoffLfoSyncDivision(beats);
     else
-    {
-      mEngine.mResonanceSine.SetSyncDivision(beats);
-      mEngine.mResonanceSquare.SetSyncDivision(beats);
-      mEngine.mResonanceTriangle.SetSyncDivision(beats);
-      mEngine.mResonanceSaw.SetSyncDivision(beats);
-    }
+      mEngine.SetResonanceLfoSyncDivision(beats);
     return;
   }
   const double hz = mSmoothers[cutoffLfo ? kParamCutoffLfoFreq : kParamResonanceLfoFreq].current;
@@ -258,7 +259,7 @@ void ZorvikTarnavelle::ApplyLfoRate(ParamIndex syncParam)
 void ZorvikTarnavelle::LfoRateStep(ParamIndex syncParam)
 {
   const bool cutoffLfo = syncParam == kParamCutoffLfoSync;
-  if (SyncDivisionToSixteenths(GetParam(syncParam)->IntValue()) == 0)
+  if (LfoSixteenths(syncParam) == 0)
     StepSmoother(cutoffLfo ? kParamCutoffLfoFreq : kParamResonanceLfoFreq);
   ApplyLfoRate(syncParam);
 }
@@ -310,8 +311,8 @@ void ZorvikTarnavelle::PrepareForProcessing()
   // What the set-up reset, and every other setting, again from the parameters.
   filter.mType = GetParam(kParamFilterType)->IntValue();
   filter.mSlope = GetParam(kParamFilterSlope)->IntValue();
-  filter.mSaturation = GetParam(kParamAnalogSaturation)->Value() != 0.0;
-  filter.mHiss = GetParam(kParamAnalogHiss)->Value() != 0.0;
+  filter.mSaturation = SwitchIsOn(kParamAnalogSaturation);
+  filter.mHiss = SwitchIsOn(kParamAnalogHiss);
   for (ParamIndex index : {kParamCutoffAttack, kParamCutoffRelease, kParamResonanceAttack,
                            kParamResonanceRelease, kParamCutoffEnvAmount, kParamResonanceEnvAmount,
                            kParamCutoffLfoAmount, kParamResonanceLfoAmount})
@@ -364,8 +365,8 @@ void ZorvikTarnavelle::HandleParamChange(int32_t paramIdx, IParamChangeSource /*
     case kParamResonanceLfoWaveform:
       mEngine.mResonanceWaveform = GetParam(paramIdx)->IntValue();
       break;
-    case kParamAnalogSaturation: filter.mSaturation = GetParam(paramIdx)->Value() != 0.0; break;
-    case kParamAnalogHiss: filter.mHiss = GetParam(paramIdx)->Value() != 0.0; break;
+    case kParamAnalogSaturation: filter.mSaturation = SwitchIsOn(kParamAnalogSaturation); break;
+    case kParamAnalogHiss: filter.mHiss = SwitchIsOn(kParamAnalogHiss); break;
     case kParamCutoffLfoSync:
       LfoRateStep(kParamCutoffLfoSync);
       ShowLfoSync(kParamCutoffLfoSync);
@@ -394,19 +395,19 @@ void ZorvikTarnavelle::ProcessSampleBlock(double** inputs, double** outputs, int
 
   for (ParamIndex index : kBlockSmoothingOrder)
   {
-    // The rate smoothers move only while their LFO runs free (sync value exactly 0).
-    if (index == kParamCutoffLfoFreq && GetParam(kParamCutoffLfoSync)->Value() != 0.0) continue;
-    if (index == kParamResonanceLfoFreq && GetParam(kParamResonanceLfoSync)->Value() != 0.0)
-      continue;
+    // The rate smoothers move only while their LFO runs free (its sync choice reads "No Sync",
+    // the same reading as the LFO rate step's).
+    if (index == kParamCutoffLfoFreq && LfoSixteenths(kParamCutoffLfoSync) != 0) continue;
+    if (index == kParamResonanceLfoFreq && LfoSixteenths(kParamResonanceLfoSync) != 0) continue;
     if (StepSmoother(index)) ApplySmoothed(index, mSmoothers[index].current);
   }
   mSettleNextBlock = false;
 
-  // Tempo to all eight oscillators. A tempo that is not a positive finite number keeps the last
-  // one (it would leave the synced LFOs without a period).
+  // Tempo to all eight oscillators: synced LFOs run at this block's tempo from its first frame.
+  // A tempo that is not a positive finite number keeps the last one (it would leave the synced
+  // LFOs without a period).
   const double tempo = GetHostTempo();
-  if (std::isfinite(tempo) && tempo > 0.0) mEngine.mTempo = tempo;
-  for (Oscillator* osc : Oscillators(mEngine)) osc->SetTempo(mEngine.mTempo);
+  mEngine.SetTempo(std::isfinite(tempo) && tempo > 0.0 ? tempo : mEngine.mTempo);
 
   // Transport: while the host plays, every oscillator gets the song position.
   GetHostTimeInfo(mTimeInfo);

@@ -93,6 +93,12 @@ private:
   // The start-up state of the engine (cutoff at 20 kHz, no resonance) until the first preparation.
   void PrimeEngine();
 
+  // The readings of switches and choices: the integer part of the stored value, as the display
+  // texts and the editor show it (a switch at 0.5 is off). On, for a switch; sixteenths per cycle
+  // of an LFO's sync choice, 0 while it runs free.
+  bool SwitchIsOn(ParamIndex index) const;
+  int32_t LfoSixteenths(ParamIndex syncParam) const;
+
   // Engine writes of one continuous setting from a value.
   void ApplyCutoff(double hz);
   void ApplyResonance(double percent);

@@ -158,7 +158,7 @@ void ZorvikTarnavelle::ShowLfoSync(ParamIndex syncParam)
   IGraphics* editor = GetGUI();
   if (!editor) return;
   const bool cutoffLfo = syncParam == kParamCutoffLfoSync;
-  const bool synced = SyncDivisionToSixteenths(GetParam(syncParam)->IntValue()) > 0;
+  const bool synced = LfoSixteenths(syncParam) > 0;
   constexpr int32_t kCutoffRateDisplay = 3, kResonanceRateDisplay = 8;  // entries of kLcdParams
   static_assert(kLcdParams[kCutoffRateDisplay] == kParamCutoffLfoFreq &&
                     kLcdParams[kResonanceRateDisplay] == kParamResonanceLfoFreq,

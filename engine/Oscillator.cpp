@@ -52,10 +52,11 @@ bool Oscillator::TrySetFrequency(double f)
   mPeriod = period;
   mBeatsPerCycle = mTempo / kSecondsPerMinute / mFrequency;
   mPhaseIncrement = kTwoPi / ((1.0 / mFrequency) * mSampleRate);
+  mSynced = false;
   return true;
 }
 
-bool Oscillator::TrySetSyncDivision(double beats)
+bool Oscillator::TrySetSyncedRate(double beats)
 {
   const double frequency = 1.0 / ((kSecondsPerMinute / mTempo) * beats);
   int period = 0;
@@ -64,26 +65,49 @@ bool Oscillator::TrySetSyncDivision(double beats)
   mBeatsPerCycle = beats;
   mFrequency = frequency;
   mPeriod = period;
-  SyncToSongPosition();
   mPhaseIncrement = kTwoPi / ((1.0 / mFrequency) * mSampleRate);
+  mSynced = true;
   return true;
 }
 
-void Oscillator::SetTempo(double t)
+bool Oscillator::TrySetSyncDivision(double beats)
 {
-  if (t == mTempo) return;
+  if (!TrySetSyncedRate(beats)) return false;
+  SyncToSongPosition();
+  return true;
+}
+
+void Oscillator::SetTempo(double t) { TrySetTempo(t); }
+
+bool Oscillator::TrySetTempo(double t)
+{
+  if (t == mTempo) return false;
   mTempo = t;
-  // Only the counter period follows the new tempo, through the frequency truncated to whole
-  // hertz; the phase increment keeps the rate of the last division. A rate that truncates to
-  // 0 Hz (a division longer than a second) keeps its previous frequency and period.
-  const double whole = std::trunc(mFrequency);
-  int period = 0;
-  if (whole >= 1.0 && PeriodFor(whole, period))
+  if (!mSynced)
   {
-    mFrequency = whole;
-    mPeriod = period;
+    // A free rate is whole hertz already and stays (its period taken at the current sample rate;
+    // a frequency that truncates to 0 Hz, never a set free rate, keeps frequency and period); a
+    // cycle now spans another number of beats.
+    const double whole = std::trunc(mFrequency);
+    int period = 0;
+    if (whole >= 1.0 && PeriodFor(whole, period))
+    {
+      mFrequency = whole;
+      mPeriod = period;
+    }
+    mBeatsPerCycle = mTempo / kSecondsPerMinute / mFrequency;
+    return false;
   }
-  mBeatsPerCycle = mTempo / kSecondsPerMinute / mFrequency;
+  // The division at the new tempo, exactly as choosing it now would set it; the counter keeps
+  // its place in the cycle (the phase is an angle and keeps it as it is).
+  const int previousPeriod = mPeriod;
+  if (!TrySetSyncedRate(mBeatsPerCycle)) return false;
+  if (previousPeriod > 0 && mCounter > 0)
+  {
+    const double scaled = std::round(static_cast<double>(mCounter) * mPeriod / previousPeriod);
+    mCounter = static_cast<int>(std::min(scaled, static_cast<double>(mPeriod)));
+  }
+  return true;
 }
 
 void Oscillator::SyncToSongPosition()
@@ -105,7 +129,6 @@ void Oscillator::Restart()
   mCounter = fresh.mCounter;
   mWasStopped = fresh.mWasStopped;
   mSongPosition = fresh.mSongPosition;
-  mTempo = fresh.mTempo;
   mPhase = fresh.mPhase;
 }
 

@@ -18,11 +18,17 @@ public:
   // Tempo-synced rate: one cycle per `beats` quarter notes at the current tempo (not truncated).
   // Also aligns the counter to the song position. A division that gives no usable period (not a
   // positive, finite rate, or a period beyond the counter's range) keeps the previous rate.
+  // The rate then follows every tempo change (SetTempo) until a free rate is set.
   void SetSyncDivision(double beats);
 
-  // New host tempo. The counter period follows the frequency truncated to whole hertz, while the
-  // phase increment stays as it was (a synced oscillator keeps the rate of its last division).
-  // When the truncated frequency is 0 Hz the previous rate is kept.
+  // New host tempo. A synced oscillator takes the rate of its division at the new tempo:
+  // frequency, period and phase step as SetSyncDivision at that tempo gives them, while phase and
+  // counter keep their place in the cycle (the counter scaled to the new period), so the
+  // waveform goes on without a jump and stays aligned to the song position. A free-running
+  // oscillator keeps its rate; only its beats per cycle (for the song-position alignment) follow
+  // the tempo. A tempo that gives a synced division no usable period keeps the previous rate.
+  // The triangle hides this with its own SetTempo, which also moves its slew: call it on the
+  // triangle itself.
   void SetTempo(double t);
 
   // Counter from the fractional part of the song position in cycles (floor, so negative
@@ -37,8 +43,9 @@ public:
   // without overflow for any counter and period.
   void AdvanceCounterBy(int count);
 
-  // Back to how a new oscillator runs: counter, phase, transport state, song position and tempo.
-  // The rate stays until the owner sets it again (at the default tempo, as for a new one).
+  // Back to how a new oscillator runs: counter, phase, transport state and song position. The
+  // rate and the tempo stay (the last host tempo outlives a re-activation): the owner sets the
+  // rate again, and a synced rate follows the next tempo the host reports.
   void Restart();
 
   int mSampleRate = 44100;
@@ -51,13 +58,23 @@ public:
   double mBeatsPerCycle = 120.0 / 60.0 / 1000.0;  // consistent with the default tempo and rate
   double mPhaseIncrement = 0.0;                   // radians per sample
   double mPhase = 0.0;                            // radians
+  // The rate comes from a division (SetSyncDivision) and follows the tempo; false for a free
+  // rate (SetFrequency) and before any rate is set.
+  bool mSynced = false;
 
 protected:
   // The rate set-ups above; false (and nothing changed) when the rate is refused.
   bool TrySetFrequency(double f);
   bool TrySetSyncDivision(double beats);
+  // SetTempo; true when a synced rate was set for the new tempo.
+  bool TrySetTempo(double t);
 
   // Rounded period in samples for a frequency; false when it has no usable value
   // (not finite, below one sample or beyond the int range).
   bool PeriodFor(double frequency, int& period) const;
+
+private:
+  // Frequency, period and phase step of one cycle per `beats` at mTempo (counter and phase
+  // untouched); false (nothing changed) when they have no usable value.
+  bool TrySetSyncedRate(double beats);
 };

@@ -159,6 +159,36 @@ void Tarnavelle::SetResonanceLfoFrequency(double hz)
   mResonanceSaw.SetFrequency(hz);
 }
 
+void Tarnavelle::SetCutoffLfoSyncDivision(double beats)
+{
+  mCutoffSine.SetSyncDivision(beats);
+  mCutoffSquare.SetSyncDivision(beats);
+  mCutoffTriangle.SetSyncDivision(beats);
+  mCutoffSaw.SetSyncDivision(beats);
+}
+
+void Tarnavelle::SetResonanceLfoSyncDivision(double beats)
+{
+  mResonanceSine.SetSyncDivision(beats);
+  mResonanceSquare.SetSyncDivision(beats);
+  mResonanceTriangle.SetSyncDivision(beats);
+  mResonanceSaw.SetSyncDivision(beats);
+}
+
+void Tarnavelle::SetTempo(double bpm)
+{
+  mTempo = bpm;
+  // Each through its own class: the triangle's SetTempo also moves its slew.
+  mCutoffSine.SetTempo(bpm);
+  mCutoffSquare.SetTempo(bpm);
+  mCutoffTriangle.SetTempo(bpm);
+  mCutoffSaw.SetTempo(bpm);
+  mResonanceSine.SetTempo(bpm);
+  mResonanceSquare.SetTempo(bpm);
+  mResonanceTriangle.SetTempo(bpm);
+  mResonanceSaw.SetTempo(bpm);
+}
+
 void Tarnavelle::Reset()
 {
   ClearAntiAliasHistory();
@@ -171,7 +201,6 @@ void Tarnavelle::Reset()
         static_cast<Oscillator*>(&mResonanceSquare), static_cast<Oscillator*>(&mResonanceSaw)})
     oscillator->Restart();
   for (TriangleOscillator* triangle : {&mCutoffTriangle, &mResonanceTriangle}) triangle->Restart();
-  mTempo = kDefaultTempo;
   mFramesToSettle = Dsp::kSettleFrames;
 }
 

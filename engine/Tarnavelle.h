@@ -51,15 +51,25 @@ public:
   // of one LFO.
   void SetCutoffLfoFrequency(double hz);
   void SetResonanceLfoFrequency(double hz);
+  // [any thread, under the plug-in lock] Tempo-synced rate, one cycle per `beats` quarter notes, on
+  // the sine, square, triangle and saw of one LFO (each at its tempo, the last one set).
+  void SetCutoffLfoSyncDivision(double beats);
+  void SetResonanceLfoSyncDivision(double beats);
+
+  // [audio thread] The host tempo of the block (beats per minute): mTempo, then every oscillator's
+  // SetTempo (the cutoff LFO's sine, square, triangle and saw, then the resonance LFO's). Synced
+  // LFOs take the new tempo's rate from the block's first frame on.
+  void SetTempo(double bpm);
 
   // [audio thread] Transport state to all eight oscillators.
   void SetTransportStopped(bool stopped);
 
   // [set-up, not processing] Everything that processing changes back to how a new engine
   // starts: every filter history and the hiss generator, the followers' values, the
-  // oscillators' counters, phases, slews, transport state, song position and tempo, and the
-  // owner's tempo. Settings, coefficients and designs stay; the owner applies its settings
-  // again (its preparation), so that the next block sounds as a new engine's first.
+  // oscillators' counters, phases, slews, transport state and song position. Settings,
+  // coefficients, designs and the tempo (the host's last, which the next block's context
+  // confirms or changes) stay; the owner applies its settings again (its preparation), so that
+  // the next block sounds as a new engine's first given the same tempo.
   // The count towards the next settling of the histories starts again, too.
   void Reset();
 
@@ -88,8 +98,8 @@ public:
   double mBaseResonance = 0.0;
   int mCutoffWaveform = 0;  // LfoWaveform; other values give an LFO value of 0
   int mResonanceWaveform = 0;
-  static constexpr double kDefaultTempo = 120.0;  // until the owner writes the host's
-  double mTempo = kDefaultTempo;  // host tempo of the current block (written by the owner)
+  static constexpr double kDefaultTempo = 120.0;  // until the owner sets the host's
+  double mTempo = kDefaultTempo;                  // host tempo of the current block (SetTempo)
 
 private:
   // Frames per run of the block road: the modulation of a run is worked out before the run is

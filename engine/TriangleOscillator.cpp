@@ -52,3 +52,8 @@ void TriangleOscillator::SetSyncDivision(double beats)
 {
   if (TrySetSyncDivision(beats)) SetSlewFor(mFrequency);  // one period of the synced frequency
 }
+
+void TriangleOscillator::SetTempo(double t)
+{
+  if (TrySetTempo(t)) SetSlewFor(mFrequency);
+}

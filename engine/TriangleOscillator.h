@@ -21,6 +21,10 @@ public:
   // frequency (without it a synced triangle would stay a square after every preparation).
   void SetSyncDivision(double beats);
 
+  // Tempo as Oscillator::SetTempo; a synced rate that follows the new tempo also takes the slew
+  // for one period of its new frequency (the slew it would get if chosen at that tempo).
+  void SetTempo(double t);
+
   // Oscillator::Restart, and the slew starts from 0 again.
   void Restart();
 

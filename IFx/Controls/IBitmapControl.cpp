@@ -1,5 +1,7 @@
 #include "IFx/Controls/IBitmapControl.h"
 
+#include "IFx/Core/IFxBase.h"
+#include "IFx/Core/IFxParameter.h"
 #include "IFx/Graphics/IGraphics.h"
 
 IRECT StripFrameRect(const IBitmapStrip* strip, int32_t x, int32_t y)
@@ -15,6 +17,16 @@ bool DrawStripFrame(IGraphics* graphics, const IBitmapStrip* strip, const IRECT&
   return graphics->DrawBitmap(strip, rect, FrameForValue(strip->frameCount, value), &blend);
 }
 
+double FrameValue(const IFxBase* plug, int32_t paramIdx, double value)
+{
+  const IFxParameter* param = plug && paramIdx >= 0 ? plug->GetParam(paramIdx) : nullptr;
+  if (!param || (param->Kind() != kParamBool && param->Kind() != kParamEnum)) return value;
+  const double current = param->Value();  // one read: the audio thread may set it meanwhile
+  const double plain =
+      value == param->ToNormalized(current) ? current : param->FromNormalized(value);
+  return param->ToNormalized(static_cast<double>(TruncateToInt32(plain)));
+}
+
 IBitmapControl::IBitmapControl(IFxBase* plug, int32_t x, int32_t y, int32_t paramIdx,
                                const IBitmapStripRef& bitmap, IBlendKind blend)
   : IControl(plug, StripFrameRect(StripOf(bitmap), x, y), paramIdx, IBlend(blend, 1.0f)),
@@ -24,5 +36,6 @@ IBitmapControl::IBitmapControl(IFxBase* plug, int32_t x, int32_t y, int32_t para
 
 bool IBitmapControl::Paint(IGraphics* graphics)
 {
-  return DrawStripFrame(graphics, StripOf(mBitmap), mRect, mValue, mBlend);
+  return DrawStripFrame(graphics, StripOf(mBitmap), mRect, FrameValue(mPlug, mParamIdx, mValue),
+                        mBlend);
 }

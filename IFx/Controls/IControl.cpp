@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "IFx/Core/IFxBase.h"
 #include "IFx/Core/IFxParameter.h"
@@ -30,7 +31,13 @@ IControl::IControl(IFxBase* plug, const IRECT& rect, int32_t paramIdx, IBlend bl
 
 IControl::~IControl() { mAuxParams.DeleteAll(true); }
 
-double IControl::Sanitize(double x) const { return std::isfinite(x) ? x : mClampLow; }
+double IControl::Sanitize(double x) const
+{
+  // The parameters' rule: NaN and -inf give the low limit, +inf the high one.
+  if (std::isnan(x) || x == -std::numeric_limits<double>::infinity()) return mClampLow;
+  if (x == std::numeric_limits<double>::infinity()) return mClampHigh;
+  return x;
+}
 
 void IControl::SetClampLimits(double low, double high)
 {
@@ -100,9 +107,10 @@ void IControl::ApplyAuxValueFromPlug(int32_t auxIdx, double x)
 
 void IControl::MarkDirty(bool push)
 {
-  // Clamp; a value that is not finite becomes the low limit, so it can never reach the plug-in.
+  // Clamp, as the parameters do: below the low limit (NaN included) gives the low limit, else the
+  // smaller of the value and the high limit, so -inf is the low limit and +inf the high one.
   double v = mValue;
-  if (!std::isfinite(v) || v < mClampLow)
+  if (std::isnan(v) || v < mClampLow)
     v = mClampLow;
   else
     v = std::min(v, mClampHigh);

@@ -34,7 +34,8 @@ struct IAuxParam
 // shared with the audio thread (the plug-in greys and hides controls from HandleParamChange) and
 // are therefore atomics (ISharedValue); everything else is the UI thread's.
 //
-// Values that are not finite never reach a control: they are taken as the low clamp limit.
+// Values that are not finite never reach a control: NaN and -inf are taken as the low clamp limit,
+// +inf as the high one (the parameters' rule).
 class IControl
 {
 public:
@@ -155,7 +156,7 @@ public:
   void SetTooltip(const char* text) { mTooltip.Set(text); }
 
 protected:
-  // A value from outside made fit for the control: not finite gives mClampLow.
+  // A value from outside made fit for the control: NaN and -inf give mClampLow, +inf mClampHigh.
   double Sanitize(double x) const;
 
   int32_t mTextEntryLength = 7;

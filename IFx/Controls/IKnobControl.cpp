@@ -49,5 +49,6 @@ IKnobMultiControl::IKnobMultiControl(IFxBase* plug, int32_t x, int32_t y, int32_
 
 bool IKnobMultiControl::Paint(IGraphics* graphics)
 {
-  return DrawStripFrame(graphics, StripOf(mBitmap), mRect, mValue, mBlend);
+  return DrawStripFrame(graphics, StripOf(mBitmap), mRect, FrameValue(mPlug, mParamIdx, mValue),
+                        mBlend);
 }

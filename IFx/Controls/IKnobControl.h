@@ -45,7 +45,8 @@ public:
                     const IBitmapStripRef& bitmap, int32_t direction = 0,
                     double gearing = kDefaultKnobGearing);
 
-  // [UI thread] The frame for the current value into mRect with mBlend. True.
+  // [UI thread] The frame for the current value (FrameValue: a selector bound to a choice shows
+  // its integer part) into mRect with mBlend. True.
   bool Paint(IGraphics* graphics) override;
 
   const IBitmapStrip* GetStrip() const { return StripOf(mBitmap); }

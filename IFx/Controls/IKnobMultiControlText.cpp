@@ -74,7 +74,7 @@ IKnobMultiControlText::IKnobMultiControlText(IFxBase* plug, int32_t x, int32_t y
 
 bool IKnobMultiControlText::Paint(IGraphics* graphics)
 {
-  DrawStripFrame(graphics, StripOf(mBitmap), mRect, mValue, mBlend);
+  DrawStripFrame(graphics, StripOf(mBitmap), mRect, FrameValue(mPlug, mParamIdx, mValue), mBlend);
   if (!FormatParamText(mPlug ? mPlug->GetParam(mParamIdx) : nullptr, mShowLabel, mStr)) return true;
   graphics->RenderText(mText, mStr.Get(), mTextRect, true);
   mTextRect.bottom = mTextRect.top + mText.size + kTextBoxExtra;

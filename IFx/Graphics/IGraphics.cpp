@@ -75,10 +75,14 @@ bool IGraphics::SetControlOrder(IControl* const* order, int32_t count)
   }
   IControl* captured = GetControl(mCaptureIndex);
   IControl* hovered = GetControl(mMouseOverIndex);
+  // The audio thread walks the list under the plug-in lock (host values pushed to the controls,
+  // every control marked dirty): it must never see the list half rebuilt.
+  if (mPlug) mPlug->GetMutex().Enter();
   // The array keeps its allocation when emptied, so refilling it cannot fail.
   mControls.DeleteAll(false);
   for (int32_t i = 0; i < n; ++i) mControls.Add(order[i]);
   RenumberControls();
+  if (mPlug) mPlug->GetMutex().Leave();
   if (captured) mCaptureIndex = captured->mIndex;
   if (hovered) mMouseOverIndex = hovered->mIndex;
   return true;

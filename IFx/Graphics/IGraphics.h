@@ -223,6 +223,10 @@ public:
   void HandleMouseOut();
   // x, y in editor pixels; false when nobody took the key.
   bool HandleKey(int32_t x, int32_t y, IKeyCode key);
+  // The press in progress ends without its release, because the window lost the mouse or is
+  // closing: the capture is released and the press's host edit ended. Nothing while no control
+  // holds the mouse.
+  void EndMouseGesture();
   // Lets the user choose (menu) or type (text entry) a new value for the control's parameter.
   // Nothing when any argument is missing.
   void ShowValuePrompt(IControl* control, IFxParameter* param, const IRECT* rect);
@@ -411,8 +415,10 @@ public:
 protected:
   // mIndex of every control = its position.
   void RenumberControls();
-  // Host edit gestures of presses (input handling): begun for one parameter at a time and ended
-  // exactly once, by the release, a later press or the value prompt the press opened.
+  // Host edit gestures (input handling): begun for one parameter at a time and ended exactly
+  // once: a press's by its release, a later press, the value prompt the press opened or the loss
+  // of the mouse (EndMouseGesture); a wheel turn's, a double click's and a typed value's around
+  // their change.
   void BeginEditGesture(int32_t paramIdx);
   void EndEditGesture();
   // The mouse capture of input handling: the captured control and the last mouse position in

@@ -78,6 +78,17 @@ void IGraphics::CaptureMouse(int32_t index, int32_t x, int32_t y)
 void IGraphics::ReleaseMouseCapture() { CaptureMouse(-1, -1, -1); }
 
 // [UI thread]
+void IGraphics::EndMouseGesture()
+{
+  // Only a gesture whose control holds the mouse. An edit that is open without a capture belongs
+  // to a value prompt that its press opened (a modal menu takes the mouse from the window), and
+  // the prompt ends it when it returns.
+  if (mCaptureIndex < 0) return;
+  ReleaseMouseCapture();
+  EndEditGesture();
+}
+
+// [UI thread]
 void IGraphics::HandleMouseDown(int32_t x, int32_t y, const IMouseModifiers& mod)
 {
   const int32_t ex = ToEditorPixels(x, DisplayScale());
@@ -169,14 +180,20 @@ bool IGraphics::HandleDoubleClick(int32_t x, int32_t y, const IMouseModifiers& m
   const int32_t index = HitTest(*this, ex, ey);
   IControl* control = GetControl(index);
   if (!control) return false;
+  const int32_t paramIdx = control->ParamIdx();
   if (control->DblClickAsMouseDown())
   {
-    // Delivered as a press; no edit is begun for it.
+    // Delivered as a press, and like a press it begins the host edit that its drags and its
+    // release belong to.
     CaptureMouse(index, ex, ey);
+    if (paramIdx >= 0) BeginEditGesture(paramIdx);
     control->HandleMouseDown(ex, ey, mod);
     return true;
   }
+  // A double click (a control's reset to its default) is an edit of its own for the host.
+  if (paramIdx >= 0) BeginEditGesture(paramIdx);
   control->HandleDoubleClick(ex, ey, mod);
+  EndEditGesture();
   return false;
 }
 
@@ -186,7 +203,14 @@ void IGraphics::HandleWheel(int32_t x, int32_t y, const IMouseModifiers& mod, in
   const int32_t ex = ToEditorPixels(x, DisplayScale());
   const int32_t ey = ToEditorPixels(y, DisplayScale());
   IControl* target = GetControl(mCaptureIndex >= 0 ? mCaptureIndex : HitTest(*this, ex, ey));
-  if (target) target->HandleWheel(ex, ey, mod, notches);
+  if (!target) return;
+  // Each wheel message is an edit of its own for the host, begun and ended around the change;
+  // a turn during a drag belongs to the drag's edit, which is open for the same parameter.
+  const int32_t paramIdx = target->ParamIdx();
+  const bool ownEdit = paramIdx >= 0 && mEditParamIdx != paramIdx;
+  if (ownEdit) BeginEditGesture(paramIdx);
+  target->HandleWheel(ex, ey, mod, notches);
+  if (ownEdit) EndEditGesture();
 }
 
 // [UI thread]

@@ -17,6 +17,20 @@ IFxVST3View::IFxVST3View(IFxVST3* plug) : mPlug(plug) { mPlug->addRef(); }
 
 IFxVST3View::~IFxVST3View()
 {
+  // A host that releases the view without removing it first: a press in progress in the editor
+  // ends here, while the plug-in (and its host connection) is still there to report it.
+  IGraphics* editor = mPlug->GetGUI();
+  if (isAttached() && editor)
+  {
+    try
+    {
+      editor->EndMouseGesture();
+    }
+    catch (...)
+    {
+      // nothing unwinds into the host
+    }
+  }
   mPlug->RemoveView(this);
   mPlug->release();
 }
@@ -62,6 +76,8 @@ tresult PLUGIN_API IFxVST3View::removed()
   {
     if (IGraphics* editor = mPlug->GetGUI())
     {
+      // A press in progress ends before the window goes: its release will never come.
+      editor->EndMouseGesture();
       mPlug->GUIClosed();
       editor->CloseEditor();
     }

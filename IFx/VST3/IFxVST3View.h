@@ -19,7 +19,8 @@ class IFxVST3View : public Steinberg::CPluginView
 public:
   // [UI thread] Adds a reference to `plug`.
   explicit IFxVST3View(IFxVST3* plug);
-  // [UI thread] Leaves the plug-in's view list, then releases the plug-in.
+  // [UI thread] Ends a press in progress in the editor when the host did not remove the view
+  // first, leaves the plug-in's view list, then releases the plug-in.
   ~IFxVST3View() override;
 
   // [UI thread] "HWND" in the Windows build, "NSView" and "HIView" in the macOS build; nothing
@@ -28,7 +29,8 @@ public:
   // [UI thread] Opens the editor window in `parent` (for a supported window type), then the
   // plug-in's GUIOpened. kResultFalse without an editor.
   Steinberg::tresult PLUGIN_API attached(void* parent, Steinberg::FIDString type) override;
-  // [UI thread] The plug-in's GUIClosed, then the editor window is destroyed.
+  // [UI thread] A press in progress in the editor ends (its host edit too), the plug-in's
+  // GUIClosed, then the editor window is destroyed.
   Steinberg::tresult PLUGIN_API removed() override;
   // [UI thread] The editor's size in the window's pixels (display scale included).
   Steinberg::tresult PLUGIN_API getSize(Steinberg::ViewRect* size) override;

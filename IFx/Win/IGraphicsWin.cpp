@@ -15,12 +15,17 @@
 #include "platform/lice/LICE_SysBitmap.h"
 
 int32_t IGraphicsWin::gEditorWindowCount = 0;
+bool IGraphicsWin::gEditorClassRegistered = false;
 double IGraphicsWin::gEditorFrameRate = kDefaultFrameRate;
 
 namespace {
 constexpr const char* kWindowTitle = "IFx";
+// The editor's own children (the value box) are never painted over: the window's painting is
+// clipped around them.
+constexpr DWORD kWindowStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;
 
-void RegisterEditorClass(HINSTANCE instance)
+// True when the class is registered after the call (also when it already was).
+bool RegisterEditorClass(HINSTANCE instance)
 {
   WNDCLASSA wc = {};
   wc.style = CS_DBLCLKS;  // a quick second left press arrives as a double click
@@ -28,7 +33,8 @@ void RegisterEditorClass(HINSTANCE instance)
   wc.hInstance = instance;
   wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
   wc.lpszClassName = IGraphicsWin::kWindowClassName;
-  RegisterClassA(&wc);  // a failure shows as the window creation's
+  // Any other failure shows as the window creation's.
+  return RegisterClassA(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 // The system cursor of each ICursorKind, in kind order.
@@ -76,7 +82,13 @@ IGraphicsWin::IGraphicsWin(IFxBase* plug, int32_t width, int32_t height, int32_t
 {
 }
 
-IGraphicsWin::~IGraphicsWin() { CloseEditor(); }
+IGraphicsWin::~IGraphicsWin()
+{
+  // The plug-in is being destroyed (it owns the editor), and its format binding, which would
+  // tell the host, is already gone: an edit still open cannot be reported any more.
+  mEditParamIdx = -1;
+  CloseEditor();
+}
 
 int32_t IGraphicsWin::OpenWindowCount() { return gEditorWindowCount; }
 
@@ -103,38 +115,78 @@ INativeView IGraphicsWin::OpenEditor(INativeView parentView)
     CloseEditor();
   }
 
-  if (gEditorWindowCount++ == 0) RegisterEditorClass(mHInstance);
+  if (gEditorWindowCount == 0 && !gEditorClassRegistered)
+    gEditorClassRegistered = RegisterEditorClass(mHInstance);
   gEditorFrameRate = mFrameRate;
-  mWindow = CreateWindowExA(0, kWindowClassName, kWindowTitle, WS_CHILD | WS_VISIBLE, x, y, w, h,
-                            parent, nullptr, mHInstance, this);
-  if (!mWindow && --gEditorWindowCount == 0)
+  // The creation message makes the window the editor's and counts it (WindowProc); a window
+  // destroyed before the creation returns (a host refusing it) is detached by its destruction.
+  HWND window = CreateWindowExA(0, kWindowClassName, kWindowTitle, kWindowStyle, x, y, w, h, parent,
+                                nullptr, mHInstance, this);
+  if (!window || window != mWindow)
   {
-    UnregisterClassA(kWindowClassName, mHInstance);
+    // Not made, or destroyed again before the creation returned (and detached then): the editor
+    // stays closed.
+    UnregisterClassIfUnused();
     return nullptr;
   }
   // The first timer tick repaints everything.
   MarkAllControlsDirty();
-  if (mWindow && mTooltipsEnabled) CreateTooltip();
+  if (mTooltipsEnabled) CreateTooltip();
   return mWindow;
 }
 
 void IGraphicsWin::CloseEditor()
 {
+  // A press in progress ends here: its release will never reach this window.
+  EndMouseGesture();
   // An open value box goes with the window, unapplied, so that the next window starts without
   // one.
   CloseTextEntry();
-  if (!mWindow) return;
-  if (mTooltipWindow)
+  DestroyTooltip();
+  if (HWND window = mWindow)
   {
-    DestroyWindow(mTooltipWindow);
-    mTooltipWindow = nullptr;
-    mTooltipShown = false;
-    mTooltipIndex = -1;
+    // The window's destruction detaches it (OnWindowDestroyed). When it cannot be destroyed (a
+    // call from a thread that does not own it), it is detached all the same.
+    DestroyWindow(window);
+    DetachWindow(window);
   }
-  HWND window = mWindow;
-  DestroyWindow(window);
+  UnregisterClassIfUnused();
+}
+
+void IGraphicsWin::OnWindowDestroyed(HWND window)
+{
+  if (window != mWindow) return;
+  EndMouseGesture();
+  CloseTextEntry();  // the box, a child, is gone already
+  DestroyTooltip();  // owned by the top-level window, which may stay
+  DetachWindow(window);
+}
+
+void IGraphicsWin::DetachWindow(HWND window)
+{
+  if (!window || window != mWindow) return;
+  KillTimer(window, kEditorTimerId);
+  SetWindowLongPtrA(window, GWLP_USERDATA, 0);
   mWindow = nullptr;
-  if (--gEditorWindowCount == 0) UnregisterClassA(kWindowClassName, mHInstance);
+  --gEditorWindowCount;
+}
+
+void IGraphicsWin::UnregisterClassIfUnused()
+{
+  // Fails while a window of the class still exists (one that could not be destroyed, or one
+  // inside its own destruction); the next close tries again.
+  if (gEditorWindowCount == 0 && gEditorClassRegistered &&
+      UnregisterClassA(kWindowClassName, mHInstance))
+    gEditorClassRegistered = false;
+}
+
+void IGraphicsWin::DestroyTooltip()
+{
+  if (!mTooltipWindow) return;
+  DestroyWindow(mTooltipWindow);
+  mTooltipWindow = nullptr;
+  mTooltipShown = false;
+  mTooltipIndex = -1;
 }
 
 void IGraphicsWin::CreateTooltip()

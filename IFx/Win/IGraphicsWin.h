@@ -57,7 +57,8 @@ public:
   // [set-up, not processing] No window yet; a frame rate of 0 or less gives 30 frames a second.
   // The creator sets the module instance (SetHInstance) before the first OpenEditor.
   IGraphicsWin(IFxBase* plug, int32_t width, int32_t height, int32_t frameRate = 0);
-  // [UI thread] Closes a window that is still open.
+  // [UI thread] Closes a window that is still open. Reached from the plug-in's own destruction,
+  // when its format binding is gone: an edit still open is dropped, not reported.
   ~IGraphicsWin() override;
 
   // The module that owns the window class and the image resources.
@@ -92,10 +93,13 @@ public:
   bool OpenLocation(const char* target, const char* caption, const char* confirm,
                     const char* offline) override;
   // Creates the editor window as a child of `parent` (an HWND) and starts its timer; an open
-  // window moves into the new parent at its old place. Null when the window cannot be made.
+  // window moves into the new parent at its old place. Null when the window cannot be made; the
+  // editor is then closed as before and the window class is left registered only for the
+  // module's other open windows.
   INativeView OpenEditor(INativeView parent) override;
-  // Destroys the window (its timer, tooltip and value box go with it). An open value box is
-  // dropped without applying its text.
+  // Ends a press in progress (its host edit too), then destroys the window (its timer, tooltip
+  // and value box go with it). An open value box is dropped without applying its text. A window
+  // that cannot be destroyed is let go all the same: nothing it receives reaches the editor.
   void CloseEditor() override;
   INativeView NativeView() override { return mWindow; }
   bool ClipboardText(IGrowString& text) override;
@@ -163,20 +167,35 @@ private:
   LRESULT OnKeyDown(HWND window, WPARAM wParam, LPARAM lParam);
   void OnMouseHover();
   // Sends the message on to the root window (the host keeps its shortcuts), then lets the
-  // default procedure answer.
+  // default procedure answer. A key that comes back while it is being forwarded (a host handing
+  // keys to its focused window) is not forwarded again.
   LRESULT ForwardToRoot(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // The window is being destroyed (WM_NCDESTROY), also by the host with its own window before
+  // the view is removed: the editor lets go of it as CloseEditor does.
+  void OnWindowDestroyed(HWND window);
+  // Forgets `window` if it is the editor's: no timer, no user data (later messages go to the
+  // default procedure), not counted as open. The window class stays until UnregisterIfUnused.
+  void DetachWindow(HWND window);
+  // Unregisters the window class once no editor window of the module is open.
+  void UnregisterClassIfUnused();
   void CreateTooltip();
+  void DestroyTooltip();
   // The value box's colours (WM_CTLCOLOREDIT): 0 when no box is open.
   LRESULT OnEntryColors(HDC dc);
   // The tick's work on an open box whose state is not Idle.
   void CompleteTextEntry();
   // Destroys the box (and its font) and forgets it, applying nothing; state Idle.
   void CloseTextEntry();
+  // The box's rectangle in the editor window's client pixels; false when no box is open.
+  bool TextEntryClientRect(RECT& rect) const;
 
   // Process-wide (one per module) state of the editor windows, touched only on the UI thread:
-  // the open windows (the window class is registered while one is open) and the frame rate of
-  // the window being created, which its creation message reads for the timer period.
+  // the open windows (counted from their creation message until they are detached), whether
+  // this module's window class is registered (from the first window until the last is gone),
+  // and the frame rate of the window being created, which its creation message reads for the
+  // timer period.
   static int32_t gEditorWindowCount;
+  static bool gEditorClassRegistered;
   static double gEditorFrameRate;
 
   HINSTANCE mHInstance = nullptr;

@@ -12,6 +12,11 @@ namespace {
 constexpr int32_t kWheelDelta = 120;  // one notch of the wheel
 constexpr double kMillisecondsPerSecond = 1000.0;
 
+// Set while a key is being sent on to a host's root window on this thread. A host that hands
+// the key back to its focused window (this editor) would otherwise have it sent on again, and
+// so on until the stack runs out.
+thread_local bool tForwardingKey = false;
+
 // The client position carried by a mouse message.
 int32_t MessageX(LPARAM lParam) { return static_cast<short>(LOWORD(lParam)); }
 int32_t MessageY(LPARAM lParam) { return static_cast<short>(HIWORD(lParam)); }
@@ -61,8 +66,14 @@ LRESULT CALLBACK IGraphicsWin::WindowProc(HWND window, UINT message, WPARAM wPar
     if (message == WM_CREATE)
     {
       auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-      SetWindowLongPtrA(window, GWLP_USERDATA,
-                        reinterpret_cast<LONG_PTR>(create ? create->lpCreateParams : nullptr));
+      auto* editor = static_cast<IGraphicsWin*>(create ? create->lpCreateParams : nullptr);
+      SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(editor));
+      if (editor)
+      {
+        // The window is the editor's, and open, from here until it is detached.
+        editor->mWindow = window;
+        ++gEditorWindowCount;
+      }
       const double rate = gEditorFrameRate;
       SetTimer(window, kEditorTimerId,
                static_cast<UINT>(rate > 0.0 ? kMillisecondsPerSecond / rate : 0.0), nullptr);
@@ -71,6 +82,13 @@ LRESULT CALLBACK IGraphicsWin::WindowProc(HWND window, UINT message, WPARAM wPar
     auto* editor = reinterpret_cast<IGraphicsWin*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     if (!editor || editor->mWindow != window)
       return DefWindowProcA(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY)
+    {
+      // The last message the window gets, however it is destroyed (by CloseEditor, or by the host
+      // with its own window before it removes the view).
+      editor->OnWindowDestroyed(window);
+      return DefWindowProcA(window, message, wParam, lParam);
+    }
     return editor->HandleMessage(window, message, wParam, lParam);
   }
   catch (...)
@@ -84,6 +102,24 @@ LRESULT CALLBACK IGraphicsWin::WindowProc(HWND window, UINT message, WPARAM wPar
 
 LRESULT IGraphicsWin::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+  switch (message)
+  {
+    case WM_CAPTURECHANGED:
+    {
+      // Another window took the mouse (a host dialog, say): the press in progress ends, as its
+      // release will not come here. Not when the window took it again itself, nor when the
+      // value box holds it.
+      const auto taker = reinterpret_cast<HWND>(lParam);
+      if (taker != window && (!mEntryWindow || taker != mEntryWindow)) EndMouseGesture();
+      return 0;
+    }
+    case WM_CANCELMODE:
+      // The system cancels modes (a dialog opens): the press in progress ends, and the default
+      // procedure gives the mouse back.
+      EndMouseGesture();
+      return DefWindowProcA(window, message, wParam, lParam);
+    default: break;
+  }
   if (mEntryWindow && mEntryState == ITextEntryState::Focused)
   {
     // The value box has the focus back: a left or right press in the editor cancels it, and
@@ -115,8 +151,10 @@ LRESULT IGraphicsWin::HandleMessage(HWND window, UINT message, WPARAM wParam, LP
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
-      ReleaseCapture();
+      // The release first, then the mouse: giving the mouse back sends WM_CAPTURECHANGED, which
+      // finds the press already ended.
       HandleMouseUp(MessageX(lParam), MessageY(lParam), ModifiersOf(wParam));
+      if (GetCapture() == window) ReleaseCapture();
       return 0;
     case WM_LBUTTONDBLCLK:
       if (HandleDoubleClick(MessageX(lParam), MessageY(lParam), ModifiersOf(wParam)))
@@ -157,10 +195,11 @@ void IGraphicsWin::OnTimer()
   const double scale = DisplayScale();
   const RECT area = ToRECT(EditorToWindowRect(dirty, scale));
   InvalidateRect(mWindow, &area, FALSE);
-  if (mEntryWindow && mEntryControl)
+  RECT box = {};
+  if (TextEntryClientRect(box))
   {
-    // The editor does not paint under the open box; it repaints around it every second tick.
-    const RECT box = ToRECT(EditorToWindowRect(mEntryControl->GetRECT(), scale));
+    // The editor does not paint under the open box (wherever the prompt put it, which need not
+    // be over its control); it repaints around it every second tick.
     ValidateRect(mWindow, &box);
     UpdateWindow(mWindow);
     mEntryState = ITextEntryState::Repainted;
@@ -267,6 +306,11 @@ LRESULT IGraphicsWin::OnKeyDown(HWND window, WPARAM wParam, LPARAM lParam)
 LRESULT IGraphicsWin::ForwardToRoot(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
   HWND root = GetAncestor(window, GA_ROOT);
-  if (root && root != window) SendMessageA(root, message, wParam, lParam);
+  if (root && root != window && !tForwardingKey)
+  {
+    tForwardingKey = true;
+    SendMessageA(root, message, wParam, lParam);
+    tForwardingKey = false;
+  }
   return DefWindowProcA(window, message, wParam, lParam);
 }

@@ -208,6 +208,14 @@ void IGraphicsWin::CompleteTextEntry()
 }
 
 // [UI thread]
+bool IGraphicsWin::TextEntryClientRect(RECT& rect) const
+{
+  if (!mEntryWindow || !mWindow || !GetWindowRect(mEntryWindow, &rect)) return false;
+  MapWindowPoints(nullptr, mWindow, reinterpret_cast<POINT*>(&rect), 2);
+  return true;
+}
+
+// [UI thread]
 void IGraphicsWin::CloseTextEntry()
 {
   HWND box = mEntryWindow;

@@ -27,7 +27,8 @@ struct IWinSystemCalls
   MessageBoxFn messageBox;
 
   // The system's own functions. InternetGetConnectedState is looked up in wininet.dll at its
-  // first use (the module does not import wininet); without it there is no connection.
+  // first use (the module does not import wininet), loaded from the system folder only; without
+  // it there is no connection.
   static IWinSystemCalls Defaults();
 
   // [UI thread] The table every editor of the module uses; a test may replace its entries and

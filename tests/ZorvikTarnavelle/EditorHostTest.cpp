@@ -1,10 +1,13 @@
 // The Windows DLL's editor on screen, driven as a DAW drives it (under Wine, on a real window):
 // the view's window type and size at the display's dots per inch, attaching to and removing from
 // a host window (twice, and with two instances), mouse gestures posted to the editor window in
-// window pixels and the edits the host's component handler receives, host automation reaching
+// window pixels and the edits the host's component handler receives (wheel notches and double
+// clicks as edits of their own, drags cut short by the view's removal or a lost mouse), host
+// automation reaching
 // the screen on the next timer tick, a synced LFO's greyed knob and hidden display, the client
 // area read back and checked at chosen pixels against the strips' frames, a value typed into the
-// Cutoff value box and a division picked from an LFO sync caption's menu.
+// Cutoff value box (which automation never paints over) and a division picked from an LFO sync
+// caption's menu.
 //
 // The program runs once per Wine prefix, each set to one display setting (ZT_EXPECTED_DPI names
 // it); the pictures it takes are written as PNG files into the build tree.
@@ -15,12 +18,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "HostTestSupport.h"
 #include "MenuPicker.h"
+#include "PaintWatch.h"
 #include "platform/lice/LICE_Blit.h"
 #include "platform/lice/LICE_MemBitmap.h"
 #include "platform/lice/LICE_PNG.h"
@@ -33,6 +38,7 @@ using namespace Steinberg;
 using namespace hostkit;
 using namespace vst3host;
 using vst3host::testing::BundleHostTest;
+using vst3host::testing::joined;
 
 constexpr int32_t kEditorWidth = 640, kEditorHeight = 524;
 constexpr Vst::ParamID kCutoff = 0, kCutoffLfoFreq = 7, kCutoffLfoSync = 8;
@@ -402,44 +408,116 @@ TEST_F(EditorHost, EveryKnobFaderAndSwitchDrivesItsParameter)
   }
 }
 
-TEST_F(EditorHost, AWheelNotchTurnsTheKnobByAHundredthAndADoubleClickRestoresItsDefault)
+TEST_F(EditorHost, WheelNotchesAndADoubleClickAreEditsOfTheirOwn)
 {
   openEditor();
   const double v0 = cutoffValue();
   const int X = toWindow(120), Y = toWindow(124);
 
-  // A wheel notch is reported without a gesture of its own.
-  instance->handler().clearEdits();
-  window->wheel(X, Y, 120);
-  auto edits = instance->handler().edits();
-  ASSERT_EQ(edits.size(), 1u);
-  EXPECT_EQ(edits[0].kind, 'p');
-  EXPECT_DOUBLE_EQ(edits[0].value, v0 + kWheelStep);
+  // Each wheel message is an edit of its own around its change, a turn of less than a notch
+  // too (it arrives as none: the unchanged value is reported again).
+  struct Turn
+  {
+    int delta;
+    double value;  // reported
+  };
+  const Turn turns[] = {{120, v0 + kWheelStep},
+                        {120, v0 + 2 * kWheelStep},
+                        {-120, v0 + kWheelStep},
+                        {60, v0 + kWheelStep}};
+  for (const Turn& t : turns)
+  {
+    SCOPED_TRACE(t.delta);
+    instance->handler().clearEdits();
+    window->wheel(X, Y, t.delta);
+    const auto edits = instance->handler().edits();
+    ASSERT_EQ(edits.size(), 3u);
+    EXPECT_EQ(edits[0], (ComponentHandler::Edit{'b', kCutoff, 0.0}));
+    EXPECT_EQ(edits[1].kind, 'p');
+    EXPECT_DOUBLE_EQ(edits[1].value, t.value);
+    EXPECT_EQ(edits[2], (ComponentHandler::Edit{'e', kCutoff, 0.0}));
+  }
   EXPECT_NEAR(cutoffValue(), v0 + kWheelStep, kOneHertzNormalized);
-  // Less than a notch arrives as none: the unchanged value is reported again.
-  window->wheel(X, Y, 60);
-  edits = instance->handler().edits();
-  ASSERT_EQ(edits.size(), 2u);
-  EXPECT_DOUBLE_EQ(edits[1].value, v0 + kWheelStep);
 
   // A double click restores the value the plug-in first pushed: the first click is an edit of
-  // its own, the restored value is reported without a begin or end.
+  // its own, and so is the restored value; the last release ends nothing.
   instance->handler().clearEdits();
   window->doubleClick(X, Y);
-  edits = instance->handler().edits();
-  ASSERT_EQ(edits.size(), 4u);
-  EXPECT_EQ(edits[0].kind, 'b');
-  EXPECT_EQ(edits[1].kind, 'p');
+  const std::vector<char> kinds = {'b', 'p', 'e', 'b', 'p', 'e'};
+  const auto edits = instance->handler().edits();
+  ASSERT_EQ(edits.size(), kinds.size());
+  for (size_t i = 0; i < kinds.size(); ++i)
+  {
+    EXPECT_EQ(edits[i].kind, kinds[i]) << i;
+    EXPECT_EQ(edits[i].id, kCutoff) << i;
+  }
   EXPECT_DOUBLE_EQ(edits[1].value, v0 + kWheelStep);
-  EXPECT_EQ(edits[2].kind, 'e');
-  EXPECT_EQ(edits[3].kind, 'p');
-  EXPECT_DOUBLE_EQ(edits[3].value, v0);
+  EXPECT_DOUBLE_EQ(edits[4].value, v0);
   EXPECT_DOUBLE_EQ(cutoffValue(), v0);
-  // The strict host recorded the edits outside a gesture; they are what the editor sends.
-  const auto violations = log.violations();
-  EXPECT_EQ(violations.size(), 3u);
-  for (const auto& v : violations) EXPECT_NE(v.find("performEdit(0) without beginEdit"), v.npos);
-  log.clear();
+  // The strict host saw every value inside its edit (TearDown fails on any violation).
+  EXPECT_TRUE(log.clean()) << joined(log.violations());
+}
+
+// A drag whose release never comes to the editor: the view removed in the middle of it (a host
+// closing the plug-in's window with a shortcut), the host destroying its window first, another
+// window taking the mouse, the system cancelling modes. The drag's edit ends at once, and once.
+TEST_F(EditorHost, ADragCutShortEndsItsEdit)
+{
+  struct Case
+  {
+    const char* name;
+    std::function<void()> cut;
+    bool editorStays;
+  };
+  const Case cases[] = {
+      {"the view is removed", [this] { window.reset(); }, false},
+      {"the host destroys its window, then removes the view",
+       [this] {
+         DestroyWindow(window->hostWindow());
+         EditorWindow::pump();
+         EXPECT_EQ(instance->handler().edits().back().kind, 'e') << "ended with the window";
+         window.reset();
+       },
+       false},
+      {"another window takes the mouse", [] { SetCapture(Desktop()); }, true},
+      {"the system cancels modes",
+       [this] { SendMessageA(window->editorWindow(), WM_CANCELMODE, 0, 0); }, true},
+  };
+  const int32_t x = 120, y = 124;
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    if (!window) openEditor();
+    instance->handler().clearEdits();
+    window->press(toWindow(x), toWindow(y));
+    window->drag(toWindow(x), toWindow(y - 20));
+    ASSERT_EQ(instance->handler().edits().size(), 3u);  // begin, the press's and the drag's values
+    c.cut();
+    EditorWindow::pump();
+    auto edits = instance->handler().edits();
+    ASSERT_EQ(edits.size(), 4u);
+    EXPECT_EQ(edits.back(), (ComponentHandler::Edit{'e', kCutoff, 0.0}));
+    if (c.editorStays)
+    {
+      // Nothing of the gesture follows: no drag edits, the release ends nothing.
+      window->drag(toWindow(x), toWindow(y - 40));
+      window->release(toWindow(x), toWindow(y - 40));
+      ReleaseCapture();
+      EXPECT_EQ(instance->handler().edits().size(), 4u);
+    }
+    EXPECT_TRUE(log.clean()) << joined(log.violations());
+  }
+  // The editor opens again and takes drags as before.
+  window.reset();
+  openEditor();
+  instance->handler().clearEdits();
+  window->press(toWindow(x), toWindow(y));
+  window->drag(toWindow(x), toWindow(y - 20));
+  window->release(toWindow(x), toWindow(y - 20));
+  const auto edits = instance->handler().edits();
+  ASSERT_EQ(edits.size(), 4u);
+  EXPECT_EQ(edits.front().kind, 'b');
+  EXPECT_EQ(edits.back().kind, 'e');
 }
 
 TEST_F(EditorHost, AutomationMovesTheKnobFrameOnTheNextTimerTick)
@@ -769,6 +847,39 @@ TEST_F(EditorPrompt, ClosingTheEditorWithABoxOpenAppliesNothingAndTheNextEditorT
   window->tick();
   EXPECT_EQ(valueBox(), nullptr);
   EXPECT_NEAR(cutoffValue(), std::sqrt((300.0 - 20.0) / (20000.0 - 20.0)), kOneHertzNormalized);
+}
+
+// The Cutoff value box sits over the value text below the knob, outside the knob's own
+// rectangle. Host automation of any parameter marks every control dirty; the ticks that repaint
+// the editor around the box never paint over it: whenever the box is asked to paint, its own
+// drawing (white, with the dark digits) is still there.
+TEST_F(EditorPrompt, AutomationRepaintsAroundTheValueBoxNeverOverIt)
+{
+  const COLORREF white = RGB(255, 255, 255);
+  openPromptEditor();
+  HWND box = openValueBox();
+  ASSERT_NE(box, nullptr);
+  UpdateWindow(box);
+  EditorWindow::pump();
+  const double drawn = PaintWatch::ShareOfColour(box, white);
+  EXPECT_GT(drawn, 0.4) << "the box as it drew itself";
+  {
+    PaintWatch watch(box, white);
+    for (double v : {0.2, 0.7, 0.4})
+    {
+      SCOPED_TRACE(v);
+      automate({{kResonance, v}});
+      window->tick();
+      window->tick();
+    }
+    EditorWindow::pump();
+    for (double share : watch.SharesBeforePaints()) EXPECT_NEAR(share, drawn, 0.02);
+  }
+  EXPECT_NEAR(PaintWatch::ShareOfColour(box, white), drawn, 0.02);
+  save(shot(), "editor-value-box");
+  EXPECT_EQ(valueBox(), box);
+  key(box, VK_ESCAPE);
+  window->tick();
 }
 
 TEST_F(EditorPrompt, TheSyncCaptionsMenuAppliesTheChosenDivisionInOneEditOrNothing)

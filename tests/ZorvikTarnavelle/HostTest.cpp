@@ -327,7 +327,9 @@ TEST_F(ZorvikHost, ThirtyTwoBitOutputIsTheRoundedDoubleOutput)
 TEST_F(ZorvikHost, AutomatedRenderHasTheSameBitsInEveryBuild)
 {
   constexpr std::uint32_t kSeed = 2024;
-  constexpr std::uint64_t kExpectedHash = 0x2863f20a72dc4d45ull;
+  // The synced LFO runs at the song's 132 BPM from the first block on (it ran at the rate of
+  // 120 BPM before: the division was chosen before the block's tempo reached it).
+  constexpr std::uint64_t kExpectedHash = 0xcf27b5e152d2ec51ull;
   const AudioData in = noise(3 * 44100 + 123, 2, kSeed);
   RenderSettings s;
   s.blockSize = 512;

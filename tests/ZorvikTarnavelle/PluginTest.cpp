@@ -498,9 +498,14 @@ TEST_F(ZorvikPlugin, TempoAndTransportReachEveryOscillator)
     EXPECT_TRUE(o->mWasStopped);
   }
 
-  // A synced cycle follows the host tempo: "1/2 bar" (2 beats) at 90 BPM and 48 kHz.
+  // A synced cycle follows the host tempo: "1/2 bar" (2 beats) at 90 BPM and 48 kHz, and at
+  // 150 BPM from the first block that reports it.
   Process(256, {{kParamCutoffLfoSync, ChoiceNormalized(kSyncHalfBar, 8)}}, &stopped);
   EXPECT_EQ(e.mCutoffSine.mPeriod, 64000);
+  Process(256, {}, &playing);
+  EXPECT_EQ(e.mCutoffSine.mPeriod, 38400);
+  EXPECT_EQ(e.mCutoffSaw.mPeriod, 38400);
+  EXPECT_DOUBLE_EQ(e.mCutoffSine.mPhaseIncrement, 2 * 3.141592653589793 / 38400);
 }
 
 // --- Saved state -----------------------------------------------------------------------------
@@ -693,6 +698,10 @@ TEST_F(ZorvikPlugin, ReactivationSoundsLikeANewInstance)
       run(used, 5, false);
       ASSERT_EQ(used->setActive(false), Steinberg::kResultOk);
       ASSERT_EQ(used->setActive(true), Steinberg::kResultOk);
+      // The song's tempo outlives the stop: the synced "8th dot" is prepared at 133 BPM (it went
+      // back to the rate of 120 BPM for good).
+      EXPECT_EQ(used->Engine().mTempo, 133.0);
+      EXPECT_EQ(used->Engine().mCutoffSine.mPeriod, std::lround(44100 * 60 / 133.0 * 0.75));
       const std::vector<double> again = run(used, 6, silent);
 
       ZorvikTarnavelle* fresh = Create();

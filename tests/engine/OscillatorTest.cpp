@@ -331,54 +331,136 @@ TEST(OscillatorTempo, SameTempoChangesNothing)
   EXPECT_EQ(o.mPeriod, 33075);
 }
 
-TEST(OscillatorTempo, NewTempoTruncatesTheRateButKeepsThePhaseStep)
+// A synced oscillator at a new tempo runs exactly as if its division had been chosen at that
+// tempo (frequency, period, phase step and beats per cycle to the bit), while phase and counter
+// keep their place in the cycle. It used to keep the phase step of the tempo at which the
+// division was chosen and to truncate frequency and period to whole hertz, so a song at 90 BPM
+// ran a "4th" at the 2 Hz of 120 BPM.
+TEST(OscillatorTempo, NewTempoRetimesASyncedRate)
 {
   struct Case
   {
     const char* name;
-    double beats;  // synced division at 120 bpm
+    double beats;  // synced division, chosen at 120 bpm
     double newTempo;
-    double frequency;  // after the tempo change
-    int period;
+    double frequency;  // at the new tempo: tempo / 60 / beats
+    int period;        // at 48 kHz
   };
   constexpr Case kCases[] = {
-      {"dotted quarter 1.333 Hz -> 1 Hz", 1.5, 140.0, 1.0, 48000},
-      {"eighth 4 Hz stays 4 Hz", 0.5, 90.0, 4.0, 12000},
-      // A rate that truncates to 0 Hz has no period: the previous rate is kept.
-      {"one bar 0.5 Hz keeps 0.5 Hz", 4.0, 100.0, 0.5, 96000},
-      {"half bar 1 Hz stays 1 Hz", 2.0, 60.0, 1.0, 48000},
+      {"dotted quarter 1.333 Hz -> 1.556 Hz", 1.5, 140.0, 140.0 / 90.0, 30857},
+      {"eighth 4 Hz -> 3 Hz", 0.5, 90.0, 3.0, 16000},
+      {"one bar 0.5 Hz -> 0.417 Hz", 4.0, 100.0, 100.0 / 240.0, 115200},
+      {"half bar 1 Hz -> 0.5 Hz", 2.0, 60.0, 0.5, 96000},
+      {"sixteenth 8 Hz -> 11.6 Hz", 0.25, 174.0, 11.6, 4138},
   };
   for (const Case& c : kCases)
   {
     SCOPED_TRACE(c.name);
-    SineOscillator o;
+    SawOscillator o;
     o.mSampleRate = 48000;
     o.SetSyncDivision(c.beats);
-    const double increment = o.mPhaseIncrement;
+    o.mCounter = o.mPeriod / 4;  // a quarter into the cycle
+    o.mPhase = 1.25;
     o.SetTempo(c.newTempo);
+
+    SawOscillator chosen;  // the division chosen at the new tempo
+    chosen.mSampleRate = 48000;
+    chosen.SetTempo(c.newTempo);
+    chosen.SetSyncDivision(c.beats);
+
     EXPECT_EQ(o.mTempo, c.newTempo);
-    EXPECT_EQ(o.mFrequency, c.frequency);
+    EXPECT_DOUBLE_EQ(o.mFrequency, c.frequency);
     EXPECT_EQ(o.mPeriod, c.period);
-    EXPECT_EQ(o.mBeatsPerCycle, c.newTempo / 60.0 / c.frequency);
-    EXPECT_EQ(o.mPhaseIncrement, increment);
-    EXPECT_TRUE(std::isfinite(o.mBeatsPerCycle));
+    EXPECT_EQ(o.mFrequency, chosen.mFrequency);
+    EXPECT_EQ(o.mPeriod, chosen.mPeriod);
+    EXPECT_EQ(o.mPhaseIncrement, chosen.mPhaseIncrement);
+    EXPECT_EQ(o.mBeatsPerCycle, c.beats);
+    EXPECT_TRUE(o.mSynced);
+    EXPECT_EQ(o.mPhase, 1.25);
+    EXPECT_EQ(o.mCounter, static_cast<int>(std::lround(c.period / 4.0)));
+    EXPECT_NEAR(o.NextSample(o.mCounter), -0.5, 1e-3) << "the saw goes on where it was";
   }
 }
 
-TEST(OscillatorTempo, ZeroHertzAfterTempoChangeStillAlignsToTheSongPosition)
+TEST(OscillatorTempo, FreeRateIgnoresTheTempoButCountsItsBeats)
+{
+  SineOscillator o;
+  o.mSampleRate = 48000;
+  o.SetSyncDivision(1.0);
+  o.SetFrequency(3.0);  // free again
+  o.mCounter = 700;
+  o.mPhase = 0.5;
+  const double increment = o.mPhaseIncrement;
+  o.SetTempo(90.0);
+  EXPECT_FALSE(o.mSynced);
+  EXPECT_EQ(o.mFrequency, 3.0);
+  EXPECT_EQ(o.mPeriod, 16000);
+  EXPECT_EQ(o.mPhaseIncrement, increment);
+  EXPECT_EQ(o.mCounter, 700);
+  EXPECT_EQ(o.mPhase, 0.5);
+  EXPECT_EQ(o.mBeatsPerCycle, 90.0 / 60.0 / 3.0);
+}
+
+TEST(OscillatorTempo, SyncedTriangleSlewFollowsTheTempo)
+{
+  TriangleOscillator o;
+  o.mSampleRate = 48000;
+  o.mSlewRate = 48000;
+  o.SetSyncDivision(1.0);
+  o.SetTempo(90.0);  // the triangle's own SetTempo
+
+  TriangleOscillator chosen;
+  chosen.mSampleRate = 48000;
+  chosen.mSlewRate = 48000;
+  chosen.SetTempo(90.0);
+  chosen.SetSyncDivision(1.0);
+  EXPECT_EQ(o.mPeriod, 32000);
+  EXPECT_EQ(o.mRise, chosen.mRise);
+  EXPECT_EQ(o.mFall, chosen.mFall);
+  EXPECT_NEAR(std::pow(o.mRise, 32000.0), 0.01, kRoundingTolerance);
+}
+
+TEST(OscillatorTempo, UnusableTempoKeepsTheSyncedRate)
+{
+  SineOscillator o;
+  o.mSampleRate = 48000;
+  o.SetSyncDivision(1.0);
+  o.SetTempo(1e-300);  // a period far beyond the counter's range
+  EXPECT_EQ(o.mFrequency, 2.0);
+  EXPECT_EQ(o.mPeriod, 24000);
+  EXPECT_EQ(o.mBeatsPerCycle, 1.0);
+  o.SetTempo(60.0);  // a usable tempo again
+  EXPECT_EQ(o.mFrequency, 1.0);
+  EXPECT_EQ(o.mPeriod, 48000);
+}
+
+TEST(OscillatorTempo, SongPositionAlignsWithTheDivisionAtTheNewTempo)
 {
   SawOscillator saw;
   saw.mSampleRate = 48000;
   saw.SetSyncDivision(4.0);
-  saw.SetTempo(100.0);  // truncates to 0 Hz: keeps 0.5 Hz
+  saw.SetTempo(90.0);  // one bar: 128000 samples
   saw.SetTransportStopped(true);
-  saw.mSongPosition = 1.0;
+  saw.mSongPosition = 5.0;  // a quarter into the second bar
   saw.SetTransportStopped(false);
-  // 1 beat at 100 bpm of a 0.5 Hz cycle = 0.3 of the cycle.
-  EXPECT_EQ(saw.mCounter, 28800);
-  const double value = saw.NextSample(saw.mCounter);
-  EXPECT_GE(value, -1.0);
-  EXPECT_LE(value, 1.0);
+  EXPECT_EQ(saw.mCounter, 32000);
+  EXPECT_DOUBLE_EQ(saw.NextSample(saw.mCounter), -0.5);
+}
+
+TEST(OscillatorTempo, RestartKeepsRateAndTempo)
+{
+  SineOscillator o;
+  o.mSampleRate = 48000;
+  o.SetSyncDivision(1.0);
+  o.SetTempo(90.0);
+  o.mCounter = 77;
+  o.mPhase = 2.0;
+  o.Restart();
+  EXPECT_EQ(o.mTempo, 90.0);
+  EXPECT_EQ(o.mPeriod, 32000);
+  EXPECT_TRUE(o.mSynced);
+  EXPECT_EQ(o.mCounter, -1);
+  EXPECT_EQ(o.mPhase, 0.0);
 }
 
 // ---------------------------------------------------------------------------------------------

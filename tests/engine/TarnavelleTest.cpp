@@ -452,9 +452,12 @@ TEST(TarnavellePreparation, SampleRateSetUpResetsWhatThePlugInReapplies)
 }
 
 // After Reset and the owner's settings applied again, the engine sounds exactly like a new one
-// with the same settings: filter and DC-blocker histories, followers, hiss, LFO phases and slews,
-// tempo and transport all start over.
-TEST(TarnavellePreparation, ResetSoundsLikeANewEngine)
+// with the same settings given the same host tempo: filter and DC-blocker histories, followers,
+// hiss, LFO phases, counters and slews, transport and song position all start over. The host
+// tempo stays (hosts re-activate on every stop and start, bounce and export), and synced LFOs
+// take the next block's tempo whether it is the same or another; Reset used to put every
+// oscillator back at 120 BPM, where the rates of the preparation then stayed for good.
+TEST(TarnavellePreparation, ResetSoundsLikeANewEngineAtTheSameTempo)
 {
   Settings s;
   s.resonance = 0.6;
@@ -469,32 +472,42 @@ TEST(TarnavellePreparation, ResetSoundsLikeANewEngine)
     engine.mMode = 0;
     engine.UpdateCoefficients();
     engine.mSaturation = s.saturation;
-    ModulateFully(engine, kWaveTriangle, kWaveSine);
+    ModulateFully(engine, kWaveTriangle, kWaveSaw);
+    engine.SetCutoffLfoSyncDivision(0.75);    // "8th dot"
+    engine.SetResonanceLfoSyncDivision(2.0);  // "1/2 bar"
   };
-  auto used = MakeEngine(s);
-  prepare(*used);
-  // A run with another tempo, the transport playing and a song position.
-  used->mTempo = 133.0;
-  for (Oscillator* o : {static_cast<Oscillator*>(&used->mCutoffTriangle),
-                        static_cast<Oscillator*>(&used->mResonanceSine)})
+  for (const double nextTempo : {133.0, 90.0})
   {
-    o->SetTempo(used->mTempo);
-    o->mSongPosition = 5.25;
-  }
-  used->SetTransportStopped(false);
-  std::vector<double> run = Noise(81, 4000, 0.5);
-  used->Process(run.data(), 4000);
+    SCOPED_TRACE(testing::Message() << "next block at " << nextTempo << " BPM");
+    auto used = MakeEngine(s);
+    prepare(*used);
+    // A run at another tempo, the transport playing from a song position.
+    used->SetTempo(133.0);
+    for (Oscillator* o : {static_cast<Oscillator*>(&used->mCutoffTriangle),
+                          static_cast<Oscillator*>(&used->mResonanceSaw)})
+      o->mSongPosition = 5.25;
+    used->SetTransportStopped(true);
+    used->SetTransportStopped(false);
+    std::vector<double> run = Noise(81, 4000, 0.5);
+    used->Process(run.data(), 4000);
 
-  used->Reset();
-  prepare(*used);
-  auto fresh = MakeEngine(s);
-  prepare(*fresh);
-  std::vector<double> a = Noise(82, 4000, 0.5);
-  std::vector<double> b = a;
-  ProcessInBlocks(*used, a, 512);
-  ProcessInBlocks(*fresh, b, 512);
-  EXPECT_TRUE(a == b);
-  EXPECT_EQ(used->mTempo, fresh->mTempo);
+    used->Reset();
+    EXPECT_EQ(used->mTempo, 133.0);
+    prepare(*used);                                   // the rates at the host's last tempo
+    EXPECT_EQ(used->mCutoffTriangle.mPeriod, 16241);  // 0.75 beats at 133 BPM and 48 kHz
+    auto fresh = MakeEngine(s);
+    prepare(*fresh);  // at 120 BPM, the tempo of an engine that has seen no host yet
+    EXPECT_EQ(fresh->mTempo, 120.0);
+    used->SetTempo(nextTempo);
+    fresh->SetTempo(nextTempo);
+    std::vector<double> a = Noise(82, 4000, 0.5);
+    std::vector<double> b = a;
+    ProcessInBlocks(*used, a, 512);
+    ProcessInBlocks(*fresh, b, 512);
+    EXPECT_TRUE(a == b);
+    EXPECT_EQ(used->mResonanceSaw.mCounter, fresh->mResonanceSaw.mCounter);
+    EXPECT_EQ(used->mCutoffTriangle.mRise, fresh->mCutoffTriangle.mRise);
+  }
 }
 
 TEST(TarnavellePreparation, OversamplingFactorZeroMeansOne)

@@ -111,9 +111,11 @@ TEST_F(ControlTest, MarkDirtyClampsBeforeTheValueReachesThePlugin)
       {"above", 0.0, 1.0, 1.2, 1.0},
       {"below", 0.0, 1.0, -0.1, 0.0},
       {"NaN", 0.0, 1.0, kNaN, 0.0},
-      {"+inf", 0.0, 1.0, kInf, 0.0},
+      {"+inf", 0.0, 1.0, kInf, 1.0},
       {"-inf", 0.0, 1.0, -kInf, 0.0},
       {"NaN, own limits", 0.2, 0.8, kNaN, 0.2},
+      {"+inf, own limits", 0.2, 0.8, kInf, 0.8},
+      {"-inf, own limits", 0.2, 0.8, -kInf, 0.2},
       {"above own limits", 0.2, 0.8, 0.9, 0.8},
   };
   TestControl* c = Add(IRECT(0, 0, 10, 10), 1);
@@ -177,12 +179,19 @@ TEST_F(ControlTest, AUserChangeShowsOnEveryControlOfTheParameter)
 }
 
 // A host or a damaged project pushing a value that is not finite: it reaches no control as such
-// and the sharing between controls of the parameter ends.
-TEST_F(ControlTest, NonFiniteValuesFromThePluginBecomeTheLowLimit)
+// (NaN and -inf are the low limit, +inf the high one, as for the parameters) and the sharing
+// between controls of the parameter ends.
+TEST_F(ControlTest, NonFiniteValuesFromThePluginBecomeALimit)
 {
-  const double kValues[] = {kNaN, kInf, -kInf};
-  for (double v : kValues)
+  struct Case
   {
+    double v;
+    double first, second;  // limits 0..1 and 0.25..1
+  };
+  const Case kCases[] = {{kNaN, 0.0, 0.25}, {kInf, 1.0, 1.0}, {-kInf, 0.0, 0.25}};
+  for (const Case& k : kCases)
+  {
+    const double v = k.v;
     SCOPED_TRACE(v);
     TestBinding p;
     auto* g = new TestGraphics(&p);
@@ -195,19 +204,19 @@ TEST_F(ControlTest, NonFiniteValuesFromThePluginBecomeTheLowLimit)
     g->AddControl(second);
     g->AddControl(aux);
     first->ApplyValueFromPlug(v);  // before attaching: the first value becomes the default
-    EXPECT_DOUBLE_EQ(first->GetValue(), 0.0);
-    EXPECT_DOUBLE_EQ(first->GetDefaultValue(), 0.0);
+    EXPECT_DOUBLE_EQ(first->GetValue(), k.first);
+    EXPECT_DOUBLE_EQ(first->GetDefaultValue(), k.first);
     p.AttachGUI(g);
 
     first->mValue = 0.5;
     g->PushParamToControls(5, v, true);
-    EXPECT_DOUBLE_EQ(first->GetValue(), 0.0);
-    EXPECT_DOUBLE_EQ(second->GetValue(), 0.25);
-    EXPECT_DOUBLE_EQ(aux->GetAuxParam(0)->value, 0.0);
+    EXPECT_DOUBLE_EQ(first->GetValue(), k.first);
+    EXPECT_DOUBLE_EQ(second->GetValue(), k.second);
+    EXPECT_DOUBLE_EQ(aux->GetAuxParam(0)->value, k.first);
 
     second->mValue = 0.5;
     second->ApplyValueFromUserInput(v);
-    EXPECT_DOUBLE_EQ(second->GetValue(), 0.25);
+    EXPECT_DOUBLE_EQ(second->GetValue(), k.second);
     EXPECT_TRUE(std::isfinite(p.GetParam(5)->Value()));
   }
 }

@@ -75,7 +75,9 @@ TEST(KnobControl, WheelNotchesStepTheValue)
     f.gui->HandleWheel(10, 10, c.mod, c.notches);
     EXPECT_NEAR(knob->GetValue(), c.value, kValueTolerance);
     ASSERT_EQ(f.Informed(kParam).size(), 1u);
-    EXPECT_TRUE(f.plug.Trace({"begin", "end"}).empty());  // the wheel is no gesture
+    // Each wheel message is an edit of its own.
+    EXPECT_EQ(f.plug.Trace({"begin", "inform", "end"}),
+              (std::vector<std::string>{"begin:4", "inform:4", "end:4"}));
   }
 }
 
@@ -132,8 +134,8 @@ TEST(KnobControl, ADragWithoutExtentKeepsTheValue)
 
 // A knob and the display that repeats it share a parameter: a drag on the knob shows on the
 // display at once in the Windows builds (the macOS build waits for the value to come back). A
-// value that is not a number from the host reaches neither: both show the low limit, and the
-// sharing between them ends.
+// value that is not finite from the host reaches neither as such: both show the low limit (the
+// high one for +inf), and the sharing between them ends.
 TEST(KnobControl, ChangesShowOnTheOtherControlsOfTheParameter)
 {
   EditorFixture f;
@@ -155,8 +157,9 @@ TEST(KnobControl, ChangesShowOnTheOtherControlsOfTheParameter)
   for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL})
   {
     f.gui->PushParamToControls(kParam, bad, true);
-    EXPECT_EQ(knob->GetValue(), 0.0);
-    EXPECT_EQ(lcd->GetValue(), 0.0);
+    const double shown = bad == HUGE_VAL ? 1.0 : 0.0;
+    EXPECT_EQ(knob->GetValue(), shown);
+    EXPECT_EQ(lcd->GetValue(), shown);
   }
   EXPECT_TRUE(f.plug.calls.empty());
   f.PaintAll();

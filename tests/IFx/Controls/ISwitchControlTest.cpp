@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "IFx/Controls/ISwitchControl.h"
@@ -12,21 +13,38 @@ struct StepCase
   const char* name;
   int32_t frames;
   double start;  // pushed by the plug-in
-  std::vector<double> afterEachClick;
+  // The value after each click and the frame then shown. The switch stands for the fixture's
+  // Filter Type, a choice of four: it shows the frame of the choice's integer part, as the
+  // plug-in and the display texts read it.
+  std::vector<std::pair<double, int32_t>> afterEachClick;
 };
 
 const StepCase kStepCases[] = {
-    {"two frames toggle", 2, 0.0, {1.0, 0.0, 1.0}},
-    {"a host value between frames wraps past the end", 2, 0.5, {0.0}},
-    {"four frames step by thirds and wrap", 4, 0.0, {1.0 / 3.0, 2.0 / 3.0, 1.0, 0.0}},
-    {"four frames from the last wrap", 4, 1.0, {0.0}},
-    {"four frames from 2/3 reach 1 without wrapping", 4, 2.0 / 3.0, {1.0}},
-    {"one frame steps by 1", 1, 0.0, {1.0, 0.0}},
-    // Nine steps of 1/9 add up to 1.0000000000000002: still the last frame, not a wrap.
+    {"two frames toggle", 2, 0.0, {{1.0, 2}, {0.0, 1}, {1.0, 2}}},
+    {"a host value between frames wraps past the end", 2, 0.5, {{0.0, 1}}},
+    {"four frames step by thirds and wrap",
+     4,
+     0.0,
+     {{1.0 / 3.0, 2}, {2.0 / 3.0, 3}, {1.0, 4}, {0.0, 1}}},
+    {"four frames from the last wrap", 4, 1.0, {{0.0, 1}}},
+    {"four frames from 2/3 reach 1 without wrapping", 4, 2.0 / 3.0, {{1.0, 4}}},
+    {"one frame steps by 1", 1, 0.0, {{1.0, 1}, {0.0, 1}}},
+    // Nine steps of 1/9 add up to 1.0000000000000002: still the last frame, not a wrap. Between
+    // the choice's steps (3 x 1/9 = 0.3 stored, 0.7, 1.3, ...) the frame stays at the step's
+    // own: frames 1, 4, 7 and 10 of the ten.
     {"ten frames reach the last frame although the steps add up past 1",
      10,
      0.0,
-     {1 / 9.0, 2 / 9.0, 3 / 9.0, 4 / 9.0, 5 / 9.0, 6 / 9.0, 7 / 9.0, 8 / 9.0, 1.0, 0.0}},
+     {{1 / 9.0, 1},
+      {2 / 9.0, 1},
+      {3 / 9.0, 4},
+      {4 / 9.0, 4},
+      {5 / 9.0, 4},
+      {6 / 9.0, 7},
+      {7 / 9.0, 7},
+      {8 / 9.0, 7},
+      {1.0, 10},
+      {0.0, 1}}},
 };
 
 // Every click steps once, is reported inside its own edit gesture and shows the next frame.
@@ -41,7 +59,7 @@ TEST(SwitchControl, ClicksStepThroughTheFramesAndWrap)
     EXPECT_EQ(sw->GetRECT(), IRECT(10, 10, 34, 42));
     f.Attach();
     f.gui->PushParamToControls(kTestFilterType, c.start, true);
-    for (double expected : c.afterEachClick)
+    for (const auto& [expected, frame] : c.afterEachClick)
     {
       f.plug.ClearCalls();
       f.gui->HandleMouseDown(15, 15, kLeft);
@@ -50,14 +68,14 @@ TEST(SwitchControl, ClicksStepThroughTheFramesAndWrap)
       EXPECT_EQ(f.plug.Trace({"begin", "inform", "end"}),
                 (std::vector<std::string>{"begin:2", "inform:2", "end:2"}));
       f.PaintAll();
-      EXPECT_EQ(f.FrameAt(10, 10), FrameForValue(c.frames, expected));
+      EXPECT_EQ(f.FrameAt(10, 10), frame) << "value " << expected;
     }
     EXPECT_TRUE(f.plug.errors.empty());
   }
 }
 
 // A double click is one more press: down, up, double click, up steps twice, with one gesture
-// around the first press and none for the double click.
+// around the first press and one of its own around the double click.
 TEST(SwitchControl, DoubleClickStepsOnceMore)
 {
   EditorFixture f;
@@ -69,7 +87,8 @@ TEST(SwitchControl, DoubleClickStepsOnceMore)
   f.gui->HandleMouseUp(5, 5, kLeft);
   EXPECT_NEAR(sw->GetValue(), 2.0 / 3.0, kValueTolerance);
   EXPECT_EQ(f.Informed(kTestFilterType).size(), 2u);
-  EXPECT_EQ(f.plug.Trace({"begin", "end"}), (std::vector<std::string>{"begin:2", "end:2"}));
+  EXPECT_EQ(f.plug.Trace({"begin", "end"}),
+            (std::vector<std::string>{"begin:2", "end:2", "begin:2", "end:2"}));
   EXPECT_TRUE(f.plug.errors.empty());
 }
 

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "IFx/Controls/ICaptionControl.h"
+#include "IFx/Controls/IKnobControl.h"
+#include "IFx/Controls/ISwitchControl.h"
 #include "IFx/Graphics/IGraphics.h"
 #include "TestEditorFixture.h"
 
@@ -184,9 +186,9 @@ TEST_F(InputTest, ReleasesEndOnlyBegunEdits)
        {{"down", 250, 50}, {"up", 100, 50}},
        {}},
       {"a release with nothing captured", {{"up", 100, 50}}, {}},
-      {"a double click: down, up, double click, up",
+      {"a double click: down, up, double click (an edit of its own), up",
        {{"down", 100, 50}, {"up", 100, 50}, {"dbl", 100, 50}, {"up", 100, 50}},
-       {"begin:3", "end:3"}},
+       {"begin:3", "end:3", "begin:3", "end:3"}},
       {"a second press before the release ends the first edit",
        {{"down", 100, 50}, {"down", 120, 50}, {"up", 120, 50}, {"up", 120, 50}},
        {"begin:3", "end:3", "begin:3", "end:3"}},
@@ -209,7 +211,7 @@ TEST_F(InputTest, ReleasesEndOnlyBegunEdits)
 }
 
 // A control that treats double clicks as presses is captured and pressed by a double click,
-// without an edit of its own.
+// and like a press it begins the edit that its drags and release belong to.
 TEST_F(InputTest, DoubleClickAsPress)
 {
   knob->SetDblClickAsMouseDown(true);
@@ -218,7 +220,7 @@ TEST_F(InputTest, DoubleClickAsPress)
   gui->HandleMouseDrag(100, 40, kLeft);
   gui->HandleMouseUp(100, 40, kLeft);
   EXPECT_EQ(knob->Take(), (Events{"down 100,50", "drag 100,40", "by 0,-10", "up 100,40"}));
-  EXPECT_TRUE(Gestures().empty());
+  EXPECT_EQ(Gestures(), (Events{"begin:3", "end:3"}));
 
   EXPECT_FALSE(gui->HandleDoubleClick(250, 50, kLeft));
   EXPECT_EQ(plain->Take(), Events{"dbl 250,50"});
@@ -326,6 +328,103 @@ TEST_F(InputTest, APromptEndsTheGestureOfItsPress)
   gui->HandleMouseUp(450, 210, kLeft);
   EXPECT_EQ(Gestures(), (Events{"begin:0", "end:0"}));
   EXPECT_EQ(gui->textEntries.size(), 1u);
+}
+
+// The editor's own edits as a strict host sees them: every value reported inside a begin and an
+// end of its parameter. A wheel message and a double click are edits of their own; a wheel turn
+// during a drag belongs to the drag's edit.
+struct EditStep
+{
+  const char* what;  // "down", "drag", "up", "dbl", "wheel"
+  int32_t x, y;
+  int32_t notches = 0;
+};
+
+struct EditCase
+{
+  const char* name;
+  std::vector<EditStep> steps;
+  Events edits;  // begin, inform and end calls in order
+};
+
+// The knob (parameter 1) at (0, 100, 40, 140), the switch (parameter 18) at (100, 100, 120, 120).
+const EditCase kEditCases[] = {
+    {"three wheel notches over the knob: three edits",
+     {{"wheel", 20, 120, 1}, {"wheel", 20, 120, 1}, {"wheel", 20, 120, -1}},
+     {"begin:1", "inform:1", "end:1", "begin:1", "inform:1", "end:1", "begin:1", "inform:1",
+      "end:1"}},
+    {"a double click on the knob restores its default in an edit of its own",
+     {{"down", 20, 120}, {"up", 20, 120}, {"dbl", 20, 120}, {"up", 20, 120}},
+     {"begin:1", "end:1", "begin:1", "inform:1", "end:1"}},
+    {"a double click on the switch steps it in an edit of its own",
+     {{"dbl", 110, 110}, {"up", 110, 110}},
+     {"begin:18", "inform:18", "end:18"}},
+    {"a wheel turn during a drag belongs to the drag's edit",
+     {{"down", 20, 120}, {"wheel", 20, 120, 2}, {"drag", 20, 110}, {"up", 20, 110}},
+     {"begin:1", "inform:1", "inform:1", "end:1"}},
+    {"a wheel turn over the background is no edit", {{"wheel", 400, 300, 1}}, {}},
+};
+
+TEST_F(InputTest, WheelNotchesAndDoubleClicksAreEditsOfTheirOwn)
+{
+  Add(new IKnobMultiControl(&plug, 0, 100, kTestResonance, Strip(11, 40, 40)));
+  Add(new ISwitchControl(&plug, 100, 100, kTestAnalogSaturation, Strip(2, 20, 20)));
+  Attach();
+  plug.strictEdits = true;
+  for (const EditCase& c : kEditCases)
+  {
+    SCOPED_TRACE(c.name);
+    plug.ClearCalls();
+    for (const EditStep& step : c.steps)
+    {
+      const std::string what = step.what;
+      if (what == "down") gui->HandleMouseDown(step.x, step.y, kLeft);
+      if (what == "drag") gui->HandleMouseDrag(step.x, step.y, kLeft);
+      if (what == "up") gui->HandleMouseUp(step.x, step.y, kLeft);
+      if (what == "dbl") gui->HandleDoubleClick(step.x, step.y, kLeft);
+      if (what == "wheel") gui->HandleWheel(step.x, step.y, kLeft, step.notches);
+    }
+    EXPECT_EQ(plug.Trace({"begin", "inform", "end"}), c.edits);
+    EXPECT_EQ(plug.OpenGestures(), 0);
+    EXPECT_TRUE(plug.errors.empty()) << plug.errors.front();
+    plug.errors.clear();
+  }
+}
+
+// The window loses the mouse, or closes, in the middle of a press: the press's edit ends at once
+// and nothing of the gesture follows (a later drag edits nothing, the release ends nothing). An
+// edit that a modal menu of the press holds open is the menu's to end.
+TEST_F(InputTest, ALostMouseEndsThePressInProgress)
+{
+  auto* dial = Add(new IKnobMultiControl(&plug, 0, 100, kTestResonance, Strip(11, 40, 40)));
+  Attach();
+  plug.strictEdits = true;
+  gui->HandleMouseDown(20, 130, kLeft);
+  gui->HandleMouseDrag(20, 110, kLeft);
+  const double dragged = dial->GetValue();
+  gui->EndMouseGesture();
+  EXPECT_EQ(gui->CaptureIndex(), -1);
+  gui->HandleMouseDrag(20, 90, kLeft);
+  gui->HandleMouseUp(20, 90, kLeft);
+  gui->EndMouseGesture();  // nothing in progress
+  EXPECT_EQ(plug.Trace({"begin", "inform", "end"}), (Events{"begin:1", "inform:1", "end:1"}));
+  EXPECT_DOUBLE_EQ(dial->GetValue(), dragged);
+
+  // A choice menu: its modal loop takes the mouse from the window, which ends nothing; the
+  // chosen value is reported inside the press's edit, which ends when the menu returns.
+  const char* kTexts[] = {"Low pass", "High pass", "Band pass", "Band stop"};
+  for (int32_t i = 0; i < 4; ++i) plug.GetParam(kTestFilterType)->AddDisplayText(i, kTexts[i]);
+  Add(new ICaptionControl(&plug, IRECT(400, 100, 500, 120), kTestFilterType, kStyle));
+  plug.ClearCalls();
+  gui->menuChoice = 1;
+  gui->onPrompt = [&] {
+    gui->mCaptureIndex = -1;  // as the Windows menu does
+    gui->EndMouseGesture();
+    EXPECT_EQ(plug.OpenGestures(), 1);
+  };
+  gui->HandleMouseDown(450, 110, kLeft);
+  gui->HandleMouseUp(450, 110, kLeft);
+  EXPECT_EQ(plug.Trace({"begin", "inform", "end"}), (Events{"begin:2", "inform:2", "end:2"}));
 }
 
 struct PromptCase

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <random>
+#include <thread>
 #include <vector>
 
 #include "IFx/Controls/IBitmapControl.h"
+#include "IFx/Core/IFxMutex.h"
 #include "IFx/Graphics/IGraphics.h"
 #include "platform/lice/LICE_SysBitmap.h"
 #include "TestBinding.h"
@@ -324,6 +329,46 @@ TEST_F(GraphicsTest, ControlOrderIsAppliedOnlyAsAPermutation)
   for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(gui->GetControl(i)->Index(), i);
   EXPECT_EQ(gui->CaptureIndex(), 2);  // the capture stays with b
   gui->HandleMouseUp(15, 5, IMouseModifiers(true, false, false, false, false));
+}
+
+// The resize manager reorders the controls on the UI thread while host automation pushes values
+// to them on the audio thread, under the plug-in lock: every push reaches every control of its
+// parameter, whatever the order is at that moment. (Under ThreadSanitizer a list rebuilt without
+// the lock is also reported as a race.)
+TEST_F(GraphicsTest, ReorderingNeverHidesAControlFromTheAudioThread)
+{
+  constexpr int32_t kControls = 16;
+  constexpr int32_t kPushes = 4000;
+  constexpr uint32_t kSeed = 20240611;
+  std::vector<IControl*> order;
+  std::vector<TestControl*> bound;
+  for (int32_t i = 0; i < kControls; ++i)
+  {
+    bound.push_back(Add(IRECT(i * 10, 0, i * 10 + 10, 10), kTestResonance));
+    order.push_back(bound.back());
+  }
+  plug.AttachGUI(gui);
+
+  std::atomic<bool> done{false};
+  int32_t missed = 0;
+  std::thread audio([&] {
+    for (int32_t n = 0; n < kPushes; ++n)
+    {
+      const double v = n % 2 ? 0.25 : 0.75;
+      IFxMutexGuard lock(plug.GetMutex());
+      gui->PushParamToControls(kTestResonance, v, true);
+      for (TestControl* c : bound) missed += c->GetValue() != v;
+    }
+    done = true;
+  });
+  std::mt19937 rng(kSeed);
+  while (!done)
+  {
+    std::shuffle(order.begin(), order.end(), rng);
+    EXPECT_TRUE(gui->SetControlOrder(order.data(), kControls));
+  }
+  audio.join();
+  EXPECT_EQ(missed, 0) << "seed " << kSeed;
 }
 #endif
 

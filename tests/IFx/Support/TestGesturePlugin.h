@@ -3,8 +3,8 @@
 // A test plug-in for the editor's input tests: the core's TestBinding (which records what the
 // base asks of the host) plus the host's side of edit gestures, checked as a strict host would:
 // an end without a begin, a second begin while an edit is open, or a gesture left open is an
-// error. It also records the host context menus it is asked to open and can pose as either
-// plug-in format.
+// error; with strictEdits, so is a reported value outside an edit of its parameter. It also
+// records the host context menus it is asked to open and can pose as either plug-in format.
 
 #include <initializer_list>
 #include <set>
@@ -34,6 +34,12 @@ public:
     if (!mOpen.insert(paramIdx).second)
       errors.push_back("begin while open: " + std::to_string(paramIdx));
     TestBinding::BeginInformHostOfParamChange(paramIdx);
+  }
+  void InformHostOfParamChange(int32_t paramIdx, double value) override
+  {
+    if (strictEdits && !IsOpen(paramIdx))
+      errors.push_back("value outside an edit: " + std::to_string(paramIdx));
+    TestBinding::InformHostOfParamChange(paramIdx, value);
   }
   void EndInformHostOfParamChange(int32_t paramIdx) override
   {
@@ -68,6 +74,9 @@ public:
 
   std::vector<HostMenuCall> hostMenus;
   std::vector<std::string> errors;  // host-protocol violations; tests expect none
+  // Values reported outside an edit are errors too (the editor's own gestures are under test;
+  // controls driven directly report without one).
+  bool strictEdits = false;
 
 private:
   std::set<int32_t> mOpen;

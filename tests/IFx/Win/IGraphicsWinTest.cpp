@@ -1,13 +1,16 @@
 // The Windows editor window on real windows of this program (under Wine): the window class the
-// module's editors share, opening into a new parent, the timer, the paint cycle without controls,
-// mouse, wheel and keys in window pixels, the cursor kinds, tooltips, resizing and the images
-// from the module's resources.
+// module's editors share, opening into a new parent, windows that cannot be made, destroyed by
+// the host first or not destroyed at all, the timer, the paint cycle without controls, mouse,
+// wheel and keys in window pixels, presses that lose the mouse, keys a host hands back, the
+// cursor kinds, tooltips, resizing and the images from the module's resources.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "IFx/Controls/IControl.h"
@@ -27,10 +30,29 @@ constexpr const char* kHostClass = "ZtTestHostWindow";
 
 // Messages the host windows received (the keys the editor forwards to the root window).
 std::vector<UINT> gHostMessages;
+// A host that hands every key it receives back to this window (its focused window), as some
+// hosts do with keys they do not use; at most kMostEchoes times in a row, so that an editor
+// that forwards the key again makes the test fail instead of running out of stack.
+HWND gEchoKeysTo = nullptr;
+constexpr int kMostEchoes = 20;
+int gEchoDepth = 0;
+// A host window that destroys every child window it is told of at once (refusing the editor).
+HWND gRefusingHost = nullptr;
 
 LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-  if (message == WM_KEYDOWN || message == WM_KEYUP) gHostMessages.push_back(message);
+  if (message == WM_KEYDOWN || message == WM_KEYUP)
+  {
+    gHostMessages.push_back(message);
+    if (gEchoKeysTo && gEchoDepth < kMostEchoes)
+    {
+      ++gEchoDepth;
+      SendMessageA(gEchoKeysTo, message, wParam, lParam);
+      --gEchoDepth;
+    }
+  }
+  if (message == WM_PARENTNOTIFY && window == gRefusingHost && LOWORD(wParam) == WM_CREATE)
+    DestroyWindow(reinterpret_cast<HWND>(lParam));
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -145,9 +167,10 @@ public:
   void SetApi(IFxApiKind api) { mPlugApi = api; }
 };
 
+// Public members: the tables of cases work the fixture from lambdas.
 class IGraphicsWinTest : public ::testing::Test
 {
-protected:
+public:
   void SetUp() override
   {
     host = MakeHostWindow(0, 0, 1000, 900);
@@ -274,7 +297,11 @@ TEST_F(IGraphicsWinTest, OpeningAgainMovesTheWindowIntoTheNewParentAtItsPlace)
 TEST_F(IGraphicsWinTest, OnlyTheEditorsTimerRepaintsAndOnlyWhatIsDirty)
 {
   IGraphicsWin* editor = MakeEditor();
-  HWND window = Open(editor);
+  // The window's own timer stopped before any of its ticks can run: only the test's ticks paint.
+  auto window = static_cast<HWND>(editor->OpenEditor(host));
+  ASSERT_NE(window, nullptr);
+  KillTimer(window, IGraphicsWin::kEditorTimerId);
+  Pump();
   control->paints = 0;
   SendMessageA(window, WM_TIMER, IGraphicsWin::kEditorTimerId + 5, 0);
   EXPECT_EQ(control->paints, 0) << "another timer's tick";
@@ -392,6 +419,222 @@ TEST_F(IGraphicsWinTest, KeysGoToTheEditorWhenTakenAndOtherwiseToTheHostsWindow)
   SendMessageA(window, WM_KEYDOWN, 'B', 0);
   SendMessageA(window, WM_KEYUP, 'B', 0);
   EXPECT_EQ(gHostMessages, (std::vector<UINT>{WM_KEYDOWN, WM_KEYUP}));
+}
+
+TEST_F(IGraphicsWinTest, AKeyTheHostHandsBackIsNotForwardedAgain)
+{
+  IGraphicsWin* editor = MakeEditor(false);  // no control and no key catcher takes keys
+  HWND window = Open(editor);
+  gEchoKeysTo = window;
+  struct Case
+  {
+    UINT message;
+    WPARAM key;
+  };
+  const Case cases[] = {{WM_KEYDOWN, VK_F1}, {WM_KEYDOWN, 'B'}, {WM_KEYUP, 'B'}};
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.key);
+    gHostMessages.clear();
+    SendMessageA(window, c.message, c.key, 0);
+    EXPECT_EQ(gHostMessages, std::vector<UINT>{c.message}) << "the root gets each key once";
+  }
+  gEchoKeysTo = nullptr;
+  // Once the echo is over, keys are forwarded again.
+  gHostMessages.clear();
+  SendMessageA(window, WM_KEYDOWN, VK_F2, 0);
+  EXPECT_EQ(gHostMessages, std::vector<UINT>{WM_KEYDOWN});
+}
+
+// Every way a press can lose the mouse before its release: the edit the press began ends at once,
+// and nothing of the gesture follows (no drag reaches the control, the release ends nothing) --
+// except when the value box takes the mouse.
+TEST_F(IGraphicsWinTest, APressThatLosesTheMouseEndsItsEdit)
+{
+  struct Case
+  {
+    const char* name;
+    std::function<void(IGraphicsWinTest&, IGraphicsWin*, HWND window, HWND container)> cut;
+    bool ends;         // the edit ends at the cut
+    bool windowStays;  // the editor window is still open afterwards
+  };
+  const Case cases[] = {
+      {"another window takes the mouse", [](auto& t, auto*, HWND, HWND) { SetCapture(t.host); },
+       true, true},
+      {"the system cancels modes",
+       [](auto&, auto*, HWND window, HWND) { SendMessageA(window, WM_CANCELMODE, 0, 0); }, true,
+       true},
+      {"the window closes", [](auto&, IGraphicsWin* editor, HWND, HWND) { editor->CloseEditor(); },
+       true, false},
+      {"the host destroys its window",
+       [](auto&, auto*, HWND, HWND container) { DestroyWindow(container); }, true, false},
+      {"the value box takes the mouse",
+       [](auto& t, IGraphicsWin* editor, HWND, HWND) {
+         editor->CreateTextEntry(t.control, t.control->GetText(), IRECT(300, 300, 380, 316), "1",
+                                 nullptr);
+         SetCapture(editor->TextEntryWindow());
+       },
+       false, true},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    HWND container = MakeHostWindow(0, 0, 900, 800, host);
+    IGraphicsWin* editor = MakeEditor();
+    auto* plug = plugs.back().get();
+    HWND window = Open(editor, container);
+    const int32_t x = ToWindow(editor, 150), y = ToWindow(editor, 100);
+    Post(window, WM_LBUTTONDOWN, MK_LBUTTON, x, y);
+    Post(window, WM_MOUSEMOVE, MK_LBUTTON, x, ToWindow(editor, 90));
+    ASSERT_EQ(GetCapture(), window);
+    ASSERT_EQ(plug->Count("begin"), 1);
+
+    c.cut(*this, editor, window, container);
+    Pump();
+    EXPECT_EQ(plug->Count("end"), c.ends ? 1 : 0);
+    EXPECT_EQ(editor->IsWindowOpen(), c.windowStays);
+    EXPECT_NE(GetCapture(), window);
+    if (c.windowStays)
+    {
+      control->events.clear();
+      Post(window, WM_MOUSEMOVE, MK_LBUTTON, x, ToWindow(editor, 80));
+      Post(window, WM_LBUTTONUP, 0, x, ToWindow(editor, 80));
+      if (c.ends)
+      {
+        EXPECT_EQ(control->events, std::vector<std::string>{"up 150,80"}) << "no drag";
+      }
+    }
+    EXPECT_EQ(plug->Count("end"), 1) << "ended once";
+    ReleaseCapture();
+    editor->CloseEditor();
+    DestroyWindow(container);
+    Pump();
+  }
+}
+
+// The host destroys its own window, with the editor in it, before it removes the view: the
+// editor lets the window go as closing it would (no longer open, not counted, its tooltip and
+// value box gone), removing the view then closes nothing, and the editor opens again.
+TEST_F(IGraphicsWinTest, AWindowTheHostDestroysFirstIsLetGo)
+{
+  IGraphicsWin* editor = MakeEditor();
+  editor->EnableTooltips(true);
+  HWND container = MakeHostWindow(0, 0, 900, 800, host);
+  HWND window = Open(editor, container);
+  HWND tooltip = editor->TooltipWindow();
+  ASSERT_NE(tooltip, nullptr);
+  editor->CreateTextEntry(control, control->GetText(), IRECT(300, 300, 380, 316), "1", nullptr);
+  ASSERT_NE(editor->TextEntryWindow(), nullptr);
+  EXPECT_EQ(IGraphicsWin::OpenWindowCount(), 1);
+
+  DestroyWindow(container);
+  Pump();
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_FALSE(editor->IsWindowOpen());
+  EXPECT_EQ(editor->NativeView(), nullptr);
+  EXPECT_EQ(editor->TextEntryWindow(), nullptr);
+  EXPECT_FALSE(IsWindow(tooltip));
+  EXPECT_EQ(editor->TooltipWindow(), nullptr);
+  EXPECT_EQ(IGraphicsWin::OpenWindowCount(), 0);
+
+  editor->CloseEditor();  // the view is removed afterwards
+  EXPECT_FALSE(ClassRegistered());
+
+  window = Open(editor);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(IGraphicsWin::OpenWindowCount(), 1);
+  // The new window repaints on its tick (what is dirty: the window's own timer may have painted
+  // everything already while the opening's messages were dispatched).
+  control->MarkDirty(false);
+  control->paints = 0;
+  SendMessageA(window, WM_TIMER, IGraphicsWin::kEditorTimerId, 0);
+  EXPECT_GT(control->paints, 0);
+}
+
+// A window that cannot be destroyed (closing it on a thread that does not own it) is let go all
+// the same: it no longer points at the editor, so nothing it receives later reaches the editor,
+// even once the editor is gone. The class goes at a later close.
+TEST_F(IGraphicsWinTest, AWindowThatCannotBeDestroyedNoLongerReachesTheEditor)
+{
+  IGraphicsWin* editor = MakeEditor();
+  HWND window = Open(editor);
+  std::thread other([editor] { editor->CloseEditor(); });
+  other.join();
+  ASSERT_TRUE(IsWindow(window)) << "only the owning thread destroys a window";
+  EXPECT_FALSE(editor->IsWindowOpen());
+  EXPECT_EQ(GetWindowLongPtrA(window, GWLP_USERDATA), 0);
+  EXPECT_EQ(IGraphicsWin::OpenWindowCount(), 0);
+
+  editors.clear();  // the plug-in and its editor go; the window stays
+  SendMessageA(window, WM_TIMER, IGraphicsWin::kEditorTimerId, 0);
+  Post(window, WM_LBUTTONDOWN, MK_LBUTTON, 10, 10);
+  Post(window, WM_LBUTTONUP, 0, 10, 10);
+  InvalidateRect(window, nullptr, FALSE);
+  UpdateWindow(window);
+  DestroyWindow(window);
+
+  // The next editor to close takes the class away.
+  IGraphicsWin* next = MakeEditor();
+  Open(next);
+  next->CloseEditor();
+  EXPECT_FALSE(ClassRegistered());
+}
+
+// OpenEditor whose window cannot be made (an invalid parent, or a host that destroys the new
+// child at once) returns null and leaves everything as it was: the editor closed, the module's
+// count of windows and its class as the other editors need them; the editor opens again later.
+TEST_F(IGraphicsWinTest, AWindowThatCannotBeMadeLeavesTheEditorClosed)
+{
+  struct Case
+  {
+    const char* name;
+    bool refusingHost;  // else the parent is a window that no longer exists
+    bool otherEditorOpen;
+    bool alreadyOpen;  // the editor had a window, which the new one was to replace
+  };
+  const Case cases[] = {{"an invalid parent", false, false, false},
+                        {"a host that destroys the new window", true, false, false},
+                        {"an invalid parent, another editor open", false, true, false},
+                        {"a refusing host, another editor open", true, true, false},
+                        {"an invalid parent for an open editor", false, false, true}};
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    IGraphicsWin* other = MakeEditor();
+    if (c.otherEditorOpen) Open(other);
+    IGraphicsWin* editor = MakeEditor();
+    if (c.alreadyOpen) Open(editor);
+    HWND parent = MakeHostWindow(0, 0, 900, 800, host);
+    if (c.refusingHost)
+      gRefusingHost = parent;
+    else
+      DestroyWindow(parent);
+
+    EXPECT_EQ(editor->OpenEditor(parent), nullptr);
+    gRefusingHost = nullptr;
+    Pump();
+    EXPECT_FALSE(editor->IsWindowOpen());
+    EXPECT_EQ(IGraphicsWin::OpenWindowCount(), c.otherEditorOpen ? 1 : 0);
+    EXPECT_EQ(ClassRegistered(), c.otherEditorOpen);
+    if (c.refusingHost)
+    {
+      EXPECT_EQ(GetWindow(parent, GW_CHILD), nullptr);
+    }
+
+    // Nothing was counted or registered twice: the editor opens and closes as before.
+    HWND window = Open(editor);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(IGraphicsWin::OpenWindowCount(), c.otherEditorOpen ? 2 : 1);
+    control->MarkDirty(false);  // its own timer may have painted everything already
+    control->paints = 0;
+    SendMessageA(window, WM_TIMER, IGraphicsWin::kEditorTimerId, 0);
+    EXPECT_GT(control->paints, 0);
+    editor->CloseEditor();
+    other->CloseEditor();
+    EXPECT_EQ(IGraphicsWin::OpenWindowCount(), 0);
+    EXPECT_FALSE(ClassRegistered());
+    if (IsWindow(parent)) DestroyWindow(parent);
+  }
 }
 
 TEST_F(IGraphicsWinTest, CursorKindsLoadTheirSystemCursors)

@@ -1,7 +1,8 @@
 // The Windows editor window's value box and popup menus on real windows of this program (under
 // Wine): the box's place, text, limit and focus, the character filter per parameter kind, every
 // way of ending a box (applied on the next tick inside one host edit, or dropped, its font deleted
-// either way), the box's colours, a box open when the window or the editor goes, and the native
+// either way), the box's colours, repaints that never cover the box, a box open when the window
+// or the editor goes, and the native
 // menu's numbering, flags and texts, with a choice and a dismissal worked by a thread timer.
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "IFx/Graphics/IPopupMenu.h"
 #include "IFx/Win/IGraphicsWin.h"
 #include "MenuPicker.h"
+#include "PaintWatch.h"
 #include "TestBinding.h"
 
 namespace {
@@ -320,6 +322,44 @@ TEST_F(IGraphicsWinTextTest, EndingNoBoxLeavesTheNextBoxIdleAndTicksRepaintAroun
   control->MarkDirty(false);
   Tick();
   EXPECT_EQ(editor->TextEntryState(), ITextEntryState::Repainted);
+  EXPECT_TRUE(IsWindow(box));
+}
+
+// The box sits where the prompt put it, which need not be over its control (a knob's value box
+// sits below the knob). Redraws of the editor, whatever they cover, never paint over it: the
+// tick's repaint around it (every parameter change from the host marks every control dirty) and
+// a repaint of the whole window. Whenever the box is asked to paint, its own drawing is still
+// there.
+TEST_F(IGraphicsWinTextTest, TheEditorNeverPaintsOverTheBox)
+{
+  // The editor draws black everywhere (its controls draw nothing into a cleared back buffer);
+  // the box is white with a few dark letters.
+  constexpr double kMostlyWhite = 0.6;
+  const COLORREF white = RGB(255, 255, 255);
+  const IRECT outside(300, 300, 380, 316);
+  ASSERT_FALSE(outside.Touches(control->GetRECT()));
+  Tick();
+  editor->CreateTextEntry(control, control->GetText(), outside, "1", plug.GetParam(kTestCutoff));
+  HWND box = editor->TextEntryWindow();
+  ASSERT_NE(box, nullptr);
+  UpdateWindow(box);
+  Pump();
+  EXPECT_GT(PaintWatch::ShareOfColour(box, white), kMostlyWhite) << "the box as it drew itself";
+
+  PaintWatch watch(box, white);
+  for (int i = 0; i < 3; ++i)
+  {
+    SCOPED_TRACE(i);
+    editor->MarkAllControlsDirty();
+    Tick();
+    EXPECT_EQ(editor->TextEntryState(), ITextEntryState::Repainted);
+    Tick();  // back to idle
+  }
+  InvalidateRect(window, nullptr, FALSE);
+  UpdateWindow(window);
+  Pump();
+  for (double share : watch.SharesBeforePaints()) EXPECT_GT(share, kMostlyWhite);
+  EXPECT_GT(PaintWatch::ShareOfColour(box, white), kMostlyWhite);
   EXPECT_TRUE(IsWindow(box));
 }
 
