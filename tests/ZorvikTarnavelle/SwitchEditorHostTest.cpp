@@ -17,8 +17,8 @@
 #include "SwitchTable.h"
 #include "platform/lice/LICE_PNG.h"
 #include "tests/tools/HostTestSupport.h"
-#include "tools/vst3host/EditorWindow.h"
 #include "tools/hostkit/Picture.h"
+#include "tools/vst3host/EditorWindow.h"
 
 using namespace vst3host;
 using namespace hostkit;
