@@ -25,7 +25,7 @@
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"
-#include "tools/vst3host/CallLog.h"
+#include "tools/hostkit/CallLog.h"
 #include "tools/vst3host/Module.h"
 #include "tools/vst3host/ParameterChanges.h"
 #include "tools/vst3host/PluginInstance.h"
@@ -47,7 +47,7 @@ constexpr Vst::ParamID kResonance = 1, kFilterSlope = 3, kCutoffEnvAmount = 6,
 
 struct Plugin
 {
-  vst3host::CallLog log;
+  hostkit::CallLog log;
   std::shared_ptr<vst3host::Module> module;
   std::unique_ptr<vst3host::PluginInstance> instance;
 };
@@ -127,7 +127,7 @@ void PluginBlocks(benchmark::State& state, Settings settings)
   data.inputs = &inputBus;
   data.outputs = &outputBus;
   data.inputParameterChanges = &changes;
-  vst3host::Transport transport;
+  hostkit::Transport transport;
   transport.tempo = 120.0;
 
   std::vector<Vst::ProcessContext> contexts;  // one per block, made before the timing
@@ -193,7 +193,7 @@ void PluginSilence(benchmark::State& state, Settings settings)
   data.inputs = &inputBus;
   data.outputs = &outputBus;
   data.inputParameterChanges = &changes;
-  vst3host::Transport transport;
+  hostkit::Transport transport;
   transport.tempo = 120.0;
   Vst::ProcessContext context = vst3host::makeProcessContext(transport, kSampleRate, 0);
   data.processContext = &context;
