@@ -378,6 +378,8 @@ void ZorvikTarnavelle::ProcessSampleBlock(double** inputs, double** outputs, int
 
   for (ParamIndex index : kBlockSmoothingOrder)
   {
+    // Most blocks move no smoother: a settled one is passed over here, at the cost of a compare.
+    if (!mSmoothers[index].Moves()) continue;
     // The rate smoothers move only while their LFO runs free (its sync choice reads "No Sync",
     // the same reading as the LFO rate step's).
     if (index == kParamCutoffLfoFreq && LfoSixteenths(kParamCutoffLfoSync) != 0) continue;

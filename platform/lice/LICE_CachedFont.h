@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IFx/Graphics/IRECT.h"
+#include "platform/lice/IRECT.h"
 #include "platform/lice/LICE_IBitmap.h"
 #include "platform/lice/LICE_SystemFont.h"
 

@@ -24,7 +24,8 @@
 #include "tools/aaxhost/ViewContainer.h"
 #include "tools/vst3host/EditorWindow.h"
 #include "tools/vst3host/Module.h"
-#include "tools/vst3host/Picture.h"
+#include "tools/hostkit/Picture.h"
+#include "tools/hostkit/WindowsScreen.h"
 #include "tools/vst3host/PluginInstance.h"
 
 namespace {
@@ -66,8 +67,8 @@ class AaxEditorHost : public ::testing::Test
 protected:
   void SetUp() override
   {
-    vst3host::becomeDpiAware();
-    dpi = vst3host::screenDpi();
+    hostkit::becomeDpiAware();
+    dpi = hostkit::screenDpi();
     if (const char* expected = std::getenv("ZT_EXPECTED_DPI"))
     {
       ASSERT_EQ(dpi, std::atoi(expected)) << "the Wine prefix is not set to the expected dpi";
@@ -113,18 +114,18 @@ protected:
   }
 
   // One tick of the editor's redraw timer, then its client area as it is on screen.
-  static vst3host::Picture Shot(HWND editor)
+  static hostkit::Picture Shot(HWND editor)
   {
     SendMessageA(editor, WM_TIMER, kEditorTimerId, 0);
     vst3host::EditorWindow::pump();
-    vst3host::Picture p;
-    EXPECT_TRUE(vst3host::captureClient(editor, p));
+    hostkit::Picture p;
+    EXPECT_TRUE(hostkit::captureClient(editor, p));
     return p;
   }
 
   int dpi = 96;
   double scale = 1.0;
-  vst3host::CallLog log;
+  hostkit::CallLog log;
   std::shared_ptr<aaxhost::Module> module;
   std::unique_ptr<aaxhost::PluginInstance> instance;
 };
@@ -190,7 +191,7 @@ TEST_F(AaxEditorHost, TheInstanceMayBeReleasedWhileItsEditorIsOpen)
   auto* editor = static_cast<HWND>(host->firstChild());
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(instance->releaseEffect(), 1u) << "the container does not hold the instance";
-  const vst3host::Picture picture = Shot(editor);
+  const hostkit::Picture picture = Shot(editor);
   EXPECT_EQ(picture.width, windowSize(kEditorWidth));
   EXPECT_EQ(instance->viewSize().horz, static_cast<float>(windowSize(kEditorWidth)));
   instance->closeEditor();
@@ -204,7 +205,7 @@ TEST_F(AaxEditorHost, TheInstanceMayBeReleasedWhileItsEditorIsOpen)
 TEST_F(AaxEditorHost, DrawsWhatTheVst3EditorDraws)
 {
   std::string error;
-  vst3host::Picture aax;
+  hostkit::Picture aax;
   {
     auto host = hostWindow();
     aaxhost::ViewContainer container(host->handle());
@@ -214,12 +215,12 @@ TEST_F(AaxEditorHost, DrawsWhatTheVst3EditorDraws)
   }
   ASSERT_EQ(aax.width, windowSize(kEditorWidth));
   ASSERT_EQ(aax.height, windowSize(kEditorHeight));
-  EXPECT_TRUE(vst3host::writePng(
+  EXPECT_TRUE(hostkit::writePng(
       std::string(ZT_SCREENSHOT_DIR) + "/aax-editor-" + std::to_string(dpi) + "dpi.png", aax,
       error))
       << error;
 
-  vst3host::CallLog vst3Log;
+  hostkit::CallLog vst3Log;
   auto vst3Module = vst3host::Module::load(ZT_ZORVIK_BUNDLE, vst3Log, error);
   ASSERT_NE(vst3Module, nullptr) << error;
   const auto classes = vst3Module->classes();
@@ -229,7 +230,7 @@ TEST_F(AaxEditorHost, DrawsWhatTheVst3EditorDraws)
   auto window = vst3host::EditorWindow::open(vst3->controller(), error, 0, 0, Desktop());
   ASSERT_NE(window, nullptr) << error;
   window->tick();
-  vst3host::Picture reference;
+  hostkit::Picture reference;
   ASSERT_TRUE(window->capture(reference));
   window.reset();
   vst3.reset();

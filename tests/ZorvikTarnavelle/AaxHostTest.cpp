@@ -26,7 +26,7 @@
 #include "tools/vst3host/Module.h"
 #include "tools/vst3host/PluginInstance.h"
 #include "tools/vst3host/Renderer.h"
-#include "tools/vst3host/AudioFile.h"
+#include "tools/hostkit/AudioFile.h"
 
 #if defined(_WIN32)
 #include <process.h>
@@ -42,9 +42,9 @@ const std::string kVst3Bundle = ZT_ZORVIK_BUNDLE;
 constexpr double kRate = 48000.0;
 
 // Noise in -1..1, exact in float, from a fixed seed.
-vst3host::AudioData Noise(int64_t frames, int channels, uint32_t seed, double rate = kRate)
+hostkit::AudioData Noise(int64_t frames, int channels, uint32_t seed, double rate = kRate)
 {
-  vst3host::AudioData a;
+  hostkit::AudioData a;
   a.sampleRate = rate;
   std::mt19937 rng(seed);
   std::uniform_real_distribution<double> dist(-1.0, 1.0);
@@ -92,7 +92,7 @@ protected:
     return instances.back().get();
   }
 
-  vst3host::CallLog log;
+  hostkit::CallLog log;
   std::shared_ptr<aaxhost::Module> module;
   std::vector<std::unique_ptr<aaxhost::PluginInstance>> instances;
   std::string describedLines;
@@ -252,9 +252,9 @@ TEST_F(ZorvikAaxHost, RendersTheSameSamplesAsTheVst3Bundle)
     double rate;
     int32_t block;
     std::vector<Param> params;
-    vst3host::Transport transport;
+    hostkit::Transport transport;
   };
-  vst3host::Transport playing;
+  hostkit::Transport playing;
   playing.tempo = 128.0;
   playing.playing = true;
   playing.songPosition = 3.5;
@@ -269,7 +269,7 @@ TEST_F(ZorvikAaxHost, RendersTheSameSamplesAsTheVst3Bundle)
        playing},
       {"24 dB band stop, hiss off", 2, 44100.0, 100, {{3, 1.0}, {2, 1.0}, {19, 0.0}}, {}},
   };
-  vst3host::CallLog vst3Log;
+  hostkit::CallLog vst3Log;
   std::string error;
   auto vst3Module = vst3host::Module::load(kVst3Bundle, vst3Log, error);
   ASSERT_NE(vst3Module, nullptr) << error;
@@ -278,7 +278,7 @@ TEST_F(ZorvikAaxHost, RendersTheSameSamplesAsTheVst3Bundle)
   {
     SCOPED_TRACE(c.name);
     // An odd length: the AAX host pads its last block, the VST3 host plays a short one.
-    const vst3host::AudioData in = Noise(12345, c.channels, 77, c.rate);
+    const hostkit::AudioData in = Noise(12345, c.channels, 77, c.rate);
     vst3host::RenderSettings vs;
     vs.blockSize = c.block;
     vs.transport = c.transport;
@@ -292,7 +292,7 @@ TEST_F(ZorvikAaxHost, RendersTheSameSamplesAsTheVst3Bundle)
     }
     auto vst3 = vst3host::PluginInstance::create(vst3Module, cid, error);
     ASSERT_NE(vst3, nullptr) << error;
-    vst3host::AudioData viaVst3, viaAax;
+    hostkit::AudioData viaVst3, viaAax;
     ASSERT_TRUE(vst3host::render(*vst3, vs, in, viaVst3, error)) << error;
     ASSERT_TRUE(aaxhost::render(module, as, in, viaAax, error)) << error;
     EXPECT_EQ(viaAax.channels, viaVst3.channels);
@@ -303,10 +303,10 @@ TEST_F(ZorvikAaxHost, RendersTheSameSamplesAsTheVst3Bundle)
 
 TEST_F(ZorvikAaxHost, TheMasterBypassPassesTheInputExactly)
 {
-  const vst3host::AudioData in = Noise(4096, 2, 9);
+  const hostkit::AudioData in = Noise(4096, 2, 9);
   aaxhost::RenderSettings s;
   s.initial = {{"MasterBypass", 1.0}, {"1", 0.1}};
-  vst3host::AudioData out;
+  hostkit::AudioData out;
   std::string error;
   ASSERT_TRUE(aaxhost::render(module, s, in, out, error)) << error;
   EXPECT_EQ(out.channels, in.channels);
@@ -420,7 +420,7 @@ TEST_F(ZorvikAaxHost, AMisSizedPrivateBlockIsRefusedAndRendersNothing)
   EXPECT_EQ(reports[0].expression, "iDataSize == sizeof(AAX_SIFxPrivateData)");
   module->services().clear();
 
-  const vst3host::AudioData in = Noise(256, 2, 5);
+  const hostkit::AudioData in = Noise(256, 2, 5);
   std::vector<std::vector<float>> inBuffers(2), outBuffers(2, std::vector<float>(256, 9.0f));
   for (size_t c = 0; c < 2; ++c) inBuffers[c].assign(in.channels[c].begin(), in.channels[c].end());
   float* inPointers[] = {inBuffers[0].data(), inBuffers[1].data()};
@@ -546,8 +546,8 @@ protected:
 TEST_F(ZorvikAaxCli, ProcessGivesTheSameFileAsVst3host)
 {
   std::string error;
-  ASSERT_TRUE(vst3host::writeWavFile((dir / "in.wav").string(),
-                                     Noise(5 * 44100 + 17, 2, 4321, 44100.0), false, error))
+  ASSERT_TRUE(hostkit::writeWavFile((dir / "in.wav").string(),
+                                    Noise(5 * 44100 + 17, 2, 4321, 44100.0), false, error))
       << error;
   const std::string common = " --tempo 128 --playing --song-pos 3.5 --block 512";
   const std::string vst3 =

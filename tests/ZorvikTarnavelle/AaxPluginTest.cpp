@@ -42,7 +42,7 @@ protected:
     for (const auto& v : log.violations()) ADD_FAILURE() << "protocol violation: " << v;
   }
 
-  vst3host::CallLog log;
+  hostkit::CallLog log;
   std::shared_ptr<aaxhost::Module> module;
   std::unique_ptr<aaxhost::PluginInstance> instance;
   ZorvikTarnavelle* plugin = nullptr;

@@ -28,7 +28,8 @@
 #include "tools/aaxhost/Module.h"
 #include "tools/aaxhost/PluginInstance.h"
 #include "tools/aaxhost/Renderer.h"
-#include "tools/vst3host/Renderer.h"
+#include "tools/hostkit/AudioData.h"
+#include "tools/hostkit/Transport.h"
 
 #if defined(_WIN32)
 #ifndef NOMINMAX
@@ -236,9 +237,9 @@ const std::string kAaxBundle = ZT_ZORVIK_AAX_BUNDLE;
 constexpr double kRate = 48000.0;
 
 // Noise in -1..1, exact in float, from a fixed seed.
-vst3host::AudioData Noise(int64_t frames, uint32_t seed)
+hostkit::AudioData Noise(int64_t frames, uint32_t seed)
 {
-  vst3host::AudioData a;
+  hostkit::AudioData a;
   a.sampleRate = kRate;
   std::mt19937 rng(seed);
   std::uniform_real_distribution<double> dist(-1.0, 1.0);
@@ -270,7 +271,7 @@ protected:
     for (const auto& v : log.violations()) ADD_FAILURE() << "protocol violation: " << v;
   }
 
-  vst3host::CallLog log;
+  hostkit::CallLog log;
   std::shared_ptr<aaxhost::Module> module;
 };
 
@@ -283,7 +284,7 @@ TEST_F(ZorvikAaxRender, AChangingFrameCountChangesNothingHeardAndAllocatesNothin
 {
   const std::vector<int32_t> kPattern = {512, 256, 1024, 64, 2048};
   constexpr int32_t kRounds = 12;  // of the pattern: 22272 frames, about half a second
-  vst3host::Transport playing;
+  hostkit::Transport playing;
   playing.tempo = 128.0;
   playing.playing = true;
   playing.songPosition = 3.5;
@@ -291,7 +292,7 @@ TEST_F(ZorvikAaxRender, AChangingFrameCountChangesNothingHeardAndAllocatesNothin
   {
     const char* name;
     std::vector<aaxhost::ParamSetting> params;
-    vst3host::Transport transport;
+    hostkit::Transport transport;
   };
   const Case kCases[] = {
       {"defaults: saturation and hiss on", {}, {}},
@@ -302,7 +303,7 @@ TEST_F(ZorvikAaxRender, AChangingFrameCountChangesNothingHeardAndAllocatesNothin
   int64_t frames = 0;
   for (const int32_t n : kPattern) frames += n;
   frames *= kRounds;
-  const vst3host::AudioData in = Noise(frames, 2024);
+  const hostkit::AudioData in = Noise(frames, 2024);
 
   for (const Case& c : kCases)
   {
@@ -312,7 +313,7 @@ TEST_F(ZorvikAaxRender, AChangingFrameCountChangesNothingHeardAndAllocatesNothin
     fixed.blockSize = 512;
     fixed.initial = c.params;
     fixed.transport = c.transport;
-    vst3host::AudioData reference;
+    hostkit::AudioData reference;
     ASSERT_TRUE(aaxhost::render(module, fixed, in, reference, error)) << error;
 
     auto instance = aaxhost::PluginInstance::create(module, 2, kRate, error);

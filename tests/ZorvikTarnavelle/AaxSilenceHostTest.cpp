@@ -47,7 +47,7 @@ protected:
     for (const auto& v : log.violations()) ADD_FAILURE() << "protocol violation: " << v;
   }
 
-  vst3host::CallLog log;
+  hostkit::CallLog log;
   std::shared_ptr<aaxhost::Module> module;
 };
 
@@ -57,7 +57,7 @@ protected:
 TEST_F(ZorvikAaxSilence, NoSubnormalOutputAfterTheMusicStops)
 {
   constexpr std::uint32_t kSeed = 4712;
-  vst3host::AudioData in;
+  hostkit::AudioData in;
   in.sampleRate = kRate;
   std::mt19937 rng(kSeed);
   std::uniform_real_distribution<double> dist(-1.0, 1.0);
@@ -79,7 +79,7 @@ TEST_F(ZorvikAaxSilence, NoSubnormalOutputAfterTheMusicStops)
     s.blockSize = 512;
     // Identifiers are the parameter indices + 1: resonance, slope, saturation, hiss.
     s.initial = {{"2", c.resonance}, {"4", c.slope}, {"19", 0.0}, {"20", 0.0}};
-    vst3host::AudioData out;
+    hostkit::AudioData out;
     std::string error;
     testing::internal::CaptureStdout();  // a line per render call
     const bool rendered = aaxhost::render(module, s, in, out, error);

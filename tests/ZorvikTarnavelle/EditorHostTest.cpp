@@ -30,11 +30,12 @@
 #include "platform/lice/LICE_MemBitmap.h"
 #include "platform/lice/LICE_PNG.h"
 #include "tools/vst3host/EditorWindow.h"
-#include "tools/vst3host/Picture.h"
+#include "tools/hostkit/Picture.h"
 
 namespace {
 
 using namespace Steinberg;
+using namespace hostkit;
 using namespace vst3host;
 using vst3host::testing::BundleHostTest;
 using vst3host::testing::joined;

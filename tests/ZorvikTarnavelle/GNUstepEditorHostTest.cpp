@@ -29,7 +29,7 @@
 #include "tests/tools/HostTestSupport.h"
 #include "tools/vst3host/CocoaHost.h"
 #include "tools/vst3host/Module.h"
-#include "tools/vst3host/Picture.h"
+#include "tools/hostkit/Picture.h"
 #include "tools/vst3host/PluginInstance.h"
 #include "tools/vst3host/Renderer.h"
 
@@ -56,10 +56,10 @@ IGraphics* CreateEditorObject(IFxBase* plug, int32_t width, int32_t height, int3
 namespace {
 
 using namespace Steinberg;
+using hostkit::Picture;
 using vst3host::CocoaEditorWindow;
 using vst3host::ComponentHandler;
 using vst3host::Module;
-using vst3host::Picture;
 using vst3host::PluginInstance;
 using zorvik_test::Change;
 
@@ -234,10 +234,10 @@ protected:
   void Save(const Picture& p, const char* name)
   {
     std::string error;
-    EXPECT_TRUE(vst3host::writePng(std::string(ZT_SCREENSHOT_DIR) + "/" + name, p, error)) << error;
+    EXPECT_TRUE(hostkit::writePng(std::string(ZT_SCREENSHOT_DIR) + "/" + name, p, error)) << error;
   }
 
-  vst3host::CallLog hostLog;
+  hostkit::CallLog hostLog;
   std::shared_ptr<Module> module;
   std::unique_ptr<PluginInstance> instance;
   std::unique_ptr<CocoaEditorWindow> window;

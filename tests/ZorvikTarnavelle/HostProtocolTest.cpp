@@ -28,6 +28,7 @@
 #include "tests/tools/HostTestSupport.h"
 
 using namespace Steinberg;
+using namespace hostkit;
 using namespace vst3host;
 using vst3host::testing::BundleHostTest;
 using vst3host::testing::noise;

@@ -25,7 +25,7 @@
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "pluginterfaces/vst/vstspeaker.h"
-#include "tools/vst3host/CallLog.h"
+#include "tools/hostkit/CallLog.h"
 #include "tools/vst3host/Module.h"
 #include "tools/vst3host/PluginInstance.h"
 #include "tools/vst3host/Renderer.h"
@@ -34,10 +34,11 @@
 #if defined(ZT_VST3HOST_EXE)
 #include <unistd.h>
 
-#include "tools/vst3host/AudioFile.h"
+#include "tools/hostkit/AudioFile.h"
 #endif
 
 using namespace Steinberg;
+using namespace hostkit;
 using namespace vst3host;
 using vst3host::testing::BundleHostTest;
 using vst3host::testing::joined;

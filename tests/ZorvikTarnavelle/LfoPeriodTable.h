@@ -125,7 +125,7 @@ inline double Tone(int64_t i)
 // `tempo` from song position `startPosition` (quarter notes).
 inline Steinberg::Vst::ProcessContext Context(double tempo, double startPosition, int64_t elapsed)
 {
-  vst3host::Transport transport;
+  hostkit::Transport transport;
   transport.tempo = tempo;
   transport.playing = true;
   transport.songPosition = startPosition;

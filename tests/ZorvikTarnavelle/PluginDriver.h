@@ -14,7 +14,7 @@
 #include "ZorvikTarnavelle/ZorvikTarnavelleFactory.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"
-#include "tools/vst3host/CallLog.h"
+#include "tools/hostkit/CallLog.h"
 #include "tools/vst3host/HostApplication.h"
 #include "tools/vst3host/MemoryStream.h"
 #include "tools/vst3host/ParameterChanges.h"
@@ -181,7 +181,7 @@ protected:
     return (p ? p : plugin)->GetParam(index)->Value();
   }
 
-  vst3host::CallLog log;
+  hostkit::CallLog log;
   vst3host::HostApplication host{log};
   ZorvikTarnavelle* plugin = nullptr;
   std::vector<ZorvikTarnavelle*> extra;

@@ -20,6 +20,7 @@
 #endif
 
 using namespace Steinberg;
+using namespace hostkit;
 using namespace vst3host;
 using vst3host::testing::BundleHostTest;
 using vst3host::testing::noise;

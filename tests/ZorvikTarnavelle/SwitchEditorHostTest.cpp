@@ -17,10 +17,11 @@
 #include "SwitchTable.h"
 #include "platform/lice/LICE_PNG.h"
 #include "tests/tools/HostTestSupport.h"
+#include "tools/hostkit/Picture.h"
 #include "tools/vst3host/EditorWindow.h"
-#include "tools/vst3host/Picture.h"
 
 using namespace vst3host;
+using namespace hostkit;
 using namespace switch_table;
 
 namespace {

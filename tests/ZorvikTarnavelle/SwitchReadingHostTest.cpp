@@ -17,6 +17,7 @@
 #include "tools/vst3host/Renderer.h"
 
 using namespace vst3host;
+using hostkit::AudioData;
 using namespace switch_table;
 
 namespace {

@@ -41,7 +41,7 @@
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"
-#include "tools/vst3host/CallLog.h"
+#include "tools/hostkit/CallLog.h"
 #include "tools/vst3host/HostApplication.h"
 #include "tools/vst3host/Module.h"
 #include "tools/vst3host/ParameterChanges.h"
@@ -64,7 +64,7 @@ constexpr Vst::ParamID kResonance = 1, kFilterSlope = 3, kCutoffEnvAmount = 6,
 
 struct Plugin
 {
-  vst3host::CallLog log;
+  hostkit::CallLog log;
   std::shared_ptr<vst3host::Module> module;
   std::unique_ptr<vst3host::PluginInstance> instance;
 };
@@ -151,7 +151,7 @@ void PluginBlocks(benchmark::State& state, Settings settings)
   data.inputs = &inputBus;
   data.outputs = &outputBus;
   data.inputParameterChanges = &changes;
-  vst3host::Transport transport;
+  hostkit::Transport transport;
   transport.tempo = 120.0;
 
   std::vector<Vst::ProcessContext> contexts;  // one per block, made before the timing
@@ -217,7 +217,7 @@ void PluginSilence(benchmark::State& state, Settings settings)
   data.inputs = &inputBus;
   data.outputs = &outputBus;
   data.inputParameterChanges = &changes;
-  vst3host::Transport transport;
+  hostkit::Transport transport;
   transport.tempo = 120.0;
   Vst::ProcessContext context = vst3host::makeProcessContext(transport, kSampleRate, 0);
   data.processContext = &context;
@@ -336,7 +336,7 @@ struct LiveInstance
 void InstanceMemory(benchmark::State& state)
 {
   constexpr int kInstances = 100;
-  vst3host::CallLog log;
+  hostkit::CallLog log;
   std::string error;
   auto module = vst3host::Module::load(BundlePath(), log, error);
   if (!module)

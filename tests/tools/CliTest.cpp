@@ -13,9 +13,10 @@
 #include <thread>
 
 #include "HostTestSupport.h"
-#include "tools/vst3host/AudioFile.h"
+#include "tools/hostkit/AudioFile.h"
 #include "tools/vst3host/Commands.h"
 
+using namespace hostkit;
 using namespace vst3host;
 using namespace vst3host::testing;
 

@@ -12,6 +12,7 @@
 #include "tools/vst3host/Text.h"
 
 using namespace Steinberg;
+using namespace hostkit;
 using namespace vst3host;
 using namespace vst3host::testing;
 

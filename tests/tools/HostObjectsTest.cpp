@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/vst3host/CallLog.h"
+#include "tools/hostkit/CallLog.h"
 #include "tools/vst3host/CommandLine.h"
 #include "tools/vst3host/ComponentHandler.h"
 #include "tools/vst3host/HostApplication.h"
@@ -21,6 +21,7 @@
 #include "tools/vst3host/Text.h"
 
 using namespace Steinberg;
+using namespace hostkit;
 using namespace vst3host;
 
 namespace {

@@ -13,13 +13,9 @@
 #include <utility>
 #include <vector>
 
-#if defined(_WIN32)
-#include <process.h>
-#else
-#include <unistd.h>
-#endif
-
-#include "tools/vst3host/CallLog.h"
+#include "tests/tools/FreshTempDir.h"
+#include "tools/hostkit/AudioData.h"
+#include "tools/hostkit/CallLog.h"
 #include "tools/vst3host/Module.h"
 #include "tools/vst3host/PluginInstance.h"
 #include "tools/vst3host/Renderer.h"
@@ -35,20 +31,7 @@ constexpr Steinberg::Vst::ParamID kBypassId = 1;
 constexpr double kGainMax = 2.0;  // plain factor = normalised * 2
 #endif
 
-// A fresh folder under the test temp folder, unique per process: several build trees may run
-// these suites at the same time.
-inline std::filesystem::path freshTempDir(const std::string& name)
-{
-#if defined(_WIN32)
-  const long pid = _getpid();
-#else
-  const long pid = static_cast<long>(getpid());
-#endif
-  const auto dir = std::filesystem::path(::testing::TempDir()) / (name + "-" + std::to_string(pid));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir;
-}
+using ::tooltest::freshTempDir;
 
 inline std::string joined(const std::vector<std::string>& lines)
 {
@@ -67,10 +50,10 @@ inline bool inOrder(const std::vector<std::string>& calls, const std::vector<std
 }
 
 // Stereo (or mono) noise in -1..1 with a fixed seed, printed on failure by the callers.
-inline AudioData noise(std::int64_t frames, int channels, std::uint32_t seed,
-                       double sampleRate = 44100.0)
+inline hostkit::AudioData noise(std::int64_t frames, int channels, std::uint32_t seed,
+                                double sampleRate = 44100.0)
 {
-  AudioData a;
+  hostkit::AudioData a;
   a.sampleRate = sampleRate;
   std::mt19937 rng(seed);
   std::uniform_real_distribution<double> dist(-1.0, 1.0);
@@ -115,15 +98,16 @@ protected:
     return instance;
   }
 
-  AudioData renderOrFail(PluginInstance& instance, const RenderSettings& s, const AudioData& in)
+  hostkit::AudioData renderOrFail(PluginInstance& instance, const RenderSettings& s,
+                                  const hostkit::AudioData& in)
   {
-    AudioData out;
+    hostkit::AudioData out;
     std::string error;
     EXPECT_TRUE(render(instance, s, in, out, error)) << error;
     return out;
   }
 
-  CallLog log;
+  hostkit::CallLog log;
   std::shared_ptr<Module> module;
   ClassId cid{};
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/aax/AAX_IAutomationDelegate.h"
-#include "tools/vst3host/CallLog.h"
+#include "tools/hostkit/CallLog.h"
 
 namespace aaxhost {
 
@@ -28,7 +28,7 @@ struct AutomationEvent
 class AutomationRecorder final : public AAX_IAutomationDelegate
 {
 public:
-  explicit AutomationRecorder(vst3host::CallLog& log) : log_(log) {}
+  explicit AutomationRecorder(hostkit::CallLog& log) : log_(log) {}
 
   AAX_Result PostTouchRequest(const char* parameterId) override;
   AAX_Result PostSetValueRequest(const char* parameterId, double normalizedValue) override;
@@ -39,7 +39,7 @@ public:
   std::set<std::string> touched;
 
 private:
-  vst3host::CallLog& log_;
+  hostkit::CallLog& log_;
 };
 
 }  // namespace aaxhost

@@ -1,15 +1,18 @@
 #pragma once
-// The aaxhost command line, like vst3host's: subcommands and their options, parsed strictly (a
-// malformed number, an unknown option or an option the subcommand does not take is an error).
+// The aaxhost command line, on the rules vst3host's follows too: subcommands and their options,
+// parsed strictly (a malformed number, an unknown option or an option the subcommand does not
+// take is an error).
 
 #include <string>
 #include <vector>
 
 #include "tools/aaxhost/Renderer.h"
+#include "tools/hostkit/CommandLine.h"
 
 namespace aaxhost {
 
-struct Command
+// A command line: the subcommand, the files it names and its settings.
+struct Command : hostkit::CommandFiles
 {
   enum class Kind
   {
@@ -20,9 +23,6 @@ struct Command
     RestoreState
   };
   Kind kind = Kind::Help;
-  std::string bundle;
-  std::string input;        // process: the audio file; restore-state: the state file
-  std::string output;       // process: the audio file; save-state: the state file
   RenderSettings settings;  // process: everything; save-state: initial values only
 };
 

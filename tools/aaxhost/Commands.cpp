@@ -1,31 +1,25 @@
 #include "tools/aaxhost/Commands.h"
 
-#include <cstdio>
-#include <fstream>
-
 #include "platform/aax/AAX_IParameter.h"
 #include "tools/aaxhost/Module.h"
 #include "tools/aaxhost/PluginInstance.h"
 #include "tools/aaxhost/Renderer.h"
-#include "tools/vst3host/AudioFile.h"
+#include "tools/hostkit/FileCommands.h"
 
 namespace aaxhost {
 
+using hostkit::Console;
+using hostkit::kExitOk;
+using hostkit::kExitUsage;
+using hostkit::number;
+
 namespace {
 
-// State files are a few hundred bytes; anything this large is not one.
-constexpr std::streamoff kMaxStateFileBytes = 64 << 20;
+constexpr std::string_view kTool = "aaxhost";
 constexpr int32_t kTextSize = 64;
 // describe and the state commands show the stereo component's instance.
 constexpr int32_t kDescribedChannels = 2;
 constexpr double kDescribeSampleRate = 44100.0;
-
-std::string number(double v)
-{
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.17g", v);
-  return buf;
-}
 
 std::string valueText(const AAX_IParameter& p, double normalized)
 {
@@ -34,17 +28,14 @@ std::string valueText(const AAX_IParameter& p, double normalized)
   return text;
 }
 
-int describe(const std::shared_ptr<Module>& module, std::ostream& out, std::ostream& err)
+int describe(const std::shared_ptr<Module>& module, const Console& console)
 {
+  std::ostream& out = console.out;
   out << "module: " << module->binaryPath() << "\n";
   printRegistration(module->registration(), out);
   std::string error;
   auto instance = PluginInstance::create(module, kDescribedChannels, kDescribeSampleRate, error);
-  if (!instance)
-  {
-    err << "aaxhost: " << error << "\n";
-    return kExitFailure;
-  }
+  if (!instance) return console.fail(error);
   printParameters(*instance, out);
   std::vector<uint8_t> chunk;
   if (instance->saveChunk(chunk, error))
@@ -60,25 +51,16 @@ int describe(const std::shared_ptr<Module>& module, std::ostream& out, std::ostr
   return kExitOk;
 }
 
-int process(const std::shared_ptr<Module>& module, const Command& cmd, std::ostream& out,
-            std::ostream& err)
+int process(const std::shared_ptr<Module>& module, const Command& cmd, const Console& console)
 {
-  std::string error;
-  vst3host::AudioData in, result;
-  if (!vst3host::readAudioFile(cmd.input, in, error) ||
-      !render(module, cmd.settings, in, result, error) ||
-      !vst3host::writeWavFile(cmd.output, result, false, error))
-  {
-    err << "aaxhost: " << error << "\n";
-    return kExitFailure;
-  }
-  out << "processed " << result.frames() << " frames, " << result.channels.size() << " channel(s), "
-      << number(result.sampleRate) << " Hz, 32-bit, blocks of " << cmd.settings.blockSize << "\n";
-  return kExitOk;
+  return hostkit::processFile(
+      console, cmd.input, cmd.output, false, cmd.settings.blockSize,
+      [&](const hostkit::AudioData& in, hostkit::AudioData& out, std::string& error) {
+        return render(module, cmd.settings, in, out, error);
+      });
 }
 
-int saveState(const std::shared_ptr<Module>& module, const Command& cmd, std::ostream& out,
-              std::ostream& err)
+int saveState(const std::shared_ptr<Module>& module, const Command& cmd, const Console& console)
 {
   std::string error;
   auto instance = PluginInstance::create(module, kDescribedChannels, kDescribeSampleRate, error);
@@ -91,77 +73,41 @@ int saveState(const std::shared_ptr<Module>& module, const Command& cmd, std::os
       ok = false;
     }
   ok = ok && instance->saveChunk(state, error);
-  if (!ok)
-  {
-    err << "aaxhost: " << error << "\n";
-    return kExitFailure;
-  }
-  std::ofstream file(cmd.output, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(state.data()),
-             static_cast<std::streamsize>(state.size()));
-  file.close();
-  if (!file)
-  {
-    err << "aaxhost: cannot write " << cmd.output << "\n";
-    return kExitFailure;
-  }
-  out << "saved " << state.size() << " bytes\n";
-  return kExitOk;
+  if (!ok) return console.fail(error);
+  return hostkit::saveStateFile(console, cmd.output, state);
 }
 
-int restoreState(const std::shared_ptr<Module>& module, const Command& cmd, std::ostream& out,
-                 std::ostream& err)
+int restoreState(const std::shared_ptr<Module>& module, const Command& cmd, const Console& console)
 {
-  std::ifstream file(cmd.input, std::ios::binary | std::ios::ate);
-  const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
-  if (size < 0 || size > kMaxStateFileBytes)
-  {
-    err << "aaxhost: cannot read " << cmd.input << (size > 0 ? " (too large for a state)" : "")
-        << "\n";
-    return kExitFailure;
-  }
-  std::vector<uint8_t> state(static_cast<size_t>(size));
-  file.seekg(0);
-  file.read(reinterpret_cast<char*>(state.data()), static_cast<std::streamsize>(size));
-  if (!file)
-  {
-    err << "aaxhost: cannot read " << cmd.input << "\n";
-    return kExitFailure;
-  }
-  std::string error;
-  auto instance = PluginInstance::create(module, kDescribedChannels, kDescribeSampleRate, error);
-  if (!instance || !instance->restoreChunk(state, error))
-  {
-    err << "aaxhost: " << error << "\n";
-    return kExitFailure;
-  }
-  out << "restored " << state.size() << " bytes\n";
+  std::unique_ptr<PluginInstance> instance;
+  const int code = hostkit::restoreStateFile(
+      console, cmd.input, [&](const std::vector<uint8_t>& state, std::string& error) {
+        instance = PluginInstance::create(module, kDescribedChannels, kDescribeSampleRate, error);
+        return instance && instance->restoreChunk(state, error);
+      });
+  if (code != kExitOk) return code;
   AAX_IEffectParameters* effect = instance->effect();
   for (int32_t i = 0; i < effect->NumberOfParameters(); ++i)
   {
     const AAX_IParameter* p = effect->ParameterAt(i);
     const double v = p->GetNormalizedValue();
-    out << "  \"" << p->Identifier() << "\" \"" << p->Name() << "\" " << number(v) << " \""
-        << valueText(*p, v) << "\"\n";
+    console.out << "  \"" << p->Identifier() << "\" \"" << p->Name() << "\" " << number(v) << " \""
+                << valueText(*p, v) << "\"\n";
   }
   return kExitOk;
 }
 
-int runWithModule(const Command& cmd, vst3host::CallLog& log, std::ostream& out, std::ostream& err)
+int runWithModule(const Command& cmd, hostkit::CallLog& log, const Console& console)
 {
   std::string error;
   auto module = Module::load(cmd.bundle, log, error);
-  if (!module)
-  {
-    err << "aaxhost: " << error << "\n";
-    return kExitFailure;
-  }
+  if (!module) return console.fail(error);
   switch (cmd.kind)
   {
-    case Command::Kind::Describe: return describe(module, out, err);
-    case Command::Kind::Process: return process(module, cmd, out, err);
-    case Command::Kind::SaveState: return saveState(module, cmd, out, err);
-    case Command::Kind::RestoreState: return restoreState(module, cmd, out, err);
+    case Command::Kind::Describe: return describe(module, console);
+    case Command::Kind::Process: return process(module, cmd, console);
+    case Command::Kind::SaveState: return saveState(module, cmd, console);
+    case Command::Kind::RestoreState: return restoreState(module, cmd, console);
     default: return kExitUsage;
   }
 }
@@ -191,11 +137,9 @@ int runCommand(const Command& cmd, std::ostream& out, std::ostream& err)
     out << usageText();
     return kExitOk;
   }
-  vst3host::CallLog log;
-  int code = runWithModule(cmd, log, out, err);  // instance and module are gone afterwards
-  for (const auto& v : log.violations()) err << "aaxhost: protocol violation: " << v << "\n";
-  if (code == kExitOk && !log.clean()) code = kExitViolation;
-  return code;
+  const Console console{kTool, out, err};
+  return hostkit::runLogged(
+      console, [&](hostkit::CallLog& log) { return runWithModule(cmd, log, console); });
 }
 
 }  // namespace aaxhost

@@ -5,18 +5,11 @@
 #include <ostream>
 
 #include "tools/aaxhost/CommandLine.h"
+#include "tools/hostkit/Console.h"
 
 namespace aaxhost {
 
-enum ExitCode : int
-{
-  kExitOk = 0,
-  kExitFailure = 1,    // the plug-in or a file could not do what was asked
-  kExitUsage = 2,      // bad command line
-  kExitViolation = 3,  // the run completed but the host/plug-in protocol was broken
-};
-
-// [main thread] Results go to out, messages to err.
+// [main thread] Results go to out, messages to err; a hostkit::ExitCode.
 int runCommand(const Command& command, std::ostream& out, std::ostream& err);
 
 // The parameters of an instance as describe prints them: identifier, name, type, steps,

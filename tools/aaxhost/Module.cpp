@@ -1,95 +1,25 @@
 #include "tools/aaxhost/Module.h"
 
-#include <cstring>
-#include <filesystem>
-
 #include "platform/aax/AAX_Errors.h"
-
-#if defined(_WIN32)
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#elif defined(__linux__)
-#include <dlfcn.h>
-#include <sys/utsname.h>
-#else
-#error "aaxhost loads modules on Linux and Windows only"
-#endif
+#include "tools/hostkit/BundleBinary.h"
 
 namespace aaxhost {
 
-namespace fs = std::filesystem;
-
 namespace {
 
-// The folder inside Contents/ that holds this platform's binary, and the binary's suffix.
-std::string platformFolder()
+// Where an AAX bundle keeps this platform's binary.
+hostkit::BundleLayout bundleLayout()
 {
 #if defined(_WIN32)
-  return "x64";
+  return {"an AAX bundle folder", "x64", ".aaxplugin"};
 #else
-  struct utsname names
-  {
-  };
-  if (uname(&names) != 0) return "x86_64-linux";
-  return std::string(names.machine) + "-linux";
-#endif
-}
-
-#if defined(_WIN32)
-constexpr const char* kBinarySuffix = ".aaxplugin";
-#else
-constexpr const char* kBinarySuffix = ".so";
-#endif
-
-bool resolveBinary(const std::string& path, std::string& binary, std::string& error)
-{
-  std::error_code ec;
-  const fs::path p = fs::u8path(path);
-  if (fs::is_directory(p, ec))
-  {
-    fs::path folder = p;
-    if (!folder.has_filename()) folder = folder.parent_path();  // trailing separator
-    const fs::path bin =
-        folder / "Contents" / platformFolder() / (folder.stem().u8string() + kBinarySuffix);
-    if (!fs::is_regular_file(bin, ec))
-    {
-      error = "bundle has no binary at " + bin.u8string();
-      return false;
-    }
-    binary = bin.u8string();
-    return true;
-  }
-#if defined(_WIN32)
-  if (fs::is_regular_file(p, ec))
-  {
-    binary = p.u8string();
-    return true;
-  }
-#endif
-  error = fs::exists(p, ec) ? path + " is not an AAX bundle folder" : path + " does not exist";
-  return false;
-}
-
-template <typename Proc>
-Proc findProc(void* library, const char* name)
-{
-#if defined(_WIN32)
-  FARPROC proc = GetProcAddress(static_cast<HMODULE>(library), name);
-  return reinterpret_cast<Proc>(reinterpret_cast<void (*)()>(proc));
-#else
-  void* symbol = dlsym(library, name);
-  Proc proc = nullptr;
-  static_assert(sizeof proc == sizeof symbol, "function and object pointers differ in size");
-  std::memcpy(&proc, &symbol, sizeof proc);
-  return proc;
+  return {"an AAX bundle folder", hostkit::linuxPlatformFolder(), ".so"};
 #endif
 }
 
 }  // namespace
 
-std::shared_ptr<Module> Module::load(const std::string& path, vst3host::CallLog& log,
+std::shared_ptr<Module> Module::load(const std::string& path, hostkit::CallLog& log,
                                      std::string& error)
 {
   std::shared_ptr<Module> module(new Module(log));
@@ -98,7 +28,7 @@ std::shared_ptr<Module> Module::load(const std::string& path, vst3host::CallLog&
 }
 
 std::shared_ptr<Module> Module::fromEntryPoints(const EntryPoints& entryPoints,
-                                                vst3host::CallLog& log, std::string& error)
+                                                hostkit::CallLog& log, std::string& error)
 {
   std::shared_ptr<Module> module(new Module(log));
   module->entry_ = entryPoints;
@@ -109,30 +39,16 @@ std::shared_ptr<Module> Module::fromEntryPoints(const EntryPoints& entryPoints,
 
 bool Module::open(const std::string& path, std::string& error)
 {
-  if (!resolveBinary(path, binaryPath_, error)) return false;
-#if defined(_WIN32)
-  library_ = LoadLibraryW(fs::u8path(binaryPath_).wstring().c_str());
-  if (!library_)
-  {
-    error = "cannot load " + binaryPath_ + " (error " + std::to_string(GetLastError()) + ")";
+  if (!hostkit::findBundleBinary(path, bundleLayout(), binaryPath_, error) ||
+      !library_.open(binaryPath_, error))
     return false;
-  }
-#else
-  library_ = dlopen(binaryPath_.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!library_)
-  {
-    const char* why = dlerror();
-    error = "cannot load " + binaryPath_ + ": " + (why ? why : "unknown error");
-    return false;
-  }
-#endif
-  entry_.startup = findProc<ACFStartupProc>(library_, "ACFStartup");
-  entry_.shutdown = findProc<ACFShutdownProc>(library_, "ACFShutdown");
-  entry_.registerPlugin = findProc<ACFRegisterPluginProc>(library_, "ACFRegisterPlugin");
-  entry_.registerComponent = findProc<ACFRegisterComponentProc>(library_, "ACFRegisterComponent");
-  entry_.getClassFactory = findProc<ACFGetClassFactoryProc>(library_, "ACFGetClassFactory");
-  entry_.canUnloadNow = findProc<ACFCanUnloadNowProc>(library_, "ACFCanUnloadNow");
-  entry_.getSDKVersion = findProc<ACFGetSDKVersionProc>(library_, "ACFGetSDKVersion");
+  entry_.startup = library_.find<ACFStartupProc>("ACFStartup");
+  entry_.shutdown = library_.find<ACFShutdownProc>("ACFShutdown");
+  entry_.registerPlugin = library_.find<ACFRegisterPluginProc>("ACFRegisterPlugin");
+  entry_.registerComponent = library_.find<ACFRegisterComponentProc>("ACFRegisterComponent");
+  entry_.getClassFactory = library_.find<ACFGetClassFactoryProc>("ACFGetClassFactory");
+  entry_.canUnloadNow = library_.find<ACFCanUnloadNowProc>("ACFCanUnloadNow");
+  entry_.getSDKVersion = library_.find<ACFGetSDKVersionProc>("ACFGetSDKVersion");
   return true;
 }
 
@@ -190,13 +106,7 @@ void Module::close()
     if (entry_.shutdown() != AAX_SUCCESS) log_.violation("ACFShutdown failed");
     started_ = false;
   }
-  if (!library_) return;
-#if defined(_WIN32)
-  FreeLibrary(static_cast<HMODULE>(library_));
-#else
-  dlclose(library_);
-#endif
-  library_ = nullptr;
+  library_.close();
 }
 
 }  // namespace aaxhost

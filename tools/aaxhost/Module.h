@@ -15,7 +15,8 @@
 #include "platform/aax/ACFEntryPoints.h"
 #include "tools/aaxhost/Description.h"
 #include "tools/aaxhost/HostServices.h"
-#include "tools/vst3host/CallLog.h"
+#include "tools/hostkit/CallLog.h"
+#include "tools/hostkit/SharedLibrary.h"
 
 namespace aaxhost {
 
@@ -36,11 +37,11 @@ public:
   // [main thread] The bundle folder at `path` (<name>.aaxplugin; on Windows also the binary
   // itself). The log must outlive the module. Null with a message in error on failure, also when
   // registration fails or describes no effect.
-  static std::shared_ptr<Module> load(const std::string& path, vst3host::CallLog& log,
+  static std::shared_ptr<Module> load(const std::string& path, hostkit::CallLog& log,
                                       std::string& error);
   // [main thread] A module linked into the program, through its entry points' addresses.
   static std::shared_ptr<Module> fromEntryPoints(const EntryPoints& entryPoints,
-                                                 vst3host::CallLog& log, std::string& error);
+                                                 hostkit::CallLog& log, std::string& error);
 
   ~Module();
   Module(const Module&) = delete;
@@ -53,19 +54,19 @@ public:
   // The first effect the module added; null when there is none.
   const EffectRecord* effect() const;
   HostServices& services() { return services_; }
-  vst3host::CallLog& log() const { return log_; }
+  hostkit::CallLog& log() const { return log_; }
 
 private:
-  explicit Module(vst3host::CallLog& log) : log_(log) {}
+  explicit Module(hostkit::CallLog& log) : log_(log) {}
   bool open(const std::string& path, std::string& error);
   bool start(std::string& error);
   void close();
 
-  vst3host::CallLog& log_;
+  hostkit::CallLog& log_;
   HostServices services_;
   Collection collection_;
   std::string binaryPath_;
-  void* library_ = nullptr;
+  hostkit::SharedLibrary library_;
   EntryPoints entry_;
   bool started_ = false;
   AAX_Result registerResult_ = 0;

@@ -13,7 +13,7 @@
 namespace aaxhost {
 
 PluginInstance::PluginInstance(const EffectRecord& effect, const ComponentRecord& component,
-                               double sampleRate, vst3host::CallLog& log)
+                               double sampleRate, hostkit::CallLog& log)
   : effectRecord_(effect), component_(component), log_(log),
     controller_(static_cast<float>(sampleRate), 0, 0), automation_(log)
 {
@@ -40,7 +40,7 @@ std::unique_ptr<PluginInstance> PluginInstance::create(const std::shared_ptr<Mod
 
 std::unique_ptr<PluginInstance> PluginInstance::create(const EffectRecord& effect,
                                                        const ComponentRecord& component,
-                                                       double sampleRate, vst3host::CallLog& log,
+                                                       double sampleRate, hostkit::CallLog& log,
                                                        std::string& error,
                                                        std::shared_ptr<Module> keep)
 {

@@ -17,7 +17,7 @@
 #include "tools/aaxhost/Controller.h"
 #include "tools/aaxhost/Description.h"
 #include "tools/aaxhost/Transport.h"
-#include "tools/vst3host/CallLog.h"
+#include "tools/hostkit/CallLog.h"
 
 namespace aaxhost {
 
@@ -36,7 +36,7 @@ public:
   // holds the module the procedures live in.
   static std::unique_ptr<PluginInstance> create(const EffectRecord& effect,
                                                 const ComponentRecord& component, double sampleRate,
-                                                vst3host::CallLog& log, std::string& error,
+                                                hostkit::CallLog& log, std::string& error,
                                                 std::shared_ptr<Module> keep = nullptr);
 
   // Closes the editor, uninitialises and releases the editor container, then the instance (a
@@ -89,14 +89,14 @@ public:
 
 private:
   PluginInstance(const EffectRecord& effect, const ComponentRecord& component, double sampleRate,
-                 vst3host::CallLog& log);
+                 hostkit::CallLog& log);
   bool start(std::string& error);
   bool makeGui(std::string& error);
 
   std::shared_ptr<Module> module_;
   const EffectRecord& effectRecord_;
   const ComponentRecord& component_;
-  vst3host::CallLog& log_;
+  hostkit::CallLog& log_;
   Controller controller_;
   AutomationRecorder automation_;
   Transport transport_;

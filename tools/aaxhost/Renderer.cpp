@@ -7,22 +7,19 @@
 #include "platform/aax/AAX_IEffectParameters.h"
 #include "tools/aaxhost/Module.h"
 #include "tools/aaxhost/PluginInstance.h"
+#include "tools/hostkit/RenderRequest.h"
 
 namespace aaxhost {
 
-namespace {
-constexpr int32_t kMaxBlock = 1 << 16;  // far above what any host asks for
-}  // namespace
-
-void setTransport(Transport& out, const vst3host::Transport& t, double sampleRate, int64_t elapsed)
+void setTransport(Transport& out, const hostkit::Transport& t, double sampleRate, int64_t elapsed)
 {
-  const Steinberg::Vst::ProcessContext c = vst3host::makeProcessContext(t, sampleRate, elapsed);
-  out.tempo = c.tempo;
-  out.numerator = c.timeSigNumerator;
-  out.denominator = c.timeSigDenominator;
+  const hostkit::TransportPosition p = hostkit::positionAt(t, sampleRate, elapsed);
+  out.tempo = t.tempo;
+  out.numerator = t.timeSigNumerator;
+  out.denominator = t.timeSigDenominator;
   out.playing = t.playing;
-  out.tickPosition = std::llround(c.projectTimeMusic * AAX_ITransport::kTicksPerQuarterNote);
-  out.sampleLocation = c.projectTimeSamples;
+  out.tickPosition = std::llround(p.projectMusic * AAX_ITransport::kTicksPerQuarterNote);
+  out.sampleLocation = p.projectSamples;
   out.looping = false;
   out.loopStart = 0;
   out.loopEnd = 0;
@@ -38,46 +35,23 @@ bool checkParameterValues(const PluginInstance& instance, const std::vector<Para
       error = "the plug-in has no parameter with identifier \"" + p.id + "\"";
       return false;
     }
-    if (!(p.value >= 0.0 && p.value <= 1.0))
-    {
-      error = "parameter values are normalised: 0..1";
-      return false;
-    }
+    if (!hostkit::checkNormalized(p.value, error)) return false;
   }
   return true;
 }
 
 bool render(const std::shared_ptr<Module>& module, const RenderSettings& settings,
-            const vst3host::AudioData& in, vst3host::AudioData& out, std::string& error)
+            const hostkit::AudioData& in, hostkit::AudioData& out, std::string& error)
 {
   auto instance = PluginInstance::create(module, static_cast<int32_t>(in.channels.size()),
                                          in.sampleRate, error);
   return instance && render(*instance, settings, in, out, error);
 }
 
-bool render(PluginInstance& instance, const RenderSettings& s, const vst3host::AudioData& in,
-            vst3host::AudioData& out, std::string& error)
+bool render(PluginInstance& instance, const RenderSettings& s, const hostkit::AudioData& in,
+            hostkit::AudioData& out, std::string& error)
 {
-  for (const auto& ch : in.channels)
-  {
-    if (ch.size() != in.channels[0].size())
-    {
-      error = "input channels differ in length";
-      return false;
-    }
-  }
-  if (s.blockSize < 1 || s.blockSize > kMaxBlock)
-  {
-    error = "block size must be 1.." + std::to_string(kMaxBlock);
-    return false;
-  }
-  const vst3host::Transport& t = s.transport;
-  if (!(t.tempo > 0.0) || !std::isfinite(t.tempo) || t.timeSigNumerator < 1 ||
-      t.timeSigDenominator < 1 || !std::isfinite(t.songPosition))
-  {
-    error = "invalid tempo, time signature or song position";
-    return false;
-  }
+  if (!hostkit::checkRenderRequest(in, s.blockSize, s.transport, error)) return false;
   if (!checkParameterValues(instance, s.initial, error)) return false;
   for (const auto& p : s.initial)
   {
@@ -112,7 +86,7 @@ bool render(PluginInstance& instance, const RenderSettings& s, const vst3host::A
             c < in.channels.size() && i < n
                 ? static_cast<float>(in.channels[c][static_cast<size_t>(pos + i)])
                 : 0.0f;
-    setTransport(instance.transport(), t, in.sampleRate, pos);
+    setTransport(instance.transport(), s.transport, in.sampleRate, pos);
     instance.render(inPointers.data(), outPointers.data(), s.blockSize);
     for (size_t c = 0; c < outChannels; ++c)
       for (int32_t i = 0; i < n; ++i)

@@ -1,10 +1,10 @@
 #pragma once
-// Offline rendering through an AAX instance, the way an AAX host plays a track, mirroring
-// vst3host's renderer: the audio is cut into blocks of one size (the last one padded with
+// Offline rendering through an AAX instance, the way an AAX host plays a track, on the same terms
+// as vst3host's renderer: the audio is cut into blocks of one size (the last one padded with
 // silence: an AAX host plays with one buffer size), the initial parameter values are set before
-// the first block, and every block gets the transport of its position. The transport is taken
-// from vst3host's process context of the same position (tick position = quarter notes x 960000,
-// rounded), so both hosts play the plug-in the same song position.
+// the first block, and every block gets the transport of its position (hostkit::positionAt, the
+// tick position = quarter notes x 960000, rounded), so both hosts play the plug-in the same song
+// position.
 
 #include <cstdint>
 #include <memory>
@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "tools/aaxhost/Transport.h"
-#include "tools/vst3host/Renderer.h"
+#include "tools/hostkit/AudioData.h"
+#include "tools/hostkit/Transport.h"
 
 namespace aaxhost {
 
@@ -29,11 +30,11 @@ struct RenderSettings
 {
   int32_t blockSize = 512;
   std::vector<ParamSetting> initial;
-  vst3host::Transport transport;
+  hostkit::Transport transport;
 };
 
 // The transport of the block starting `elapsed` samples after the render start.
-void setTransport(Transport& out, const vst3host::Transport& transport, double sampleRate,
+void setTransport(Transport& out, const hostkit::Transport& transport, double sampleRate,
                   int64_t elapsed);
 
 // Checks identifiers against the instance's parameters and values against 0..1.
@@ -43,9 +44,9 @@ bool checkParameterValues(const PluginInstance& instance, const std::vector<Para
 // [main thread] Renders `in` through a new instance of the module's component for its channel
 // count, initialised at its sample rate; `out` has as many channels as the component's output.
 bool render(const std::shared_ptr<Module>& module, const RenderSettings& settings,
-            const vst3host::AudioData& in, vst3host::AudioData& out, std::string& error);
+            const hostkit::AudioData& in, hostkit::AudioData& out, std::string& error);
 // [main thread] The same through an existing instance (initialised at in.sampleRate).
-bool render(PluginInstance& instance, const RenderSettings& settings, const vst3host::AudioData& in,
-            vst3host::AudioData& out, std::string& error);
+bool render(PluginInstance& instance, const RenderSettings& settings, const hostkit::AudioData& in,
+            hostkit::AudioData& out, std::string& error);
 
 }  // namespace aaxhost

@@ -37,7 +37,7 @@
 #include "pluginterfaces/vst/ivstprocesscontext.h"
 #include "pluginterfaces/vst/ivstunits.h"
 #include "pluginterfaces/vst/vstspeaker.h"
-#include "tools/vst3host/CallLog.h"
+#include "tools/hostkit/CallLog.h"
 #include "tools/vst3host/HostApplication.h"
 #include "tools/vst3host/MemoryStream.h"
 #include "tools/vst3host/Module.h"
@@ -226,7 +226,7 @@ public:
 // The module stays loaded for the whole run, as in a host.
 struct Loaded
 {
-  vst3host::CallLog log;
+  hostkit::CallLog log;
   std::shared_ptr<vst3host::Module> module;
   vst3host::ClassId cid{};
 };

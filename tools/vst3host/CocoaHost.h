@@ -19,7 +19,7 @@
 
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
-#include "tools/vst3host/Picture.h"
+#include "tools/hostkit/Picture.h"
 
 namespace vst3host {
 
@@ -80,7 +80,7 @@ public:
                                     void* context);
 
   // The host's view as the window shows it now. False when it cannot be read.
-  bool capture(Picture& out) const;
+  bool capture(hostkit::Picture& out) const;
 
   // The host takes the plug-in's subviews out of its view, as some hosts do before removed().
   void removeEditorSubviews();

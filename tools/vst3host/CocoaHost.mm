@@ -7,6 +7,7 @@
 
 #include "platform/mac/GNUstepCompat.h"
 #include "tools/vst3host/Module.h"
+#include "tools/vst3host/PlugFrame.h"
 
 // Chooses in (or dismisses) the popup menu that the plug-in shows in its modal loop: a timer
 // that fires inside the loop, finds the menu's window and acts once.
@@ -106,38 +107,11 @@ void ReleaseBundleRef(void* ref)
   [pool release];
 }
 
-// The host's frame: the view may ask for another size; the host grants it at once, as DAWs do.
-class HostFrame final : public IPlugFrame
+// The host's frame resizes the window's content to the view's new size.
+void ResizeWindow(void* window, int32 width, int32 height)
 {
-public:
-  explicit HostFrame(NSWindow* window) : window_(window) {}
-  virtual ~HostFrame() = default;
-
-  tresult PLUGIN_API resizeView(IPlugView* view, ViewRect* newSize) override
-  {
-    if (!view || !newSize) return kInvalidArgument;
-    [window_ setContentSize:NSMakeSize(newSize->getWidth(), newSize->getHeight())];
-    return view->onSize(newSize);
-  }
-  tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
-  {
-    if (!obj) return kInvalidArgument;
-    if (FUnknownPrivate::iidEqual(iid, IPlugFrame::iid) ||
-        FUnknownPrivate::iidEqual(iid, FUnknown::iid))
-    {
-      *obj = static_cast<IPlugFrame*>(this);
-      return kResultOk;
-    }
-    *obj = nullptr;
-    return kNoInterface;
-  }
-  // Owned by the editor window, which outlives the view's use of it.
-  uint32 PLUGIN_API addRef() override { return 1; }
-  uint32 PLUGIN_API release() override { return 1; }
-
-private:
-  NSWindow* window_;
-};
+  [(NSWindow*)window setContentSize:NSMakeSize(width, height)];
+}
 
 NSWindow* WindowOf(void* window) { return (NSWindow*)window; }
 
@@ -178,23 +152,8 @@ std::unique_ptr<CocoaEditorWindow> CocoaEditorWindow::openIn(Vst::IEditControlle
                                                              std::string& error, int x, int y)
 {
   std::unique_ptr<CocoaEditorWindow> w(new CocoaEditorWindow());
-  w->view_ = controller->createView(Vst::ViewType::kEditor);
-  if (!w->view_)
-  {
-    error = "the plug-in offers no editor view";
+  if (!createEditorView(controller, kPlatformTypeNSView, "an NSView", w->view_, w->size_, error))
     return nullptr;
-  }
-  if (w->view_->isPlatformTypeSupported(kPlatformTypeNSView) != kResultOk)
-  {
-    error = "the editor view does not take an NSView";
-    return nullptr;
-  }
-  if (w->view_->getSize(&w->size_) != kResultOk || w->size_.getWidth() <= 0 ||
-      w->size_.getHeight() <= 0)
-  {
-    error = "the editor view reports no size";
-    return nullptr;
-  }
   // AppKit needs its application object, and GNUstep's an X display, before the first window.
   if (!std::getenv("DISPLAY"))
   {
@@ -215,7 +174,7 @@ std::unique_ptr<CocoaEditorWindow> CocoaEditorWindow::openIn(Vst::IEditControlle
   [window setReleasedWhenClosed:NO];
   w->window_ = window;
   [window makeKeyAndOrderFront:nil];
-  w->frame_ = std::make_unique<HostFrame>(window);
+  w->frame_ = std::make_unique<PlugFrame>(window, ResizeWindow);
   w->view_->setFrame(w->frame_.get());
   if (w->view_->attached([window contentView], kPlatformTypeNSView) != kResultOk)
   {
@@ -374,7 +333,7 @@ std::vector<std::string> CocoaEditorWindow::withMenu(const std::string& choice,
   return titles;
 }
 
-bool CocoaEditorWindow::capture(Picture& out) const
+bool CocoaEditorWindow::capture(hostkit::Picture& out) const
 {
   NSView* host = [WindowOf(window_) contentView];
   if (!host) return false;

@@ -1,31 +1,14 @@
 #include "tools/vst3host/CommandLine.h"
 
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
 #include <limits>
+
+#include "tools/hostkit/CommandLine.h"
 
 namespace vst3host {
 
 namespace {
-
-bool parseDouble(const std::string& text, double& value)
-{
-  if (text.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  value = std::strtod(text.c_str(), &end);
-  return errno == 0 && end == text.c_str() + text.size() && std::isfinite(value);
-}
-
-bool parseInt(const std::string& text, long long& value)
-{
-  if (text.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  value = std::strtoll(text.c_str(), &end, 10);
-  return errno == 0 && end == text.c_str() + text.size();
-}
 
 // Decimal or 0x-prefixed hexadecimal, as ids are printed by `list`.
 bool parseId(const std::string& text, Steinberg::Vst::ParamID& id)
@@ -44,9 +27,8 @@ bool parseId(const std::string& text, Steinberg::Vst::ParamID& id)
 // ID=VALUE
 bool parseSetting(const std::string& text, ParamSetting& p)
 {
-  const auto eq = text.find('=');
-  return eq != std::string::npos && parseId(text.substr(0, eq), p.id) &&
-         parseDouble(text.substr(eq + 1), p.value);
+  std::string id;
+  return hostkit::parseSetting(text, id, p.value) && parseId(id, p.id);
 }
 
 // ID@SAMPLE=VALUE
@@ -56,12 +38,33 @@ bool parseAutomation(const std::string& text, AutomationPoint& p)
   const auto eq = text.find('=', at == std::string::npos ? 0 : at);
   if (at == std::string::npos || eq == std::string::npos) return false;
   long long sample = 0;
-  if (!parseId(text.substr(0, at), p.id) || !parseInt(text.substr(at + 1, eq - at - 1), sample) ||
-      !parseDouble(text.substr(eq + 1), p.value))
+  if (!parseId(text.substr(0, at), p.id) ||
+      !hostkit::parseInteger(text.substr(at + 1, eq - at - 1), sample) ||
+      !hostkit::parseNumber(text.substr(eq + 1), p.value))
     return false;
   p.sample = sample;
   return true;
 }
+
+// The subcommands, with their arguments and options, and the kind each makes.
+const std::vector<hostkit::SubcommandRule>& subcommands()
+{
+  using hostkit::Argument;
+  constexpr hostkit::OptionRule kParam{"--param", true};
+  static const std::vector<hostkit::SubcommandRule> kRules = {
+      {"list", {Argument::Bundle}, {}},
+      {"process",
+       {Argument::Bundle, Argument::Input, Argument::Output},
+       hostkit::withPlaybackOptions({kParam, {"--automate", true}, {"--64bit", false}})},
+      {"save-state", {Argument::Bundle, Argument::Output}, {kParam}},
+      {"restore-state", {Argument::Bundle, Argument::Input}, {}},
+      {"screenshot", {Argument::Bundle, Argument::Output}, {kParam, {"--dpi", true}}},
+  };
+  return kRules;
+}
+constexpr Command::Kind kKinds[] = {Command::Kind::List, Command::Kind::Process,
+                                    Command::Kind::SaveState, Command::Kind::RestoreState,
+                                    Command::Kind::Screenshot};
 
 }  // namespace
 
@@ -88,142 +91,36 @@ std::string usageText()
 
 bool parseCommandLine(const std::vector<std::string>& args, Command& cmd, std::string& error)
 {
-  cmd = Command{};
-  if (args.empty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h")
-  {
-    cmd.kind = Command::Kind::Help;
-    return true;
-  }
-  const std::string& name = args[0];
-  std::size_t positional = 0;
-  if (name == "list")
-  {
-    cmd.kind = Command::Kind::List;
-    positional = 1;
-  }
-  else if (name == "process")
-  {
-    cmd.kind = Command::Kind::Process;
-    positional = 3;
-  }
-  else if (name == "save-state")
-  {
-    cmd.kind = Command::Kind::SaveState;
-    positional = 2;
-  }
-  else if (name == "restore-state")
-  {
-    cmd.kind = Command::Kind::RestoreState;
-    positional = 2;
-  }
-  else if (name == "screenshot")
-  {
-    cmd.kind = Command::Kind::Screenshot;
-    positional = 2;
-  }
-  else
-  {
-    error = "unknown command '" + name + "'";
-    return false;
-  }
-
-  std::vector<std::string> values;
-  const bool processing = cmd.kind == Command::Kind::Process;
-  const bool screenshot = cmd.kind == Command::Kind::Screenshot;
-  const bool takesParams = processing || cmd.kind == Command::Kind::SaveState || screenshot;
-  for (std::size_t i = 1; i < args.size(); ++i)
-  {
-    const std::string& a = args[i];
-    if (a.size() < 2 || a.compare(0, 2, "--") != 0)
-    {
-      values.push_back(a);
-      continue;
-    }
-    const bool needsValue = a == "--param" || a == "--automate" || a == "--tempo" ||
-                            a == "--song-pos" || a == "--block" || a == "--dpi";
-    const bool known = needsValue || a == "--playing" || a == "--64bit";
-    const bool allowed = a == "--dpi" ? screenshot : processing || (a == "--param" && takesParams);
-    if (!known || !allowed)
-    {
-      error = "'" + a + "' is not an option of " + name;
-      return false;
-    }
-    if (needsValue && i + 1 >= args.size())
-    {
-      error = a + " needs a value";
-      return false;
-    }
-    const std::string v = needsValue ? args[++i] : std::string();
-    RenderSettings& s = cmd.settings;
-    bool ok = true;
-    if (a == "--param")
+  RenderSettings& s = cmd.settings;
+  auto takeOption = [&](std::string_view option, const std::string& value) {
+    if (option == "--param")
     {
       ParamSetting p;
-      ok = parseSetting(v, p);
-      if (ok) s.initial.push_back(p);
+      if (!parseSetting(value, p)) return false;
+      s.initial.push_back(p);
     }
-    else if (a == "--automate")
+    else if (option == "--automate")
     {
       AutomationPoint p;
-      ok = parseAutomation(v, p);
-      if (ok) s.automation.push_back(p);
+      if (!parseAutomation(value, p)) return false;
+      s.automation.push_back(p);
     }
-    else if (a == "--tempo")
-    {
-      ok = parseDouble(v, s.transport.tempo) && s.transport.tempo > 0.0;
-    }
-    else if (a == "--song-pos")
-    {
-      ok = parseDouble(v, s.transport.songPosition);
-    }
-    else if (a == "--block")
-    {
-      long long n = 0;
-      ok = parseInt(v, n) && n >= 1 && n <= std::numeric_limits<std::int32_t>::max();
-      if (ok) s.blockSize = static_cast<std::int32_t>(n);
-    }
-    else if (a == "--playing")
-    {
-      s.transport.playing = true;
-    }
-    else if (a == "--64bit")
+    else if (option == "--64bit")
     {
       s.use64 = true;
     }
-    else if (a == "--dpi")
+    else if (option == "--dpi")
     {
       // From half the standard 96 dpi (screens below 96 show the editor at its own size) to
       // 480 (500 %, the largest Windows setting).
       constexpr long long kMinDpi = 48, kMaxDpi = 480;
       long long n = 0;
-      ok = parseInt(v, n) && n >= kMinDpi && n <= kMaxDpi;
-      if (ok) cmd.dpi = static_cast<int>(n);
+      if (!hostkit::parseInteger(value, n) || n < kMinDpi || n > kMaxDpi) return false;
+      cmd.dpi = static_cast<int>(n);
     }
-    if (!ok)
-    {
-      error = "bad value '" + v + "' for " + a;
-      return false;
-    }
-  }
-  if (values.size() != positional)
-  {
-    error = name + " takes " + std::to_string(positional) + " argument(s), got " +
-            std::to_string(values.size());
-    return false;
-  }
-  cmd.bundle = values[0];
-  switch (cmd.kind)
-  {
-    case Command::Kind::Process:
-      cmd.input = values[1];
-      cmd.output = values[2];
-      break;
-    case Command::Kind::SaveState:
-    case Command::Kind::Screenshot: cmd.output = values[1]; break;
-    case Command::Kind::RestoreState: cmd.input = values[1]; break;
-    default: break;
-  }
-  return true;
+    return true;
+  };
+  return hostkit::parseCommand(args, subcommands(), kKinds, takeOption, cmd, error);
 }
 
 }  // namespace vst3host

@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "tools/hostkit/CommandLine.h"
 #include "tools/vst3host/Renderer.h"
 
 namespace vst3host {
 
-struct Command
+// A command line: the subcommand, the files it names and its settings.
+struct Command : hostkit::CommandFiles
 {
   enum class Kind
   {
@@ -21,10 +23,6 @@ struct Command
     Screenshot
   };
   Kind kind = Kind::Help;
-  std::string bundle;
-  std::string input;        // process: the audio file; restore-state: the state file
-  std::string output;       // process: the audio file; save-state: the state file;
-                            // screenshot: the PNG file
   RenderSettings settings;  // process: everything; save-state, screenshot: initial values only
   int dpi = 0;              // screenshot: the display's dots per inch to show it at; 0 as it is
 };

@@ -1,18 +1,15 @@
 #include "tools/vst3host/Commands.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
-#include "tools/vst3host/AudioFile.h"
+#include "tools/hostkit/FileCommands.h"
 #if defined(ZT_VST3HOST_COCOA)
 #include "tools/vst3host/CocoaHost.h"
 #endif
 #include "tools/vst3host/DisplayDpi.h"
 #include "tools/vst3host/EditorWindow.h"
 #include "tools/vst3host/Module.h"
-#include "tools/vst3host/Picture.h"
 #include "tools/vst3host/PluginInstance.h"
 #include "tools/vst3host/Renderer.h"
 #include "tools/vst3host/Text.h"
@@ -20,18 +17,15 @@
 namespace vst3host {
 
 using namespace Steinberg;
+using hostkit::Console;
+using hostkit::kExitFailure;
+using hostkit::kExitOk;
+using hostkit::kExitUsage;
+using hostkit::number;
 
 namespace {
 
-// State files are a few hundred bytes; anything this large is not one.
-constexpr std::streamoff kMaxStateFileBytes = 64 << 20;
-
-std::string number(double v)
-{
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.17g", v);
-  return buf;
-}
+constexpr std::string_view kTool = "vst3host";
 
 std::string hex(std::uint32_t v)
 {
@@ -88,8 +82,9 @@ void printParameters(PluginInstance& instance, std::ostream& out)
   }
 }
 
-int list(const std::shared_ptr<Module>& module, std::ostream& out, std::ostream& err)
+int list(const std::shared_ptr<Module>& module, const Console& console)
 {
+  std::ostream& out = console.out;
   const FactoryInfo f = module->factoryInfo();
   out << "module: " << module->binaryPath() << "\n";
   out << "factory: vendor \"" << f.vendor << "\" url \"" << f.url << "\" email \"" << f.email
@@ -110,194 +105,110 @@ int list(const std::shared_ptr<Module>& module, std::ostream& out, std::ostream&
     if (c.category != kAudioModuleClass) continue;
     std::string error;
     auto instance = PluginInstance::create(module, c.cid, error);
-    if (instance == nullptr)
-    {
-      err << "vst3host: " << error << "\n";
-      return kExitFailure;
-    }
+    if (instance == nullptr) return console.fail(error);
     printParameters(*instance, out);
   }
   return kExitOk;
 }
 
-int process(PluginInstance& instance, const Command& cmd, std::ostream& out, std::ostream& err)
+int process(PluginInstance& instance, const Command& cmd, const Console& console)
 {
-  std::string error;
-  AudioData in, result;
-  if (!readAudioFile(cmd.input, in, error) || !render(instance, cmd.settings, in, result, error) ||
-      !writeWavFile(cmd.output, result, cmd.settings.use64, error))
-  {
-    err << "vst3host: " << error << "\n";
-    return kExitFailure;
-  }
-  out << "processed " << result.frames() << " frames, " << result.channels.size() << " channel(s), "
-      << number(result.sampleRate) << " Hz, " << (cmd.settings.use64 ? 64 : 32)
-      << "-bit, blocks of " << cmd.settings.blockSize << "\n";
-  return kExitOk;
+  return hostkit::processFile(
+      console, cmd.input, cmd.output, cmd.settings.use64, cmd.settings.blockSize,
+      [&](const hostkit::AudioData& in, hostkit::AudioData& out, std::string& error) {
+        return render(instance, cmd.settings, in, out, error);
+      });
 }
 
-int saveState(PluginInstance& instance, const Command& cmd, std::ostream& out, std::ostream& err)
+int saveState(PluginInstance& instance, const Command& cmd, const Console& console)
 {
   std::string error;
   std::vector<std::uint8_t> state;
   if (!applyParameters(instance, cmd.settings.initial, error) || !instance.getState(state, error))
-  {
-    err << "vst3host: " << error << "\n";
-    return kExitFailure;
-  }
-  std::ofstream file(cmd.output, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(state.data()),
-             static_cast<std::streamsize>(state.size()));
-  file.close();
-  if (!file)
-  {
-    err << "vst3host: cannot write " << cmd.output << "\n";
-    return kExitFailure;
-  }
-  out << "saved " << state.size() << " bytes\n";
-  return kExitOk;
+    return console.fail(error);
+  return hostkit::saveStateFile(console, cmd.output, state);
 }
 
-int restoreState(PluginInstance& instance, const Command& cmd, std::ostream& out, std::ostream& err)
+int restoreState(PluginInstance& instance, const Command& cmd, const Console& console)
 {
-  std::ifstream file(cmd.input, std::ios::binary | std::ios::ate);
-  const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
-  if (size < 0 || size > kMaxStateFileBytes)
-  {
-    err << "vst3host: cannot read " << cmd.input << (size > 0 ? " (too large for a state)" : "")
-        << "\n";
-    return kExitFailure;
-  }
-  std::vector<std::uint8_t> state(static_cast<std::size_t>(size));
-  file.seekg(0);
-  file.read(reinterpret_cast<char*>(state.data()), static_cast<std::streamsize>(size));
-  if (!file)
-  {
-    err << "vst3host: cannot read " << cmd.input << "\n";
-    return kExitFailure;
-  }
-  std::string error;
-  if (!instance.setState(state, error))
-  {
-    err << "vst3host: " << error << "\n";
-    return kExitFailure;
-  }
-  out << "restored " << state.size() << " bytes\n";
+  const int code = hostkit::restoreStateFile(
+      console, cmd.input, [&](const std::vector<std::uint8_t>& state, std::string& error) {
+        return instance.setState(state, error);
+      });
+  if (code != kExitOk) return code;
   for (const auto& p : instance.parameters())
   {
     const double v = instance.getParamNormalized(p.id);
-    out << "  id " << p.id << " \"" << p.title << "\" " << number(v) << " \""
-        << instance.paramText(p.id, v) << "\"\n";
+    console.out << "  id " << p.id << " \"" << p.title << "\" " << number(v) << " \""
+                << instance.paramText(p.id, v) << "\"\n";
   }
   return kExitOk;
 }
 
 #if defined(_WIN32)
 // Opens the editor in a host window, lets it draw everything and writes the window's client area.
-int screenshot(PluginInstance& instance, const Command& cmd, std::ostream& out, std::ostream& err)
+int screenshot(PluginInstance& instance, const Command& cmd, const Console& console)
 {
   std::string error;
   // The values reach the editor as host automation does: through a process call.
-  if (!applyParameters(instance, cmd.settings.initial, error))
-  {
-    err << "vst3host: " << error << "\n";
-    return kExitFailure;
-  }
+  if (!applyParameters(instance, cmd.settings.initial, error)) return console.fail(error);
   auto window = EditorWindow::open(instance.controller(), error);
-  if (!window)
-  {
-    err << "vst3host: " << error << "\n";
-    return kExitFailure;
-  }
+  if (!window) return console.fail(error);
   // Two ticks of the redraw timer: a changed control is drawn twice (once more after its change).
   window->tick();
   window->tick();
   EditorWindow::pump();
-  Picture picture;
-  if (!window->capture(picture))
-  {
-    err << "vst3host: cannot read the editor window\n";
-    return kExitFailure;
-  }
-  if (!writePng(cmd.output, picture, error))
-  {
-    err << "vst3host: " << error << "\n";
-    return kExitFailure;
-  }
-  out << "wrote " << picture.width << " x " << picture.height << " pixels at " << screenDpi()
-      << " dpi to " << cmd.output << "\n";
+  hostkit::Picture picture;
+  if (!window->capture(picture)) return console.fail("cannot read the editor window");
+  if (!hostkit::writePng(cmd.output, picture, error)) return console.fail(error);
+  console.out << "wrote " << picture.width << " x " << picture.height << " pixels at "
+              << hostkit::screenDpi() << " dpi to " << cmd.output << "\n";
   return kExitOk;
 }
 
 #elif defined(ZT_VST3HOST_COCOA)
 // Opens the editor of a macOS-flavour bundle in an NSView of a window (GNUstep, under an X
 // display), lets its timer draw everything and writes the window's picture of it.
-int screenshot(PluginInstance& instance, const Command& cmd, std::ostream& out, std::ostream& err)
+int screenshot(PluginInstance& instance, const Command& cmd, const Console& console)
 {
   std::string error;
   // The values reach the editor as host automation does: through a process call.
-  if (!applyParameters(instance, cmd.settings.initial, error))
-  {
-    err << "vst3host: " << error << "\n";
-    return kExitFailure;
-  }
+  if (!applyParameters(instance, cmd.settings.initial, error)) return console.fail(error);
   auto window = CocoaEditorWindow::open(instance.controller(), error);
-  if (!window)
-  {
-    err << "vst3host: " << error << "\n";
-    return kExitFailure;
-  }
+  if (!window) return console.fail(error);
   // Several ticks of the editor's redraw timer (25 a second), and the redraws they ask for.
   constexpr double kDrawSeconds = 0.25;
   CocoaEditorWindow::run(kDrawSeconds);
-  Picture picture;
-  if (!window->capture(picture))
-  {
-    err << "vst3host: cannot read the editor's window\n";
-    return kExitFailure;
-  }
-  if (!writePng(cmd.output, picture, error))
-  {
-    err << "vst3host: " << error << "\n";
-    return kExitFailure;
-  }
-  out << "wrote " << picture.width << " x " << picture.height << " pixels of the NSView to "
-      << cmd.output << "\n";
+  hostkit::Picture picture;
+  if (!window->capture(picture)) return console.fail("cannot read the editor's window");
+  if (!hostkit::writePng(cmd.output, picture, error)) return console.fail(error);
+  console.out << "wrote " << picture.width << " x " << picture.height << " pixels of the NSView to "
+              << cmd.output << "\n";
   return kExitOk;
 }
 #endif
 
-int runWithModule(const Command& cmd, CallLog& log, std::ostream& out, std::ostream& err)
+int runWithModule(const Command& cmd, hostkit::CallLog& log, const Console& console)
 {
   std::string error;
   auto module = Module::load(cmd.bundle, log, error);
-  if (module == nullptr)
-  {
-    err << "vst3host: " << error << "\n";
-    return kExitFailure;
-  }
-  if (cmd.kind == Command::Kind::List) return list(module, out, err);
+  if (module == nullptr) return console.fail(error);
+  if (cmd.kind == Command::Kind::List) return list(module, console);
 
   const auto classes = module->classes();
   const ClassInfo* info = firstAudioClass(classes);
   if (info == nullptr)
-  {
-    err << "vst3host: the module has no class of category \"" << kAudioModuleClass << "\"\n";
-    return kExitFailure;
-  }
+    return console.fail(std::string("the module has no class of category \"") + kAudioModuleClass +
+                        "\"");
   auto instance = PluginInstance::create(module, info->cid, error);
-  if (instance == nullptr)
-  {
-    err << "vst3host: " << error << "\n";
-    return kExitFailure;
-  }
+  if (instance == nullptr) return console.fail(error);
   switch (cmd.kind)
   {
-    case Command::Kind::Process: return process(*instance, cmd, out, err);
-    case Command::Kind::SaveState: return saveState(*instance, cmd, out, err);
-    case Command::Kind::RestoreState: return restoreState(*instance, cmd, out, err);
+    case Command::Kind::Process: return process(*instance, cmd, console);
+    case Command::Kind::SaveState: return saveState(*instance, cmd, console);
+    case Command::Kind::RestoreState: return restoreState(*instance, cmd, console);
 #if defined(_WIN32) || defined(ZT_VST3HOST_COCOA)
-    case Command::Kind::Screenshot: return screenshot(*instance, cmd, out, err);
+    case Command::Kind::Screenshot: return screenshot(*instance, cmd, console);
 #endif
     default: return kExitUsage;
   }
@@ -307,6 +218,7 @@ int runWithModule(const Command& cmd, CallLog& log, std::ostream& out, std::ostr
 
 int runCommand(const Command& cmd, std::ostream& out, std::ostream& err)
 {
+  const Console console{kTool, out, err};
   if (cmd.kind == Command::Kind::Help)
   {
     out << usageText();
@@ -315,32 +227,25 @@ int runCommand(const Command& cmd, std::ostream& out, std::ostream& err)
   if (cmd.kind == Command::Kind::Screenshot)
   {
 #if defined(_WIN32)
-    becomeDpiAware();
-    if (cmd.dpi > 0 && screenDpi() != cmd.dpi)
+    hostkit::becomeDpiAware();
+    if (cmd.dpi > 0 && hostkit::screenDpi() != cmd.dpi)
     {
       int code = kExitFailure;
       std::string error;
-      if (!runAtDpi(cmd.dpi, code, error))
-      {
-        err << "vst3host: " << error << "\n";
-        return kExitFailure;
-      }
+      if (!runAtDpi(cmd.dpi, code, error)) return console.fail(error);
       return code;
     }
 #elif !defined(ZT_VST3HOST_COCOA)
-    err << "vst3host: editor screenshots need the Windows build of vst3host and a Windows bundle "
-           "(under Wine on Linux)\n";
-    return kExitFailure;
+    return console.fail(
+        "editor screenshots need the Windows build of vst3host and a Windows bundle (under Wine "
+        "on Linux)");
 #endif
   }
 #if defined(ZT_VST3HOST_COCOA)
   installCocoaHost();  // modules of the macOS flavour, for every command
 #endif
-  CallLog log;
-  int code = runWithModule(cmd, log, out, err);  // instance and module are gone afterwards
-  for (const auto& v : log.violations()) err << "vst3host: protocol violation: " << v << "\n";
-  if (code == kExitOk && !log.clean()) code = kExitViolation;
-  return code;
+  return hostkit::runLogged(
+      console, [&](hostkit::CallLog& log) { return runWithModule(cmd, log, console); });
 }
 
 }  // namespace vst3host

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
-#include "tools/vst3host/CallLog.h"
+#include "tools/hostkit/CallLog.h"
 #include "tools/vst3host/HostRefCount.h"
 
 namespace vst3host {
@@ -19,7 +19,7 @@ namespace vst3host {
 class ComponentHandler final : public Steinberg::Vst::IComponentHandler
 {
 public:
-  explicit ComponentHandler(CallLog& log) : log_(log) {}
+  explicit ComponentHandler(hostkit::CallLog& log) : log_(log) {}
   ComponentHandler(const ComponentHandler&) = delete;
   ComponentHandler& operator=(const ComponentHandler&) = delete;
   virtual ~ComponentHandler() = default;
@@ -64,7 +64,7 @@ public:
 private:
   bool knownLocked(Steinberg::Vst::ParamID id) const;
 
-  CallLog& log_;
+  hostkit::CallLog& log_;
   mutable std::mutex mutex_;
   std::set<Steinberg::Vst::ParamID> known_;
   std::set<Steinberg::Vst::ParamID> open_;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "tools/vst3host/EditorWindow.h"
+#include "tools/hostkit/WindowsScreen.h"
 
 namespace vst3host {
 
@@ -67,7 +67,7 @@ private:
 
 bool runAtDpi(int dpi, int& code, std::string& error)
 {
-  const std::string current = std::to_string(screenDpi());
+  const std::string current = std::to_string(hostkit::screenDpi());
   if (std::getenv(kRunMarker))
   {
     error = "the display stayed at " + current + " dpi instead of " + std::to_string(dpi);

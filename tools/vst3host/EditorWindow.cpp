@@ -2,7 +2,7 @@
 
 #if defined(_WIN32)
 
-#include <algorithm>
+#include "tools/vst3host/PlugFrame.h"
 
 namespace vst3host {
 
@@ -11,41 +11,13 @@ using namespace Steinberg;
 namespace {
 constexpr const char* kHostClassName = "ZtVst3HostWindow";
 constexpr const char* kHostTitle = "vst3host";
-constexpr int32_t kBaseDpi = 96;
 
-// The host's frame: the view may ask for another size; the host grants it at once, as DAWs do.
-class HostFrame final : public IPlugFrame
+// The host's frame resizes the window to the view's new size.
+void resizeWindow(void* window, int32 width, int32 height)
 {
-public:
-  explicit HostFrame(HWND window) : window_(window) {}
-  virtual ~HostFrame() = default;
-
-  tresult PLUGIN_API resizeView(IPlugView* view, ViewRect* newSize) override
-  {
-    if (!view || !newSize) return kInvalidArgument;
-    SetWindowPos(window_, nullptr, 0, 0, newSize->getWidth(), newSize->getHeight(),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    return view->onSize(newSize);
-  }
-  tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
-  {
-    if (!obj) return kInvalidArgument;
-    if (FUnknownPrivate::iidEqual(iid, IPlugFrame::iid) ||
-        FUnknownPrivate::iidEqual(iid, FUnknown::iid))
-    {
-      *obj = static_cast<IPlugFrame*>(this);
-      return kResultOk;
-    }
-    *obj = nullptr;
-    return kNoInterface;
-  }
-  // Owned by the editor window, which outlives the view's use of it.
-  uint32 PLUGIN_API addRef() override { return 1; }
-  uint32 PLUGIN_API release() override { return 1; }
-
-private:
-  HWND window_;
-};
+  SetWindowPos(static_cast<HWND>(window), nullptr, 0, 0, width, height,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 void registerHostClass()
 {
@@ -68,27 +40,6 @@ LPARAM pointParam(int x, int y)
 }
 }  // namespace
 
-void becomeDpiAware()
-{
-  // Looked up at run time: the call does not exist on every system the tool may run on.
-  using SetAware = BOOL(WINAPI*)();
-  if (HMODULE user = GetModuleHandleA("user32.dll"))
-  {
-    if (auto setAware = reinterpret_cast<SetAware>(
-            reinterpret_cast<void*>(GetProcAddress(user, "SetProcessDPIAware"))))
-      setAware();
-  }
-}
-
-int screenDpi()
-{
-  HDC screen = GetDC(nullptr);
-  if (!screen) return kBaseDpi;
-  const int dpi = std::max(GetDeviceCaps(screen, LOGPIXELSX), GetDeviceCaps(screen, LOGPIXELSY));
-  ReleaseDC(nullptr, screen);
-  return dpi;
-}
-
 std::unique_ptr<EditorWindow> EditorWindow::open(Vst::IEditController* controller,
                                                  std::string& error, int x, int y, HWND parent)
 {
@@ -98,23 +49,9 @@ std::unique_ptr<EditorWindow> EditorWindow::open(Vst::IEditController* controlle
     return nullptr;
   }
   std::unique_ptr<EditorWindow> w(new EditorWindow());
-  w->view_ = controller->createView(Vst::ViewType::kEditor);
-  if (!w->view_)
-  {
-    error = "the plug-in offers no editor view";
+  if (!createEditorView(controller, kPlatformTypeHWND, "a Windows window (HWND)", w->view_,
+                        w->size_, error))
     return nullptr;
-  }
-  if (w->view_->isPlatformTypeSupported(kPlatformTypeHWND) != kResultOk)
-  {
-    error = "the editor view does not take a Windows window (HWND)";
-    return nullptr;
-  }
-  if (w->view_->getSize(&w->size_) != kResultOk || w->size_.getWidth() <= 0 ||
-      w->size_.getHeight() <= 0)
-  {
-    error = "the editor view reports no size";
-    return nullptr;
-  }
   registerHostClass();
   const DWORD style = (parent ? WS_CHILD : WS_POPUP) | WS_VISIBLE;
   w->host_ =
@@ -125,7 +62,7 @@ std::unique_ptr<EditorWindow> EditorWindow::open(Vst::IEditController* controlle
     error = "cannot create the host window";
     return nullptr;
   }
-  w->frame_ = std::make_unique<HostFrame>(w->host_);
+  w->frame_ = std::make_unique<PlugFrame>(w->host_, resizeWindow);
   w->view_->setFrame(w->frame_.get());
   if (w->view_->attached(w->host_, kPlatformTypeHWND) != kResultOk)
   {
@@ -202,46 +139,9 @@ void EditorWindow::wheel(int x, int y, int delta)
   pump();
 }
 
-bool EditorWindow::capture(Picture& out) const { return captureClient(editorWindow(), out); }
-
-bool captureClient(HWND window, Picture& out)
+bool EditorWindow::capture(hostkit::Picture& out) const
 {
-  RECT client = {};
-  if (!window || !GetClientRect(window, &client)) return false;
-  const int w = client.right - client.left, h = client.bottom - client.top;
-  if (w <= 0 || h <= 0) return false;
-
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = -h;  // rows top-down
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  HDC windowDc = GetDC(window);
-  HDC memoryDc = CreateCompatibleDC(windowDc);
-  void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(windowDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  bool ok = false;
-  if (windowDc && memoryDc && dib && bits)
-  {
-    HGDIOBJ previous = SelectObject(memoryDc, dib);
-    ok = BitBlt(memoryDc, 0, 0, w, h, windowDc, 0, 0, SRCCOPY) != 0;
-    GdiFlush();
-    if (ok)
-    {
-      out.width = w;
-      out.height = h;
-      const auto* words = static_cast<const std::uint32_t*>(bits);
-      out.pixels.assign(words, words + static_cast<std::size_t>(w) * h);
-      for (std::uint32_t& p : out.pixels) p &= 0xffffffu;
-    }
-    SelectObject(memoryDc, previous);
-  }
-  if (dib) DeleteObject(dib);
-  if (memoryDc) DeleteDC(memoryDc);
-  if (windowDc) ReleaseDC(window, windowDc);
-  return ok;
+  return hostkit::captureClient(editorWindow(), out);
 }
 
 }  // namespace vst3host

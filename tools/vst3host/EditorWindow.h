@@ -17,16 +17,9 @@
 
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
-#include "tools/vst3host/Picture.h"
+#include "tools/hostkit/WindowsScreen.h"  // <windows.h>, the screen's scale and window pictures
 
 #if defined(_WIN32)
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
 
 namespace vst3host {
 
@@ -68,7 +61,7 @@ public:
   void wheel(int x, int y, int delta);
 
   // The editor window's client area as it is on screen now. False when it cannot be read.
-  bool capture(Picture& out) const;
+  bool capture(hostkit::Picture& out) const;
 
 private:
   EditorWindow() = default;
@@ -80,15 +73,6 @@ private:
   bool attached_ = false;
   std::unique_ptr<Steinberg::IPlugFrame> frame_;
 };
-
-// Makes this process aware of the display's dots per inch, as DAWs are, so that the screen
-// reports its real scale (no-op where the system has no such setting).
-void becomeDpiAware();
-// The screen's larger dots per inch.
-int screenDpi();
-// Any window's client area as it is on screen now (what EditorWindow::capture reads). False when
-// it cannot be read.
-bool captureClient(HWND window, Picture& out);
 
 }  // namespace vst3host
 

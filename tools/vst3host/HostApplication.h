@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "pluginterfaces/vst/ivsthostapplication.h"
-#include "tools/vst3host/CallLog.h"
+#include "tools/hostkit/CallLog.h"
 #include "tools/vst3host/HostRefCount.h"
 
 namespace vst3host {
@@ -15,7 +15,7 @@ class HostApplication final : public Steinberg::Vst::IHostApplication
 public:
   static constexpr const char* kDefaultName = "vst3host";
 
-  explicit HostApplication(CallLog& log, std::string name = kDefaultName)
+  explicit HostApplication(hostkit::CallLog& log, std::string name = kDefaultName)
     : log_(log), name_(std::move(name))
   {
   }
@@ -38,7 +38,7 @@ public:
                                                void** obj) override;
 
 private:
-  CallLog& log_;
+  hostkit::CallLog& log_;
   std::string name_;
   HostRefCount refs_;
 };

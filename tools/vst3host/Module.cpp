@@ -4,16 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tools/hostkit/BundleBinary.h"
 #include "tools/vst3host/Text.h"
-
-#if defined(_WIN32)
-#include <windows.h>
-#elif defined(__linux__)
-#include <dlfcn.h>
-#include <sys/utsname.h>
-#else
-#error "vst3host loads modules on Linux and Windows only"
-#endif
 
 namespace vst3host {
 
@@ -39,21 +31,17 @@ BundleRefs& bundleRefs()
   return refs;
 }
 
-// The folder inside Contents/ that holds this platform's binary.
-std::string platformFolder()
+// Where a VST3 bundle keeps this platform's binary.
+hostkit::BundleLayout bundleLayout()
 {
 #if defined(_WIN32)
 #if defined(_M_ARM64) || defined(__aarch64__)
-  return "arm64-win";
+  return {"a VST3 bundle folder", "arm64-win", ".vst3"};
 #else
-  return "x86_64-win";
+  return {"a VST3 bundle folder", "x86_64-win", ".vst3"};
 #endif
 #else
-  struct utsname names
-  {
-  };
-  if (uname(&names) != 0) return "x86_64-linux";
-  return std::string(names.machine) + "-linux";
+  return {"a VST3 bundle folder", hostkit::linuxPlatformFolder(), ".so"};
 #endif
 }
 
@@ -64,55 +52,6 @@ std::string bundleFolderOf(const std::string& binary)
   return fs::u8path(binary).parent_path().parent_path().parent_path().u8string();
 }
 #endif
-
-// The binary inside a bundle folder, or the path itself for Windows' single-file form.
-bool resolveBinary(const std::string& path, std::string& binary, std::string& error)
-{
-  std::error_code ec;
-  fs::path p = fs::u8path(path);
-  if (fs::is_directory(p, ec))
-  {
-    fs::path folder = p;
-    if (!folder.has_filename()) folder = folder.parent_path();  // trailing separator
-    const std::string stem = folder.stem().u8string();
-#if defined(_WIN32)
-    const fs::path bin = folder / "Contents" / platformFolder() / (stem + ".vst3");
-#else
-    const fs::path bin = folder / "Contents" / platformFolder() / (stem + ".so");
-#endif
-    if (!fs::is_regular_file(bin, ec))
-    {
-      error = "bundle has no binary at " + bin.u8string();
-      return false;
-    }
-    binary = bin.u8string();
-    return true;
-  }
-#if defined(_WIN32)
-  if (fs::is_regular_file(p, ec))
-  {
-    binary = p.u8string();
-    return true;
-  }
-#endif
-  error = fs::exists(p, ec) ? path + " is not a VST3 bundle folder" : path + " does not exist";
-  return false;
-}
-
-template <typename Proc>
-Proc findProc(void* library, const char* name)
-{
-#if defined(_WIN32)
-  FARPROC proc = GetProcAddress(static_cast<HMODULE>(library), name);
-  return reinterpret_cast<Proc>(reinterpret_cast<void (*)()>(proc));
-#else
-  void* symbol = dlsym(library, name);
-  Proc proc = nullptr;
-  static_assert(sizeof proc == sizeof symbol, "function and object pointers differ in size");
-  std::memcpy(&proc, &symbol, sizeof proc);
-  return proc;
-#endif
-}
 
 std::string ascii(const char* text, std::size_t capacity)
 {
@@ -146,7 +85,8 @@ void readClassInfo2(ClassInfo& c, const Info& info)
 
 void setBundleRefs(const BundleRefs& refs) { bundleRefs() = refs; }
 
-std::shared_ptr<Module> Module::load(const std::string& path, CallLog& log, std::string& error)
+std::shared_ptr<Module> Module::load(const std::string& path, hostkit::CallLog& log,
+                                     std::string& error)
 {
   std::shared_ptr<Module> module(new Module(log));
   if (!module->open(path, error)) return nullptr;
@@ -155,17 +95,13 @@ std::shared_ptr<Module> Module::load(const std::string& path, CallLog& log, std:
 
 bool Module::open(const std::string& path, std::string& error)
 {
-  if (!resolveBinary(path, binaryPath_, error)) return false;
+  if (!hostkit::findBundleBinary(path, bundleLayout(), binaryPath_, error) ||
+      !library_.open(binaryPath_, error))
+    return false;
 
 #if defined(_WIN32)
-  library_ = LoadLibraryW(fs::u8path(binaryPath_).wstring().c_str());
-  if (library_ == nullptr)
-  {
-    error = "cannot load " + binaryPath_ + " (error " + std::to_string(GetLastError()) + ")";
-    return false;
-  }
   // InitDll is optional on Windows; when exported it must succeed.
-  if (auto initDll = findProc<InitDllProc>(library_, "InitDll"))
+  if (auto initDll = library_.find<InitDllProc>("InitDll"))
   {
     log_.record("InitDll");
     if (!initDll())
@@ -177,28 +113,21 @@ bool Module::open(const std::string& path, std::string& error)
   }
   entered_ = true;
 #else
-  library_ = dlopen(binaryPath_.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (library_ == nullptr)
-  {
-    const char* why = dlerror();
-    error = "cannot load " + binaryPath_ + ": " + (why != nullptr ? why : "unknown error");
-    return false;
-  }
   // Linux hosts require both module functions (the SDK's hosting code refuses the module); a
   // module of the macOS flavour has the macOS pair, which a Mac host requires likewise.
-  auto moduleEntry = findProc<ModuleEntryProc>(library_, "ModuleEntry");
-  auto bundleEntry = findProc<BundleEntryProc>(library_, "bundleEntry");
-  if (moduleEntry != nullptr && findProc<ModuleExitProc>(library_, "ModuleExit") != nullptr)
+  auto moduleEntry = library_.find<ModuleEntryProc>("ModuleEntry");
+  auto bundleEntry = library_.find<BundleEntryProc>("bundleEntry");
+  if (moduleEntry != nullptr && library_.find<ModuleExitProc>("ModuleExit") != nullptr)
   {
     log_.record("ModuleEntry");
-    if (!moduleEntry(library_))
+    if (!moduleEntry(library_.handle()))
     {
       error = "ModuleEntry failed";
       close();
       return false;
     }
   }
-  else if (bundleEntry != nullptr && findProc<BundleExitProc>(library_, "bundleExit") != nullptr)
+  else if (bundleEntry != nullptr && library_.find<BundleExitProc>("bundleExit") != nullptr)
   {
     bundleEntry_ = true;
     const BundleRefs& refs = bundleRefs();
@@ -230,7 +159,7 @@ bool Module::open(const std::string& path, std::string& error)
   entered_ = true;
 #endif
 
-  auto getFactory = findProc<GetFactoryProc>(library_, "GetPluginFactory");
+  auto getFactory = library_.find<GetFactoryProc>("GetPluginFactory");
   if (getFactory == nullptr)
   {
     error = "the module does not export GetPluginFactory";
@@ -273,11 +202,11 @@ void Module::close()
   factory3_ = nullptr;
   factory2_ = nullptr;
   factory_ = nullptr;
-  if (library_ == nullptr) return;
+  if (!library_.isOpen()) return;
 #if defined(_WIN32)
   if (entered_)
   {
-    if (auto exitDll = findProc<ExitDllProc>(library_, "ExitDll"))
+    if (auto exitDll = library_.find<ExitDllProc>("ExitDll"))
     {
       log_.record("ExitDll");
       if (!exitDll()) log_.violation("ExitDll returned false");
@@ -287,14 +216,12 @@ void Module::close()
   if (entered_ && bundleEntry_)
   {
     log_.record("bundleExit");
-    if (!findProc<BundleExitProc>(library_, "bundleExit")())
-      log_.violation("bundleExit returned false");
+    if (!library_.find<BundleExitProc>("bundleExit")()) log_.violation("bundleExit returned false");
   }
   else if (entered_)
   {
     log_.record("ModuleExit");
-    if (!findProc<ModuleExitProc>(library_, "ModuleExit")())
-      log_.violation("ModuleExit returned false");
+    if (!library_.find<ModuleExitProc>("ModuleExit")()) log_.violation("ModuleExit returned false");
   }
   if (bundleRef_ != nullptr && bundleRefs().release) bundleRefs().release(bundleRef_);
   bundleRef_ = nullptr;
@@ -303,12 +230,7 @@ void Module::close()
   if (context_.outstandingReferences() != 0)
     log_.violation("the module kept " + std::to_string(context_.outstandingReferences()) +
                    " reference(s) to the host context after exit");
-#if defined(_WIN32)
-  FreeLibrary(static_cast<HMODULE>(library_));
-#else
-  dlclose(library_);
-#endif
-  library_ = nullptr;
+  library_.close();
 }
 
 FactoryInfo Module::factoryInfo() const

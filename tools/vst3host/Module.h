@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "pluginterfaces/base/ipluginbase.h"
-#include "tools/vst3host/CallLog.h"
+#include "tools/hostkit/CallLog.h"
+#include "tools/hostkit/SharedLibrary.h"
 #include "tools/vst3host/HostApplication.h"
 
 namespace vst3host {
@@ -50,7 +51,8 @@ class Module
 public:
   // [main thread] Loads the bundle folder at path (on Windows also a single-file module).
   // The log must outlive the module. Returns null with a message in error on failure.
-  static std::shared_ptr<Module> load(const std::string& path, CallLog& log, std::string& error);
+  static std::shared_ptr<Module> load(const std::string& path, hostkit::CallLog& log,
+                                      std::string& error);
 
   ~Module();
   Module(const Module&) = delete;
@@ -61,17 +63,17 @@ public:
   Steinberg::IPluginFactory* factory() const { return factory_; }
   FactoryInfo factoryInfo() const;
   std::vector<ClassInfo> classes() const;
-  CallLog& log() const { return log_; }
+  hostkit::CallLog& log() const { return log_; }
 
 private:
-  Module(CallLog& log) : log_(log), context_(log) {}
+  Module(hostkit::CallLog& log) : log_(log), context_(log) {}
   bool open(const std::string& path, std::string& error);
   void close();
 
-  CallLog& log_;
+  hostkit::CallLog& log_;
   HostApplication context_;  // handed to IPluginFactory3::setHostContext
   std::string binaryPath_;
-  void* library_ = nullptr;
+  hostkit::SharedLibrary library_;
   bool entered_ = false;       // the module init entry point succeeded
   bool bundleEntry_ = false;   // the module has the macOS pair (bundleEntry, bundleExit)
   void* bundleRef_ = nullptr;  // what bundleEntry was given; released after bundleExit

@@ -16,7 +16,7 @@
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
-#include "tools/vst3host/CallLog.h"
+#include "tools/hostkit/CallLog.h"
 #include "tools/vst3host/ComponentHandler.h"
 #include "tools/vst3host/HostApplication.h"
 #include "tools/vst3host/Module.h"
@@ -98,7 +98,7 @@ public:
   Steinberg::Vst::IAudioProcessor* processor() const { return processor_; }
   Steinberg::Vst::IEditController* controller() const { return controller_; }
   ComponentHandler& handler() { return handler_; }
-  CallLog& log() const { return module_->log(); }
+  hostkit::CallLog& log() const { return module_->log(); }
 
 private:
   explicit PluginInstance(std::shared_ptr<Module> module);

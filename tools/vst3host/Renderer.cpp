@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "pluginterfaces/vst/ivstprocesscontext.h"
+#include "tools/hostkit/RenderRequest.h"
 #include "tools/vst3host/ParameterChanges.h"
 
 namespace vst3host {
@@ -14,7 +15,6 @@ namespace {
 
 constexpr double kFlushSampleRate = 44100.0;
 constexpr std::int32_t kFlushBlock = 512;
-constexpr std::int32_t kMaxBlock = 1 << 16;  // far above what any host asks for
 
 void setChannels(Vst::AudioBusBuffers& bus, float** channels) { bus.channelBuffers32 = channels; }
 void setChannels(Vst::AudioBusBuffers& bus, double** channels) { bus.channelBuffers64 = channels; }
@@ -46,11 +46,9 @@ struct BusBuffers
   std::int32_t count() const { return static_cast<std::int32_t>(buses.size()); }
 };
 
-bool validValue(double v) { return v >= 0.0 && v <= 1.0; }  // false for NaN
-
 template <typename Sample>
-bool renderAs(PluginInstance& instance, const RenderSettings& s, const AudioData& in,
-              AudioData& out, std::string& error)
+bool renderAs(PluginInstance& instance, const RenderSettings& s, const hostkit::AudioData& in,
+              hostkit::AudioData& out, std::string& error)
 {
   const auto channels = static_cast<std::int32_t>(in.channels.size());
   const std::int64_t frames = in.frames();
@@ -139,7 +137,8 @@ bool renderAs(PluginInstance& instance, const RenderSettings& s, const AudioData
 
 }  // namespace
 
-Vst::ProcessContext makeProcessContext(const Transport& t, double sampleRate, std::int64_t elapsed)
+Vst::ProcessContext makeProcessContext(const hostkit::Transport& t, double sampleRate,
+                                       std::int64_t elapsed)
 {
   Vst::ProcessContext c{};
   c.state = Vst::ProcessContext::kTempoValid | Vst::ProcessContext::kTimeSigValid |
@@ -147,13 +146,11 @@ Vst::ProcessContext makeProcessContext(const Transport& t, double sampleRate, st
             Vst::ProcessContext::kContTimeValid;
   if (t.playing) c.state |= Vst::ProcessContext::kPlaying;
   c.sampleRate = sampleRate;
-  const std::int64_t played = t.playing ? elapsed : 0;  // a stopped transport stays put
-  const double startSamples = t.songPosition * 60.0 / t.tempo * sampleRate;
-  c.projectTimeSamples = static_cast<Vst::TSamples>(std::llround(startSamples)) + played;
-  c.continousTimeSamples = elapsed;
-  c.projectTimeMusic = t.songPosition + static_cast<double>(played) * t.tempo / (60.0 * sampleRate);
-  const double barLength = 4.0 * t.timeSigNumerator / t.timeSigDenominator;  // in quarter notes
-  c.barPositionMusic = std::floor(c.projectTimeMusic / barLength) * barLength;
+  const hostkit::TransportPosition p = hostkit::positionAt(t, sampleRate, elapsed);
+  c.projectTimeSamples = p.projectSamples;
+  c.continousTimeSamples = p.continuousSamples;
+  c.projectTimeMusic = p.projectMusic;
+  c.barPositionMusic = p.barStartMusic;
   c.tempo = t.tempo;
   c.timeSigNumerator = t.timeSigNumerator;
   c.timeSigDenominator = t.timeSigDenominator;
@@ -169,12 +166,7 @@ bool checkParameterValues(const PluginInstance& instance, const std::vector<Para
       error = "the plug-in has no parameter with id " + std::to_string(id);
       return false;
     }
-    if (!validValue(v))
-    {
-      error = "parameter values are normalised: 0..1";
-      return false;
-    }
-    return true;
+    return hostkit::checkNormalized(v, error);
   };
   for (const auto& p : values)
     if (!check(p.id, p.value)) return false;
@@ -190,30 +182,11 @@ bool checkParameterValues(const PluginInstance& instance, const std::vector<Para
   return true;
 }
 
-bool render(PluginInstance& instance, const RenderSettings& s, const AudioData& in, AudioData& out,
-            std::string& error)
+bool render(PluginInstance& instance, const RenderSettings& s, const hostkit::AudioData& in,
+            hostkit::AudioData& out, std::string& error)
 {
   const auto channels = static_cast<std::int32_t>(in.channels.size());
-  for (const auto& ch : in.channels)
-  {
-    if (ch.size() != in.channels[0].size())
-    {
-      error = "input channels differ in length";
-      return false;
-    }
-  }
-  if (s.blockSize < 1 || s.blockSize > kMaxBlock)
-  {
-    error = "block size must be 1.." + std::to_string(kMaxBlock);
-    return false;
-  }
-  const Transport& t = s.transport;
-  if (!(t.tempo > 0.0) || !std::isfinite(t.tempo) || t.timeSigNumerator < 1 ||
-      t.timeSigDenominator < 1 || !std::isfinite(t.songPosition))
-  {
-    error = "invalid tempo, time signature or song position";
-    return false;
-  }
+  if (!hostkit::checkRenderRequest(in, s.blockSize, s.transport, error)) return false;
   if (!checkParameterValues(instance, s.initial, s.automation, error)) return false;
   if (in.frames() == 0)
   {  // nothing to play: no processing at all

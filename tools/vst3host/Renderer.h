@@ -11,20 +11,11 @@
 
 #include "pluginterfaces/vst/ivstprocesscontext.h"
 #include "pluginterfaces/vst/vsttypes.h"
+#include "tools/hostkit/AudioData.h"
+#include "tools/hostkit/Transport.h"
 #include "tools/vst3host/PluginInstance.h"
 
 namespace vst3host {
-
-// Planar audio in double precision (16-, 24- and 32-bit file samples convert to it exactly).
-struct AudioData
-{
-  double sampleRate = 44100.0;
-  std::vector<std::vector<double>> channels;
-  std::int64_t frames() const
-  {
-    return channels.empty() ? 0 : static_cast<std::int64_t>(channels[0].size());
-  }
-};
 
 struct ParamSetting
 {
@@ -39,28 +30,19 @@ struct AutomationPoint
   double value = 0.0;       // normalised 0..1
 };
 
-struct Transport
-{
-  double tempo = 120.0;  // BPM
-  std::int32_t timeSigNumerator = 4;
-  std::int32_t timeSigDenominator = 4;
-  bool playing = false;
-  double songPosition = 0.0;  // quarter notes at the first sample
-};
-
 struct RenderSettings
 {
   std::int32_t blockSize = 512;
   bool use64 = false;
   std::vector<ParamSetting> initial;
   std::vector<AutomationPoint> automation;
-  Transport transport;
+  hostkit::Transport transport;
 };
 
 // [main thread] Processes in through the instance (which must be initialized, not yet
 // active) and leaves it deactivated again. Output has as many channels as the input.
-bool render(PluginInstance& instance, const RenderSettings& settings, const AudioData& in,
-            AudioData& out, std::string& error);
+bool render(PluginInstance& instance, const RenderSettings& settings, const hostkit::AudioData& in,
+            hostkit::AudioData& out, std::string& error);
 
 // [main thread] Sets the values on the controller and hands them to the processor with one
 // process call of zero samples and no buffers (a parameter flush), activating the instance
@@ -69,11 +51,9 @@ bool applyParameters(PluginInstance& instance, const std::vector<ParamSetting>& 
                      std::string& error);
 
 // The process context for the block starting elapsed samples after the render start: tempo,
-// time signature, song position (quarter notes) and bar start advance only while playing;
-// continuous time always advances. Positions are computed from the sample count, not
-// accumulated, so they do not drift over long renders.
-Steinberg::Vst::ProcessContext makeProcessContext(const Transport& transport, double sampleRate,
-                                                  std::int64_t elapsed);
+// time signature and the block's positions (hostkit::positionAt), every field valid.
+Steinberg::Vst::ProcessContext makeProcessContext(const hostkit::Transport& transport,
+                                                  double sampleRate, std::int64_t elapsed);
 
 // Checks ids against the instance's parameters and values against 0..1.
 bool checkParameterValues(const PluginInstance& instance, const std::vector<ParamSetting>& values,

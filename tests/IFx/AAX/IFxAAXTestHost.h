@@ -63,7 +63,7 @@ protected:
     return instance ? dynamic_cast<TestPlugin*>(instance->effect()) : nullptr;
   }
 
-  vst3host::CallLog log;
+  hostkit::CallLog log;
   std::shared_ptr<aaxhost::Module> module;
   std::vector<std::unique_ptr<aaxhost::PluginInstance>> instances;
   std::string describedLines;

@@ -63,7 +63,7 @@ protected:
     EXPECT_TRUE(log.clean());
   }
 
-  vst3host::CallLog log;
+  hostkit::CallLog log;
   aaxhost::Controller controller{48000.0f, 0x10002, 0x10002};
   aaxhost::AutomationRecorder automation{log};
   aaxhost::Transport transport;

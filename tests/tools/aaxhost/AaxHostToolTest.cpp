@@ -88,7 +88,7 @@ TEST(AaxHostModule, RefusesWhatIsNotAnAaxModule)
   for (const Case& c : kCases)
   {
     SCOPED_TRACE(c.name);
-    vst3host::CallLog log;
+    hostkit::CallLog log;
     std::string error;
     EXPECT_EQ(aaxhost::Module::load(c.path, log, error), nullptr);
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
@@ -99,13 +99,13 @@ TEST(AaxHostModule, RefusesWhatIsNotAnAaxModule)
   Command cmd;
   cmd.kind = Command::Kind::Describe;
   cmd.bundle = ZT_NOENTRY_AAX_BUNDLE;
-  EXPECT_EQ(aaxhost::runCommand(cmd, out, err), aaxhost::kExitFailure);
+  EXPECT_EQ(aaxhost::runCommand(cmd, out, err), hostkit::kExitFailure);
   EXPECT_NE(err.str().find("aaxhost: "), std::string::npos);
 }
 
 TEST(AaxHostAutomation, AReleaseWithoutATouchOrATouchTwiceIsAViolation)
 {
-  vst3host::CallLog log;
+  hostkit::CallLog log;
   aaxhost::AutomationRecorder automation(log);
   automation.PostTouchRequest("1");
   automation.PostSetValueRequest("1", 0.5);

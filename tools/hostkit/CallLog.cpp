@@ -1,8 +1,8 @@
-#include "tools/vst3host/CallLog.h"
+#include "tools/hostkit/CallLog.h"
 
 #include <utility>
 
-namespace vst3host {
+namespace hostkit {
 
 void CallLog::record(std::string_view call)
 {
@@ -55,4 +55,4 @@ void CallLog::clear()
   violations_.clear();
 }
 
-}  // namespace vst3host
+}  // namespace hostkit

@@ -1,4 +1,4 @@
-#include "tools/vst3host/Picture.h"
+#include "tools/hostkit/Picture.h"
 
 #include <png.h>
 
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace vst3host {
+namespace hostkit {
 
 namespace {
 [[noreturn]] void onPngError(png_structp png, png_const_charp) { std::longjmp(png_jmpbuf(png), 1); }
@@ -68,4 +68,4 @@ bool writePng(const std::string& path, const Picture& picture, std::string& erro
   return true;
 }
 
-}  // namespace vst3host
+}  // namespace hostkit

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vst3host {
+namespace hostkit {
 
 class CallLog
 {
@@ -37,4 +37,4 @@ private:
   std::vector<std::string> violations_;
 };
 
-}  // namespace vst3host
+}  // namespace hostkit

@@ -1,4 +1,4 @@
-#include "tools/vst3host/AudioFile.h"
+#include "tools/hostkit/AudioFile.h"
 
 #include <sndfile.h>
 
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace vst3host {
+namespace hostkit {
 
 namespace {
 
@@ -105,4 +105,4 @@ bool writeWavFile(const std::string& path, const AudioData& in, bool doublePreci
   return ok;
 }
 
-}  // namespace vst3host
+}  // namespace hostkit

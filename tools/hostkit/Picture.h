@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace vst3host {
+namespace hostkit {
 
 struct Picture
 {
@@ -24,4 +24,4 @@ struct Picture
 // [any thread] Writes an 8-bit RGB PNG file. False with error when the file cannot be written.
 bool writePng(const std::string& path, const Picture& picture, std::string& error);
 
-}  // namespace vst3host
+}  // namespace hostkit
