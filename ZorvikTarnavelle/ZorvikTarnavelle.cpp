@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <new>
 
 #include "IFx/Core/IFxMutex.h"
 #include "IFx/Core/IFxParameter.h"
@@ -138,7 +137,8 @@ ZorvikTarnavelle::ZorvikTarnavelle(void* instanceInfo)
   FillPresetsFromState(kDefaultPresetName, kPresetCount);
   SetTailSeconds(kTailSeconds);
   PrimeEngine();
-  ReserveScratch(kInitialScratchFrames);
+  // The engine's dry copy, once, for every piece: processing never allocates.
+  mEngine.ReserveScratch(kPieceFrames);
 }
 
 ZorvikTarnavelle::~ZorvikTarnavelle() = default;
@@ -321,23 +321,6 @@ void ZorvikTarnavelle::PrepareForProcessing()
   mEngine.mResonanceWaveform = GetParam(kParamResonanceLfoWaveform)->IntValue();
   ApplyLfoRate(kParamCutoffLfoSync);
   ApplyLfoRate(kParamResonanceLfoSync);
-
-  ReserveScratch(GetBlockSize());
-}
-
-void ZorvikTarnavelle::ReserveScratch(int32_t frames)
-{
-  if (frames <= mScratchFrames) return;
-  try
-  {
-    mEngine.ReserveScratch(frames);
-    mScratch.resize(2 * static_cast<size_t>(frames));
-    mScratchFrames = frames;
-  }
-  catch (const std::bad_alloc&)
-  {
-    // Keep the previous size: longer blocks are processed in pieces of it.
-  }
 }
 
 void ZorvikTarnavelle::ActivationChanged(bool active)
@@ -395,6 +378,8 @@ void ZorvikTarnavelle::ProcessSampleBlock(double** inputs, double** outputs, int
 
   for (ParamIndex index : kBlockSmoothingOrder)
   {
+    // Most blocks move no smoother: a settled one is passed over here, at the cost of a compare.
+    if (!mSmoothers[index].Moves()) continue;
     // The rate smoothers move only while their LFO runs free (its sync choice reads "No Sync",
     // the same reading as the LFO rate step's).
     if (index == kParamCutoffLfoFreq && LfoSixteenths(kParamCutoffLfoSync) != 0) continue;
@@ -419,22 +404,15 @@ void ZorvikTarnavelle::ProcessSampleBlock(double** inputs, double** outputs, int
   mEngine.SetTransportStopped(!playing);
 
   if (!outputs) return;
-  if (mScratchFrames < 1)
-  {
-    // No scratch block could ever be made: silence rather than stale output.
-    for (int32_t ch = 0; ch < 2; ++ch)
-      if (outputs[ch]) std::fill(outputs[ch], outputs[ch] + nFrames, 0.0);
-    return;
-  }
-  for (int32_t offset = 0; offset < nFrames; offset += mScratchFrames)
-    ProcessPiece(inputs, outputs, offset, std::min(mScratchFrames, nFrames - offset));
+  for (int32_t offset = 0; offset < nFrames; offset += kPieceFrames)
+    ProcessPiece(inputs, outputs, offset, std::min(kPieceFrames, nFrames - offset));
 }
 
 void ZorvikTarnavelle::ProcessPiece(double** inputs, double** outputs, int32_t offset,
                                     int32_t count)
 {
   // Interleave: frame i holds input 0 at 2i and input 1 at 2i + 1; a missing input is silence.
-  double* scratch = mScratch.data();
+  double* scratch = mScratch;
   const double* left = inputs ? inputs[0] : nullptr;
   const double* right = inputs ? inputs[1] : nullptr;
   if (left && right)

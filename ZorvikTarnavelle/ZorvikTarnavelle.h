@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "IFx/Core/IFxConfig.h"
 #include "IFx/Core/IHostTimeInfo.h"
@@ -77,9 +76,11 @@ public:
   const IHostTimeInfo& TimeInfo() const { return mTimeInfo; }
 
 private:
-  // Frames the interleaving scratch block holds before the first preparation; longer blocks are
-  // processed in pieces of this many frames, so no block ever writes past it.
-  static constexpr int32_t kInitialScratchFrames = 1024;
+  // Frames the interleaving scratch block holds: a block goes to the engine in pieces of at most
+  // this many frames. The engine's output does not depend on how its frames are split into calls,
+  // and it filters in runs of this length anyway, so a small block keeps an instance small without
+  // changing a sample.
+  static constexpr int32_t kPieceFrames = 128;
 
   // The parameter table, in index order.
   void DefineParameters();
@@ -114,9 +115,6 @@ private:
   void SettleSmoothers();
   // One smoothing step of a continuous parameter; true when it moved.
   bool StepSmoother(ParamIndex index);
-  // Sizes the interleaving scratch block (and the engine's) for blocks of `frames` frames; keeps
-  // the previous size when memory runs out.
-  void ReserveScratch(int32_t frames);
   // Engine processing of frames [offset, offset + count) through the scratch block.
   void ProcessPiece(double** inputs, double** outputs, int32_t offset, int32_t count);
 
@@ -135,7 +133,6 @@ private:
   // never starts with settings other than the parameters' (a state restored after the set-up
   // included).
   bool mSettleNextBlock = true;
-  // Interleaved stereo frames (16-byte aligned: the default allocator's alignment on the targets).
-  std::vector<double> mScratch;
-  int32_t mScratchFrames = 0;
+  // Interleaved stereo frames of one piece.
+  alignas(16) double mScratch[2 * kPieceFrames] = {};
 };

@@ -29,10 +29,16 @@ function(zt_exact_float target)
   target_compile_options(${target} PRIVATE -ffp-contract=off -fno-fast-math)
 endfunction()
 
-# A GoogleTest executable registered with ctest: one ctest entry per test case, and one entry
-# "whole.<name>" (label "whole") that runs every case of the suite in one process, as a developer
-# running the binary does. Cases run alone cannot show what one case leaves behind for the next
-# (the process-wide image and font caches, module handles, files): the whole run does.
+# Builds whose every process start is dear (the cross build's suites start a Wine process per
+# entry, the sanitizer build an instrumented one) register only the whole-suite entries: the same
+# cases, run in one process per suite, and a failure still names its case in the output.
+option(ZT_WHOLE_SUITES_ONLY "Register each GoogleTest suite as one ctest entry, whole.<name>" OFF)
+
+# A GoogleTest executable registered with ctest: one ctest entry per test case (unless
+# ZT_WHOLE_SUITES_ONLY), and one entry "whole.<name>" (label "whole") that runs every case of the
+# suite in one process, as a developer running the binary does. Cases run alone cannot show what
+# one case leaves behind for the next (the process-wide image and font caches, module handles,
+# files): the whole run does.
 # LABELS: ctest labels of every case; a suite labelled "threads" (threads meet in it: values
 # written by the audio thread and read by the UI thread, the plug-in lock, the caches) also joins
 # the target zt_threaded_suites, which the ThreadSanitizer preset builds and runs.
@@ -45,8 +51,10 @@ function(zt_add_gtest name)
   if(ARG_LABELS)
     set(properties PROPERTIES LABELS "${ARG_LABELS}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       TEST_PREFIX "${ARG_PREFIX}" ${properties})
+  if(NOT ZT_WHOLE_SUITES_ONLY)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         TEST_PREFIX "${ARG_PREFIX}" ${properties})
+  endif()
   add_test(NAME whole.${name} COMMAND ${name} --gtest_brief=1)
   set(labels whole ${ARG_LABELS})
   set_tests_properties(whole.${name} PROPERTIES LABELS "${labels}")

@@ -420,8 +420,11 @@ protected:
   IResizeManager* mResizeManager = nullptr;
   IPointerList<IFxParameter> mParams;
   IPointerList<IPresetSlot> mPresets;
-  IGrowBuffer mInputPointers;   // double* per input channel: what ProcessSampleBlock receives
-  IGrowBuffer mOutputPointers;  // double* per output channel
+  // double* per input and per output channel: what ProcessSampleBlock receives. Sized once at
+  // construction, so they grow by a pointer at a time (a coarse step would hold kilobytes per
+  // instance for two or three pointers).
+  IGrowBuffer mInputPointers{static_cast<int32_t>(sizeof(double*))};
+  IGrowBuffer mOutputPointers{static_cast<int32_t>(sizeof(double*))};
   IPointerList<IInputChannel> mInputChannels;
   IPointerList<IOutputChannel> mOutputChannels;
   IPointerList<IGrowString> mInputBusNames;

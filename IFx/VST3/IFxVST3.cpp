@@ -54,9 +54,9 @@ IFxVST3::IFxVST3(void* /*instanceInfo*/, int32_t nParams, const char* channelIO,
   : IFxBase(nParams, channelIO, nPresets, effectName, productName, mfrName, version, uniqueId,
             mfrId, latency, doesMidi, stateChunks, isInstrument, kApiVST3),
     SingleComponentEffect(), mSidechainChannels(nSidechainChannels), mSidechainActive(false),
-    mProcessContext(DefaultProcessContext()), mSilence(IGrowBuffer::kDefaultGranularity),
-    mDiscard(IGrowBuffer::kDefaultGranularity), mInPointerTable(IGrowBuffer::kDefaultGranularity),
-    mOutPointerTable(IGrowBuffer::kDefaultGranularity)
+    mProcessContext(DefaultProcessContext()), mSilence(kStandInGranularity),
+    mDiscard(kStandInGranularity), mInPointerTable(kPointerTableGranularity),
+    mOutPointerTable(kPointerTableGranularity)
 {
   SetInputChannelsConnected(0, NInChannels(), true);
   SetOutputChannelsConnected(0, NOutChannels(), true);
@@ -97,7 +97,13 @@ IFxVST3::~IFxVST3()
 void IFxVST3::ClearRunState()
 {
   IFxMutexGuard lock(mMutex);
+  // The song's tempo outlives a stop/start (hosts re-activate on every engine restart, bounce and
+  // export, and not every first block carries a tempo); the rest of the context is the last run's.
+  const double tempo = mProcessContext.tempo;
+  const uint32 tempoValid = mProcessContext.state & ProcessContext::kTempoValid;
   mProcessContext = DefaultProcessContext();
+  mProcessContext.tempo = tempo;
+  mProcessContext.state |= tempoValid;
   mSidechainActive = false;
   ZeroScratchBuffers();
   if (mLatencyDelay) mLatencyDelay->Reset(GetLatency());

@@ -206,9 +206,9 @@ protected:
 private:
   // --- Processor helpers (IFxVST3Processor.cpp) ---
   void AddBuses();
-  // An activation starts from a clean state: no process context kept from the last run (the
-  // time queries answer the defaults until the next one), scratch buffers and the latency delay
-  // line silent, no sidechain activity remembered.
+  // An activation starts from a clean state: of the last run's process context only the tempo is
+  // kept (the other time queries answer the defaults until the next one), scratch buffers and the
+  // latency delay line silent, no sidechain activity remembered.
   void ClearRunState();
   // The bodies of setBusArrangements, setupProcessing and process, which run them behind the
   // host boundary.
@@ -244,6 +244,10 @@ private:
   // --- State helper (IFxVST3State.cpp) ---
   Steinberg::tresult RestoreState(Steinberg::IBStream* state);
 
+  // The binding's own buffers are sized once for their use (a block, a few pointers), so they
+  // grow by small steps: a coarse granularity would hold kilobytes per instance that nothing uses.
+  static constexpr int32_t kStandInGranularity = static_cast<int32_t>(sizeof(double));
+  static constexpr int32_t kPointerTableGranularity = static_cast<int32_t>(sizeof(void*));
   // Stand-ins for host channels missing from a call: silence read for a missing input,
   // a discard buffer written for a missing output (block size samples of the widest type).
   IGrowBuffer mSilence;

@@ -433,12 +433,16 @@ void IFxVST3::ProcessAudio(ProcessData& data, int32_t numSamples)
       AttachOutputDoubles(first, count, outTable);
   };
   // Fills the table with the host channels of `bus` (stand-ins where missing) and attaches.
+  // Whether an input read the stand-in silence is noted: only then is it cleared for the next
+  // piece.
+  bool silenceRead = true;  // the first piece clears it in any case
   auto attachFromBus = [&](bool input, const AudioBusBuffers* bus, int32_t first, int32_t count,
                            int32_t offset, int32_t frames) {
     Sample** table = input ? inTable : outTable;
     for (int32_t k = 0; k < count; ++k)
     {
       Sample* host = HostChannel<Sample>(bus, k, offset);
+      if (!host && input) silenceRead = true;
       table[k] = host ? host : (input ? silence : missingOut);
     }
     if (input)
@@ -477,7 +481,8 @@ void IFxVST3::ProcessAudio(ProcessData& data, int32_t numSamples)
   {
     const int32_t frames = std::min(block, numSamples - done);
     // The stand-in silence may have been written by a plug-in that processes in place.
-    std::memset(silence, 0, static_cast<size_t>(frames) * sizeof(double));
+    if (silenceRead) std::memset(silence, 0, static_cast<size_t>(frames) * sizeof(double));
+    silenceRead = false;
 
     // Every record is attached anew in every call, so nothing points at an earlier call's
     // buffers; a bus or channel missing from this call reads silence and writes nowhere.
@@ -485,12 +490,13 @@ void IFxVST3::ProcessAudio(ProcessData& data, int32_t numSamples)
     if (mainRecords < nIn)
       attachFromBus(true, sideIn, mainRecords, nIn - mainRecords, done, frames);
 
-    attachFromBus(false, nullptr, 0, nOut, done, frames);
+    // Output records by bus, in order; those beyond the buses' channels write nowhere. The bus
+    // list holds audio buses only (initialize and setBusArrangements put them there).
     int32_t offset = 0;
-    const int32_t nBuses = getBusCount(kAudio, kOutput);
+    const auto nBuses = static_cast<int32_t>(audioOutputs.size());
     for (int32_t b = 0; b < nBuses && offset < nOut; ++b)
     {
-      AudioBus* bus = getAudioBus(kOutput, b);
+      auto* bus = static_cast<AudioBus*>(audioOutputs[static_cast<size_t>(b)].get());
       const int32_t channels =
           std::min(bus ? SpeakerArr::getChannelCount(bus->getArrangement()) : 0, nOut - offset);
 #if IFX_TARGET_MACOS
@@ -501,6 +507,7 @@ void IFxVST3::ProcessAudio(ProcessData& data, int32_t numSamples)
                     frames);
       offset += channels;
     }
+    if (offset < nOut) attachFromBus(false, nullptr, offset, nOut - offset, done, frames);
 
     if constexpr (kFloats)
     {

@@ -13,19 +13,36 @@
 // Noise counterpart times the same settings on noise.
 //
 // Counters: "time/frame" is the CPU time per stereo frame, "realtime" the seconds of audio
-// processed per second of CPU time.
+// processed per second of CPU time. Comparing the block sizes gives the cost of a process call
+// itself: (time/frame at 16 - time/frame at 512) x 16 / (1 - 16/512).
+//
+// InstanceMemory is no timing: it makes 100 instances as a host does (created through the
+// factory, initialized, stereo buses, set up for 48 kHz and 512 frames, active and processing)
+// and reports what each costs: "RSS/instance" from the growth of the resident set
+// (/proc/self/statm) and "heap/instance" from the growth of the allocator's bytes in use
+// (mallinfo2). It uses the raw interfaces, so the test host's own bookkeeping is not counted.
+//
+// ZT_BENCH_BUNDLE in the environment names another bundle to load in place of the one this
+// build made, so two builds can be compared with one benchmark program.
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
+#include "pluginterfaces/vst/ivstcomponent.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"
 #include "tools/hostkit/CallLog.h"
+#include "tools/vst3host/HostApplication.h"
 #include "tools/vst3host/Module.h"
 #include "tools/vst3host/ParameterChanges.h"
 #include "tools/vst3host/PluginInstance.h"
@@ -60,10 +77,17 @@ struct Settings
   double resonance = 0.0;  // normalised
 };
 
-std::unique_ptr<Plugin> LoadPlugin(const Settings& settings, std::string& error)
+const char* BundlePath()
+{
+  const char* other = std::getenv("ZT_BENCH_BUNDLE");
+  return other != nullptr && *other != '\0' ? other : ZT_ZORVIK_BUNDLE;
+}
+
+std::unique_ptr<Plugin> LoadPlugin(const Settings& settings, std::int32_t blockFrames,
+                                   std::string& error)
 {
   auto plugin = std::make_unique<Plugin>();
-  plugin->module = vst3host::Module::load(ZT_ZORVIK_BUNDLE, plugin->log, error);
+  plugin->module = vst3host::Module::load(BundlePath(), plugin->log, error);
   if (!plugin->module) return nullptr;
   plugin->instance =
       vst3host::PluginInstance::create(plugin->module, plugin->module->classes()[0].cid, error);
@@ -80,7 +104,7 @@ std::unique_ptr<Plugin> LoadPlugin(const Settings& settings, std::string& error)
       {kCutoffLfoAmount, lfo},      {kResonanceLfoAmount, lfo}};
   if (!instance.setMainChannels(2, error) || !vst3host::applyParameters(instance, values, error))
     return nullptr;
-  if (!instance.setupProcessing(kSampleRate, kBlockFrames, Vst::kSample32, error) ||
+  if (!instance.setupProcessing(kSampleRate, blockFrames, Vst::kSample32, error) ||
       !instance.setActive(true, error) || !instance.setProcessing(true, error))
     return nullptr;
   return plugin;
@@ -88,8 +112,9 @@ std::unique_ptr<Plugin> LoadPlugin(const Settings& settings, std::string& error)
 
 void PluginBlocks(benchmark::State& state, Settings settings)
 {
+  const auto blockFrames = static_cast<std::int32_t>(state.range(0));
   std::string error;
-  auto plugin = LoadPlugin(settings, error);
+  auto plugin = LoadPlugin(settings, blockFrames, error);
   if (!plugin)
   {
     state.SkipWithError(("plug-in not loaded: " + error).c_str());
@@ -106,8 +131,7 @@ void PluginBlocks(benchmark::State& state, Settings settings)
     channel.resize(static_cast<std::size_t>(frames));
     for (float& s : channel) s = uniform(generator);
   }
-  std::vector<float> output[2] = {std::vector<float>(kBlockFrames),
-                                  std::vector<float>(kBlockFrames)};
+  std::vector<float> output[2] = {std::vector<float>(blockFrames), std::vector<float>(blockFrames)};
 
   float* in[2] = {nullptr, nullptr};
   float* out[2] = {output[0].data(), output[1].data()};
@@ -121,7 +145,7 @@ void PluginBlocks(benchmark::State& state, Settings settings)
   Vst::ProcessData data{};
   data.processMode = Vst::kRealtime;
   data.symbolicSampleSize = Vst::kSample32;
-  data.numSamples = kBlockFrames;
+  data.numSamples = blockFrames;
   data.numInputs = 1;
   data.numOutputs = 1;
   data.inputs = &inputBus;
@@ -131,7 +155,7 @@ void PluginBlocks(benchmark::State& state, Settings settings)
   transport.tempo = 120.0;
 
   std::vector<Vst::ProcessContext> contexts;  // one per block, made before the timing
-  for (std::int64_t pos = 0; pos + kBlockFrames <= frames; pos += kBlockFrames)
+  for (std::int64_t pos = 0; pos + blockFrames <= frames; pos += blockFrames)
     contexts.push_back(vst3host::makeProcessContext(transport, kSampleRate, pos));
 
   std::int64_t processed = 0;
@@ -139,7 +163,7 @@ void PluginBlocks(benchmark::State& state, Settings settings)
   {
     for (std::size_t block = 0; block < contexts.size(); ++block)
     {
-      const std::int64_t pos = static_cast<std::int64_t>(block) * kBlockFrames;
+      const std::int64_t pos = static_cast<std::int64_t>(block) * blockFrames;
       in[0] = noise[0].data() + pos;
       in[1] = noise[1].data() + pos;
       data.processContext = &contexts[block];
@@ -148,7 +172,7 @@ void PluginBlocks(benchmark::State& state, Settings settings)
         state.SkipWithError("process failed");
         return;
       }
-      processed += kBlockFrames;
+      processed += blockFrames;
     }
     benchmark::DoNotOptimize(output[0].data());
   }
@@ -163,7 +187,7 @@ void PluginBlocks(benchmark::State& state, Settings settings)
 void PluginSilence(benchmark::State& state, Settings settings)
 {
   std::string error;
-  auto plugin = LoadPlugin(settings, error);
+  auto plugin = LoadPlugin(settings, kBlockFrames, error);
   if (!plugin)
   {
     state.SkipWithError(("plug-in not loaded: " + error).c_str());
@@ -232,14 +256,128 @@ void PluginSilence(benchmark::State& state, Settings settings)
 }
 
 BENCHMARK_CAPTURE(PluginBlocks, FullModulation48k, Settings{true, true, 0.0})
+    ->ArgName("frames")
+    ->Arg(kBlockFrames)
+    ->Arg(64)
+    ->Arg(16)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PluginBlocks, NoModulation48k, Settings{false, true, 0.0})
+    ->ArgName("frames")
+    ->Arg(kBlockFrames)
+    ->Arg(64)
+    ->Arg(16)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PluginSilence, NoSaturationRes0, Settings{false, false, 0.0});
 BENCHMARK_CAPTURE(PluginBlocks, NoSaturationRes0Noise, Settings{false, false, 0.0})
+    ->Arg(kBlockFrames)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PluginSilence, NoSaturationRes90, Settings{false, false, 0.9});
 BENCHMARK_CAPTURE(PluginBlocks, NoSaturationRes90Noise, Settings{false, false, 0.9})
+    ->Arg(kBlockFrames)
     ->Unit(benchmark::kMillisecond);
+
+// Resident set in bytes, from the second field of /proc/self/statm.
+double ResidentBytes()
+{
+  long pages = 0, resident = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r"))
+  {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+double HeapBytes() { return static_cast<double>(mallinfo2().uordblks); }
+
+// One instance as a host holds it once it is ready to play; released in the destructor.
+struct LiveInstance
+{
+  Vst::IComponent* component = nullptr;
+  Vst::IAudioProcessor* processor = nullptr;
+
+  bool start(Steinberg::IPluginFactory& factory, const vst3host::ClassId& cid,
+             Steinberg::FUnknown* context)
+  {
+    void* obj = nullptr;
+    if (factory.createInstance(cid.data(), Vst::IComponent::iid, &obj) != kResultOk ||
+        obj == nullptr)
+      return false;
+    component = static_cast<Vst::IComponent*>(obj);
+    if (component->initialize(context) != kResultOk) return false;
+    if (component->queryInterface(Vst::IAudioProcessor::iid, &obj) != kResultOk) return false;
+    processor = static_cast<Vst::IAudioProcessor*>(obj);
+    Vst::SpeakerArrangement stereo = Vst::SpeakerArr::kStereo;
+    Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, kBlockFrames, kSampleRate};
+    return processor->setBusArrangements(&stereo, 1, &stereo, 1) == kResultOk &&
+           component->activateBus(Vst::kAudio, Vst::kInput, 0, true) == kResultOk &&
+           component->activateBus(Vst::kAudio, Vst::kOutput, 0, true) == kResultOk &&
+           processor->setupProcessing(setup) == kResultOk &&
+           component->setActive(true) == kResultOk &&
+           // setProcessing is optional for a plug-in: hosts go on when it is not implemented.
+           processor->setProcessing(true) != kResultFalse;
+  }
+  ~LiveInstance()
+  {
+    if (processor != nullptr)
+    {
+      processor->setProcessing(false);
+      processor->release();
+    }
+    if (component != nullptr)
+    {
+      component->setActive(false);
+      component->terminate();
+      component->release();
+    }
+  }
+};
+
+void InstanceMemory(benchmark::State& state)
+{
+  constexpr int kInstances = 100;
+  hostkit::CallLog log;
+  std::string error;
+  auto module = vst3host::Module::load(BundlePath(), log, error);
+  if (!module)
+  {
+    state.SkipWithError(("plug-in not loaded: " + error).c_str());
+    return;
+  }
+  const vst3host::ClassId cid = module->classes()[0].cid;
+  vst3host::HostApplication context(log);
+  double rss = 0.0, heap = 0.0;
+  for (auto _ : state)
+  {
+    // One instance first, so that what the module sets up once (image cache, fonts, statics)
+    // is not counted as the cost of an instance.
+    auto first = std::make_unique<LiveInstance>();
+    if (!first->start(*module->factory(), cid, &context))
+    {
+      state.SkipWithError("the first instance did not start");
+      return;
+    }
+    std::vector<std::unique_ptr<LiveInstance>> instances;
+    instances.reserve(kInstances);
+    const double rssBefore = ResidentBytes(), heapBefore = HeapBytes();
+    for (int i = 0; i < kInstances; ++i)
+    {
+      instances.push_back(std::make_unique<LiveInstance>());
+      if (!instances.back()->start(*module->factory(), cid, &context))
+      {
+        state.SkipWithError("an instance did not start");
+        return;
+      }
+    }
+    rss = (ResidentBytes() - rssBefore) / kInstances;
+    heap = (HeapBytes() - heapBefore) / kInstances;
+  }
+  state.counters["RSS/instance"] =
+      benchmark::Counter(rss, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
+  state.counters["heap/instance"] =
+      benchmark::Counter(heap, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
+}
+
+BENCHMARK(InstanceMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -734,11 +734,14 @@ TEST_F(IFxVST3Processor, TimeQueriesReadTheLastValidContext)
   EXPECT_EQ(info.mSamplePos, 100.0);
   EXPECT_FALSE(info.mTransportIsRunning);
 
-  // A new activation keeps nothing of the last run: the defaults until the next context.
+  // A new activation keeps nothing of the last run but the song's tempo (a synced LFO keeps its
+  // rate when the first block after a stop/start carries no tempo): the defaults until the next
+  // context.
   ASSERT_EQ(plug->setActive(false), kResultOk);
   ASSERT_EQ(plug->setActive(true), kResultOk);
   plug->GetHostTimeInfo(info);
-  EXPECT_EQ(info.mTempo, 120.0);
+  EXPECT_EQ(info.mTempo, 93.5);
+  EXPECT_EQ(plug->GetHostTempo(), 93.5);
   EXPECT_EQ(info.mPPQPos, -1.0);
   EXPECT_EQ(info.mNumerator, 4);
   EXPECT_EQ(info.mSamplePos, -1.0);
