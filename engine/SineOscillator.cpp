@@ -116,6 +116,19 @@ inline V SignOfSine(V phase)
 }
 }  // namespace
 
+void SineOscillator::SkipSamples(double* values, int count)
+{
+  const double increment = mPhaseIncrement;
+  if (!PhasesStayInCycle(mPhase, increment))
+  {
+    NextSigns(values, count);
+    return;
+  }
+  mPhase = WalkPhasesInCycle(
+      mPhase, increment, count, [](int, int, double, double) {}, [](int, double) {});
+  std::fill(values, values + count, 0.0);
+}
+
 double SineOscillator::NextSample(int /*counter*/)
 {
   if (mPhase > kTwoPi) mPhase = 0.0;  // restart at 0, not reduced by 2*pi

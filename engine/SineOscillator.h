@@ -16,6 +16,10 @@ public:
   // multiplies the values by a zero depth: the product is the same signed zero. The square's
   // values have the sine's signs.
   void NextSigns(double* values, int count);
+  // [audio thread] count steps as NextSamples takes them, for an owner that does not read the
+  // values: each is 0 while the phases stay in [0, 2 pi]; otherwise they are NextSigns' stand-ins
+  // (an out-of-cycle phase gives its sine, which may be NaN).
+  void SkipSamples(double* values, int count);
 
   // Declared after NextSample, which stays the first virtual slot; makes deleting a waveform
   // through a SineOscillator pointer safe.

@@ -177,6 +177,8 @@ void Tarnavelle::SetResonanceLfoSyncDivision(double beats)
 
 void Tarnavelle::SetTempo(double bpm)
 {
+  // Every oscillator holds mTempo already: most blocks repeat the last tempo and change nothing.
+  if (bpm == mTempo) return;
   mTempo = bpm;
   // Each through its own class: the triangle's SetTempo also moves its slew.
   mCutoffSine.SetTempo(bpm);
@@ -201,6 +203,7 @@ void Tarnavelle::Reset()
         static_cast<Oscillator*>(&mResonanceSquare), static_cast<Oscillator*>(&mResonanceSaw)})
     oscillator->Restart();
   for (TriangleOscillator* triangle : {&mCutoffTriangle, &mResonanceTriangle}) triangle->Restart();
+  mTransportStopped = false;  // as a restarted oscillator's
   mFramesToSettle = Dsp::kSettleFrames;
 }
 
@@ -216,6 +219,9 @@ void Tarnavelle::CountFrames(int frames)
 
 void Tarnavelle::SetTransportStopped(bool stopped)
 {
+  // Every oscillator's transport state is mTransportStopped: only a change reaches them.
+  if (stopped == mTransportStopped) return;
+  mTransportStopped = stopped;
   mCutoffSine.SetTransportStopped(stopped);
   mCutoffSquare.SetTransportStopped(stopped);
   mCutoffTriangle.SetTransportStopped(stopped);
@@ -253,9 +259,18 @@ void Tarnavelle::RecoverFromNonFinite(double* frame, bool followers)
   if (!std::isfinite(frame[1])) frame[1] = 0.0;
 }
 
+Tarnavelle::LfoValues Tarnavelle::LfoValuesWanted(double depth, double base)
+{
+  if (depth != 0.0) return LfoValues::kAll;
+  // A setting is (envelope term + base) + value * depth. With a zero depth the last term is a
+  // zero, and adding a zero of either sign changes no sum but a -0, which the first sum is only
+  // when the base is -0 too: otherwise any finite values serve.
+  return base == 0.0 && std::signbit(base) ? LfoValues::kSigns : LfoValues::kNone;
+}
+
 void Tarnavelle::NextLfoValues(int waveform, SineOscillator& sine, TriangleOscillator& triangle,
                                SquareOscillator& square, SawOscillator& saw, double* values,
-                               int count, bool signsOnly)
+                               int count, LfoValues wanted)
 {
   // The waveform is chosen once for the run; each call names its class, so no slot is looked
   // up per frame (the members are of exactly these classes).
@@ -265,7 +280,9 @@ void Tarnavelle::NextLfoValues(int waveform, SineOscillator& sine, TriangleOscil
     // (as count single steps leave it), and their values come for the whole run.
     case kWaveSine:
       sine.AdvanceCounterBy(count);
-      if (signsOnly)
+      if (wanted == LfoValues::kNone)
+        sine.SineOscillator::SkipSamples(values, count);
+      else if (wanted == LfoValues::kSigns)
         sine.SineOscillator::NextSigns(values, count);
       else
         sine.SineOscillator::NextSamples(values, count);
@@ -276,7 +293,9 @@ void Tarnavelle::NextLfoValues(int waveform, SineOscillator& sine, TriangleOscil
       break;
     case kWaveSquare:
       square.AdvanceCounterBy(count);
-      if (signsOnly)
+      if (wanted == LfoValues::kNone)
+        square.SineOscillator::SkipSamples(values, count);  // the square's phase is the sine's
+      else if (wanted == LfoValues::kSigns)
         square.SineOscillator::NextSigns(values, count);  // tanh(20 x) has the sign of x
       else
         square.SquareOscillator::NextSamples(values, count);
@@ -401,19 +420,24 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
   //    squares then only advance.
   auto nextLfoValues = [&](double* cutoffLfo, double* resonanceLfo, int count) {
     const bool same = SameLfoRun();
+    LfoValues cutoffWanted = LfoValuesWanted(mCutoffLfoAmount, mBaseCutoff);
+    const LfoValues resonanceWanted = LfoValuesWanted(mResonanceLfoAmount, mBaseResonance);
+    // Shared values must serve both LFOs.
+    if (same && resonanceWanted != LfoValues::kNone && cutoffWanted == LfoValues::kNone)
+      cutoffWanted = LfoValues::kSigns;
     NextLfoValues(mCutoffWaveform, mCutoffSine, mCutoffTriangle, mCutoffSquare, mCutoffSaw,
-                  cutoffLfo, count, mCutoffLfoAmount == 0.0);
+                  cutoffLfo, count, cutoffWanted);
     if (same)
     {
-      // The resonance LFO gives the cutoff LFO's values: it only advances (its sign stand-ins
-      // step the phase as its values would), and takes them.
+      // The resonance LFO gives the cutoff LFO's values: it only advances (stepping its phase
+      // as its values would), and takes them.
       NextLfoValues(mResonanceWaveform, mResonanceSine, mResonanceTriangle, mResonanceSquare,
-                    mResonanceSaw, resonanceLfo, count, true);
+                    mResonanceSaw, resonanceLfo, count, LfoValues::kNone);
       std::copy(cutoffLfo, cutoffLfo + count, resonanceLfo);
       return;
     }
     NextLfoValues(mResonanceWaveform, mResonanceSine, mResonanceTriangle, mResonanceSquare,
-                  mResonanceSaw, resonanceLfo, count, mResonanceLfoAmount == 0.0);
+                  mResonanceSaw, resonanceLfo, count, resonanceWanted);
   };
   double cutoffLfo[kRunFrames];
   double resonanceLfo[kRunFrames];

@@ -58,10 +58,10 @@ public:
 
   // [audio thread] The host tempo of the block (beats per minute): mTempo, then every oscillator's
   // SetTempo (the cutoff LFO's sine, square, triangle and saw, then the resonance LFO's). Synced
-  // LFOs take the new tempo's rate from the block's first frame on.
+  // LFOs take the new tempo's rate from the block's first frame on. A repeated tempo reaches none.
   void SetTempo(double bpm);
 
-  // [audio thread] Transport state to all eight oscillators.
+  // [audio thread] Transport state to all eight oscillators (a repeated state reaches none).
   void SetTransportStopped(bool stopped);
 
   // [set-up, not processing] Everything that processing changes back to how a new engine
@@ -100,6 +100,7 @@ public:
   int mResonanceWaveform = 0;
   static constexpr double kDefaultTempo = 120.0;  // until the owner sets the host's
   double mTempo = kDefaultTempo;                  // host tempo of the current block (SetTempo)
+  bool mTransportStopped = false;  // every oscillator's transport state (SetTransportStopped)
 
 private:
   // Frames per run of the block road: the modulation of a run is worked out before the run is
@@ -111,13 +112,22 @@ private:
   // Advances the oscillator a waveform selects and returns its value; 0 for other values.
   static double NextLfoValue(int waveform, SineOscillator& sine, TriangleOscillator& triangle,
                              SquareOscillator& square, SawOscillator& saw);
+  // What a run needs of an LFO's values: all of them; only their signs (the depth is zero, so
+  // each value reaches the result as a signed zero); or none (a zero depth whose zero cannot
+  // change the result, see LfoValuesWanted).
+  enum class LfoValues
+  {
+    kAll,
+    kSigns,
+    kNone
+  };
+  static LfoValues LfoValuesWanted(double depth, double base);
   // count values of one LFO into values, advancing the oscillator the waveform selects exactly
-  // as NextLfoValue does once per frame.
-  // With signsOnly (the LFO's depth is zero, so only the sign of each value reaches the
-  // result), the sine and the square give stand-ins with their values' signs.
+  // as NextLfoValue does once per frame. For kSigns the sine and the square give stand-ins with
+  // their values' signs; for kNone they give zeros while their phases stay in the cycle.
   static void NextLfoValues(int waveform, SineOscillator& sine, TriangleOscillator& triangle,
                             SquareOscillator& square, SawOscillator& saw, double* values, int count,
-                            bool signsOnly);
+                            LfoValues wanted);
   // The block road (mode 0): up to kRunFrames frames; returns the frames done, fewer when an
   // envelope follower turned non-finite (a recovery may reset it only in that frame).
   int ProcessRun(double* samples, int frames);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "EngineTestSupport.h"
@@ -848,6 +849,76 @@ TEST(TarnavelleBlock, BlockRoadEqualsTheFrameRoad)
                             &frames->mLowPass[pass].mStages[0].design,
                             sizeof(Dsp::Cascade::Coefficients)),
                 0);
+  }
+}
+
+TEST(TarnavelleBlock, ZeroLfoDepthsGiveTheFrameRoadsBits)
+{
+  // With a zero depth the block road reads only what of an LFO's values can reach the result:
+  // nothing, or their signs where a -0 base lets the sign of a zero through. Envelopes that stay
+  // at 0 (silence first) with a negative envelope depth make the first sum -0 at a -0 base.
+  struct Case
+  {
+    const char* name;
+    int cutoffWaveform;
+    int resonanceWaveform;
+    double resonanceBase;
+    double phase;          // start phase of both LFOs' sines and squares
+    bool oneRate = false;  // both LFOs at the cutoff LFO's rate (their values shared)
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Case kCases[] = {
+      // From 4 (beyond pi) the values are negative through the first silence.
+      {"sine and square, +0 resonance", kWaveSine, kWaveSquare, 0.0, 4.0},
+      {"square and sine, -0 resonance", kWaveSquare, kWaveSine, -0.0, 4.0},
+      {"two sines at one rate, -0 resonance", kWaveSine, kWaveSine, -0.0, 4.0, true},
+      {"two squares at one rate, +0.3 resonance", kWaveSquare, kWaveSquare, 0.3, 0.0, true},
+      {"a negative phase never restarts", kWaveSine, kWaveSine, 0.0, -1.0},
+      {"a NaN phase gives NaN values", kWaveSquare, kWaveTriangle, 0.0, nan},
+  };
+  for (const Case& c : kCases)
+  {
+    SCOPED_TRACE(c.name);
+    Settings s;
+    s.resonance = c.resonanceBase;
+    auto blocks = MakeEngine(s);
+    auto frames = MakeEngine(s);
+    for (Tarnavelle* e : {blocks.get(), frames.get()})
+    {
+      ModulateFully(*e, c.cutoffWaveform, c.resonanceWaveform);
+      if (c.oneRate) e->SetResonanceLfoFrequency(7.0);  // ModulateFully's cutoff LFO rate
+      e->mCutoffLfoAmount = 0.0;
+      e->mResonanceLfoAmount = 0.0;
+      e->mResonanceEnvAmount = -1.0;
+      for (SineOscillator* o : {static_cast<SineOscillator*>(&e->mCutoffSine),
+                                static_cast<SineOscillator*>(&e->mCutoffSquare),
+                                static_cast<SineOscillator*>(&e->mResonanceSine),
+                                static_cast<SineOscillator*>(&e->mResonanceSquare)})
+        o->mPhase = c.phase;
+    }
+    std::vector<double> a(2 * 1000, 0.0);  // silence, then noise, then silence
+    const std::vector<double> noise = Noise(73, 6000, 0.5);
+    a.insert(a.end(), noise.begin(), noise.end());
+    a.resize(a.size() + 2 * 5000, 0.0);
+    std::vector<double> b = a;
+    constexpr int kBlock = 37;  // short blocks, as low-latency hosts call
+    for (std::size_t start = 0; start < a.size(); start += 2 * kBlock)
+    {
+      const int n = static_cast<int>(std::min<std::size_t>(2 * kBlock, a.size() - start) / 2);
+      blocks->ProcessInterleaved(&a[start], n);
+      frames->ProcessFrameByFrame(&b[start], n);
+      // The settings of each block's last frame, their zeros' signs included.
+      for (auto member : {&Tarnavelle::mCutoff, &Tarnavelle::mResonance})
+        ASSERT_EQ(std::memcmp(&((*blocks).*member), &((*frames).*member), sizeof(double)), 0)
+            << "block at frame " << start / 2;
+    }
+    ASSERT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(double)), 0);
+    for (auto [x, y] :
+         {std::pair<Oscillator*, Oscillator*>{&blocks->mCutoffSine, &frames->mCutoffSine},
+          {&blocks->mCutoffSquare, &frames->mCutoffSquare},
+          {&blocks->mResonanceSine, &frames->mResonanceSine},
+          {&blocks->mResonanceSquare, &frames->mResonanceSquare}})
+      EXPECT_EQ(std::memcmp(&x->mPhase, &y->mPhase, sizeof(double)), 0);
   }
 }
 
