@@ -99,7 +99,7 @@ void AttachDoubles(const IPointerList<Channel>& channels, Selection s, double** 
 
 }  // namespace
 
-int32_t IFxBase::ScratchFrames(int32_t nFrames) const
+inline int32_t IFxBase::ScratchFrames(int32_t nFrames) const
 {
   return std::min(std::max(nFrames, 0), mBlockSize);
 }
