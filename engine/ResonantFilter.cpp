@@ -164,6 +164,15 @@ void DesignPasses(Stage (&stages)[2], bool firstStale, double frequency, double 
   stages[1].mStageArray[0].design = stages[0].mStageArray[0].design;
 }
 
+// DesignPasses with the parabolic angle of the frequency already worked out: DesignFast is that
+// angle followed by DesignFromSinCos, so kinds designed at one frequency can share it.
+template <class Stage>
+void DesignPassesAt(Stage (&stages)[2], bool firstStale, const Dsp::RbjAngle& angle, double q)
+{
+  if (firstStale) stages[0].DesignFromSinCos(angle.s, angle.c, q);
+  stages[1].mStageArray[0].design = stages[0].mStageArray[0].design;
+}
+
 // True when every value is finite and within the history range (see kMaxHistory).
 bool InRange(const double* values, int count)
 {
@@ -270,7 +279,24 @@ void ResonantFilter::DesignKind(int type)
 void ResonantFilter::CommitCoefficients()
 {
   if (mStaleStages == 0) return;
-  for (int type = kFilterLowPass; type <= kFilterBandStop; ++type) DesignKind(type);
+  // Every stale kind is owed the same (frequency, q): one parabolic angle serves all of them,
+  // each kind then designed as DesignKind designs it, the first pass first.
+  constexpr unsigned kFirstPasses = 0x55u;  // bit 2 * type
+  const unsigned stale = mStaleStages;
+  if ((stale & kFirstPasses) == 0)
+  {
+    for (int type = kFilterLowPass; type <= kFilterBandStop; ++type) DesignKind(type);
+    return;
+  }
+  const Dsp::RbjAngle angle = Dsp::ParabolicAngle(mPendingFrequency);
+  const double q = mPendingQ;
+  auto firstStale = [stale](int type) { return (stale & (1u << (2 * type))) != 0; };
+  auto anyStale = [stale](int type) { return (stale & (3u << (2 * type))) != 0; };
+  if (anyStale(kFilterLowPass)) DesignPassesAt(mLowPass, firstStale(kFilterLowPass), angle, q);
+  if (anyStale(kFilterHighPass)) DesignPassesAt(mHighPass, firstStale(kFilterHighPass), angle, q);
+  if (anyStale(kFilterBandPass)) DesignPassesAt(mBandPass, firstStale(kFilterBandPass), angle, q);
+  if (anyStale(kFilterBandStop)) DesignPassesAt(mBandStop, firstStale(kFilterBandStop), angle, q);
+  mStaleStages = 0;
 }
 
 void ResonantFilter::ProcessRbjFrame(double* frame)
@@ -538,12 +564,6 @@ void ResonantFilter::DesignRun(int count, const bool* redesign, const double* fr
     case kFilterBandStop: run(std::integral_constant<int, kFilterBandStop>{}); break;
     default: break;
   }
-}
-
-void ResonantFilter::SettlePendingStage()
-{
-  if (mType >= kFilterLowPass && mType <= kFilterBandStop)
-    DesignKind(mType);  // through the stage's own set-up, once per run
 }
 
 bool ResonantFilter::ActiveHistories(Dsp::CascadeFilter::StageState* histories[2])

@@ -444,7 +444,6 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
   bool redesign[kRunFrames];
   double designFrequency[kRunFrames];
   double designQ[kRunFrames];
-  bool requested = false;
   int count = 0;
   if (!guarded)
   {
@@ -475,7 +474,7 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
                 designFrequency[i], designQ[i]);
       last = requests != 0 ? i : last;
     }
-    requested = EndRequests(modulated.Lane0(), modulated.Lane1(), last, designFrequency, designQ);
+    EndRequests(modulated.Lane0(), modulated.Lane1(), last, designFrequency, designQ);
   }
   else
   {
@@ -504,16 +503,17 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
                 mMinCutoff, mMaxCutoff, cutoff);
     ModulateRun(count, mBaseResonance, resonanceEnvelope, mResonanceEnvAmount, resonanceLfo,
                 mResonanceLfoAmount, kMinResonance, kMaxResonance, resonance);
-    requested = RequestRun(count, cutoff, resonance, mBaseCutoff, mBaseResonance, redesign,
-                           designFrequency, designQ);
+    RequestRun(count, cutoff, resonance, mBaseCutoff, mBaseResonance, redesign, designFrequency,
+               designQ);
   }
   mCutoffFollower.mValue = value.Lane0();
   mResonanceFollower.mValue = value.Lane1();
 
   // The design of every frame that redesigns.
   Dsp::StereoCoefficients sets[kRunFrames];
+  // The stages themselves take the last request's design later: the next run's ActiveDesigns
+  // designs the kind it runs, and the block's CommitCoefficients every kind at once.
   DesignRun(count, redesign, designFrequency, designQ, sets);
-  if (requested) SettlePendingStage();
 
   // 4. The filter, with the recovery after a non-finite output frame.
   int done = 0;
