@@ -364,12 +364,19 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
   //    with StepFollowers' operations, its overflow guards included: the same bits.
   //    Both candidates (attack and release) are worked out before the comparison picks one, so
   //    that the frame-to-frame chain runs through one product, one sum and the pick.
-  const Dsp::Double2 attack(mCutoffFollower.mAttack, mResonanceFollower.mAttack);
-  const Dsp::Double2 release(mCutoffFollower.mRelease, mResonanceFollower.mRelease);
-  const Dsp::Double2 attackWeight = Dsp::Double2(1.0) - attack;
-  const Dsp::Double2 releaseWeight = Dsp::Double2(1.0) - release;
-  const Dsp::Double2 maxValue(std::numeric_limits<double>::max());
-  Dsp::Double2 value(mCutoffFollower.mValue, mResonanceFollower.mValue);
+  //    The followers' coefficients and values are read where they are used: held across the
+  //    calls in between, they would be saved and restored around each.
+  struct Followers
+  {
+    Dsp::Double2 attack;
+    Dsp::Double2 release;
+    Dsp::Double2 value;
+  };
+  auto followers = [this] {
+    return Followers{Dsp::Double2(mCutoffFollower.mAttack, mResonanceFollower.mAttack),
+                     Dsp::Double2(mCutoffFollower.mRelease, mResonanceFollower.mRelease),
+                     Dsp::Double2(mCutoffFollower.mValue, mResonanceFollower.mValue)};
+  };
   //    The levels first (no chain between frames), with the run's largest.
   double level[kRunFrames];
   double peak = 0.0;
@@ -411,9 +418,13 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
   const Dsp::Double2 unit(1.0);
   const Dsp::Double2 zero(0.0);
   const Dsp::Double2 bound(kFollowerBound);
-  const bool guarded = !(peak <= kFollowerBound && !Dsp::Any(Dsp::Not(Dsp::Abs(value) <= bound)) &&
-                         !Dsp::Any(Dsp::Not(Dsp::And(attack >= zero, attack <= unit))) &&
-                         !Dsp::Any(Dsp::Not(Dsp::And(release >= zero, release <= unit))));
+  bool guarded = true;
+  {
+    const Followers f = followers();
+    guarded = !(peak <= kFollowerBound && !Dsp::Any(Dsp::Not(Dsp::Abs(f.value) <= bound)) &&
+                !Dsp::Any(Dsp::Not(Dsp::And(f.attack >= zero, f.attack <= unit))) &&
+                !Dsp::Any(Dsp::Not(Dsp::And(f.release >= zero, f.release <= unit))));
+  }
   Dsp::Cascade::Coefficients current[2] = {};
   ActiveDesigns(current);  // the sets in use before the run (before any request of it)
   //    A zero depth multiplies the LFO values to a zero whose sign is theirs: the sines and
@@ -429,10 +440,12 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
                   cutoffLfo, count, cutoffWanted);
     if (same)
     {
-      // The resonance LFO gives the cutoff LFO's values: it only advances (stepping its phase
-      // as its values would), and takes them.
-      NextLfoValues(mResonanceWaveform, mResonanceSine, mResonanceTriangle, mResonanceSquare,
-                    mResonanceSaw, resonanceLfo, count, LfoValues::kNone);
+      // The resonance LFO gives the cutoff LFO's values: it only advances (counter and phase,
+      // as its values would step them; the square's phase is the sine's), and takes them.
+      SineOscillator* resonance = &mResonanceSine;
+      if (mResonanceWaveform == kWaveSquare) resonance = &mResonanceSquare;
+      resonance->AdvanceCounterBy(count);
+      resonance->SineOscillator::SkipPhases(count);
       std::copy(cutoffLfo, cutoffLfo + count, resonanceLfo);
       return;
     }
@@ -445,11 +458,18 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
   double designFrequency[kRunFrames];
   double designQ[kRunFrames];
   int count = 0;
+  Dsp::Double2 value;
   if (!guarded)
   {
     // 2. The two LFOs over the whole run (nothing ends it early).
     count = frames;
     nextLfoValues(cutoffLfo, resonanceLfo, count);
+    const Followers f = followers();
+    const Dsp::Double2 attack = f.attack;
+    const Dsp::Double2 release = f.release;
+    const Dsp::Double2 attackWeight = Dsp::Double2(1.0) - attack;
+    const Dsp::Double2 releaseWeight = Dsp::Double2(1.0) - release;
+    value = f.value;
     // 3. Followers, modulated cutoff and resonance and the requests in one loop: the followers'
     //    step is the loop's only recursion, and the rest of each frame's work runs beside it.
     //    Lane 0 cutoff, lane 1 resonance, each with the operations of Modulated and RequestOf.
@@ -479,6 +499,13 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
   else
   {
     // Guarded: the run ends at a frame whose follower turned non-finite.
+    const Followers f = followers();
+    const Dsp::Double2 attack = f.attack;
+    const Dsp::Double2 release = f.release;
+    const Dsp::Double2 attackWeight = Dsp::Double2(1.0) - attack;
+    const Dsp::Double2 releaseWeight = Dsp::Double2(1.0) - release;
+    const Dsp::Double2 maxValue(std::numeric_limits<double>::max());
+    value = f.value;
     double cutoffEnvelope[kRunFrames];
     double resonanceEnvelope[kRunFrames];
     while (count < frames)
