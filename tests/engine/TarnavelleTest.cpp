@@ -887,7 +887,8 @@ TEST(TarnavelleBlock, ZeroLfoDepthsGiveTheFrameRoadsBits)
     int resonanceWaveform;
     double resonanceBase;
     double phase;          // start phase of both LFOs' sines and squares
-    bool oneRate = false;  // both LFOs at the cutoff LFO's rate (their values shared)
+    bool oneRate = false;  // both LFOs at one rate (their values shared)
+    double oneRateHz = 7.0;
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const Case kCases[] = {
@@ -898,6 +899,10 @@ TEST(TarnavelleBlock, ZeroLfoDepthsGiveTheFrameRoadsBits)
       {"two squares at one rate, +0.3 resonance", kWaveSquare, kWaveSquare, 0.3, 0.0, true},
       {"a negative phase never restarts", kWaveSine, kWaveSine, 0.0, -1.0},
       {"a NaN phase gives NaN values", kWaveSquare, kWaveTriangle, 0.0, nan},
+      // Shared values: the resonance LFO steps its phase alone, here outside the cycle.
+      // 40 Hz: the phase climbs from below 0 through several restarts.
+      {"two sines at one rate from a negative phase", kWaveSine, kWaveSine, 0.0, -1.0, true, 40.0},
+      {"two squares at one rate from a NaN phase", kWaveSquare, kWaveSquare, -0.0, nan, true},
   };
   for (const Case& c : kCases)
   {
@@ -909,7 +914,11 @@ TEST(TarnavelleBlock, ZeroLfoDepthsGiveTheFrameRoadsBits)
     for (Tarnavelle* e : {blocks.get(), frames.get()})
     {
       ModulateFully(*e, c.cutoffWaveform, c.resonanceWaveform);
-      if (c.oneRate) e->SetResonanceLfoFrequency(7.0);  // ModulateFully's cutoff LFO rate
+      if (c.oneRate)
+      {
+        e->SetCutoffLfoFrequency(c.oneRateHz);
+        e->SetResonanceLfoFrequency(c.oneRateHz);
+      }
       e->mCutoffLfoAmount = 0.0;
       e->mResonanceLfoAmount = 0.0;
       e->mResonanceEnvAmount = -1.0;
