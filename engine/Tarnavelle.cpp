@@ -428,8 +428,9 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
   Dsp::Cascade::Coefficients current[2] = {};
   ActiveDesigns(current);  // the sets in use before the run (before any request of it)
   //    A zero depth multiplies the LFO values to a zero whose sign is theirs: the sines and
-  //    squares then only advance.
-  auto nextLfoValues = [&](double* cutoffLfo, double* resonanceLfo, int count) {
+  //    squares then only advance. Returns where the resonance LFO's values are: the cutoff
+  //    LFO's own when they are the same.
+  auto nextLfoValues = [&](double* cutoffLfo, double* resonanceLfo, int count) -> const double* {
     const bool same = SameLfoRun();
     LfoValues cutoffWanted = LfoValuesWanted(mCutoffLfoAmount, mBaseCutoff);
     const LfoValues resonanceWanted = LfoValuesWanted(mResonanceLfoAmount, mBaseResonance);
@@ -446,11 +447,11 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
       if (mResonanceWaveform == kWaveSquare) resonance = &mResonanceSquare;
       resonance->AdvanceCounterBy(count);
       resonance->SineOscillator::SkipPhases(count);
-      std::copy(cutoffLfo, cutoffLfo + count, resonanceLfo);
-      return;
+      return cutoffLfo;
     }
     NextLfoValues(mResonanceWaveform, mResonanceSine, mResonanceTriangle, mResonanceSquare,
                   mResonanceSaw, resonanceLfo, count, resonanceWanted);
+    return resonanceLfo;
   };
   double cutoffLfo[kRunFrames];
   double resonanceLfo[kRunFrames];
@@ -459,11 +460,12 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
   double designQ[kRunFrames];
   int count = 0;
   Dsp::Double2 value;
+  bool requested = false;
   if (!guarded)
   {
     // 2. The two LFOs over the whole run (nothing ends it early).
     count = frames;
-    nextLfoValues(cutoffLfo, resonanceLfo, count);
+    const double* resonanceValues = nextLfoValues(cutoffLfo, resonanceLfo, count);
     const Followers f = followers();
     const Dsp::Double2 attack = f.attack;
     const Dsp::Double2 release = f.release;
@@ -486,7 +488,7 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
       const Dsp::Double2 l(level[i]);
       value = Dsp::Select(l > value, attackWeight * l + value * attack,
                           releaseWeight * l + value * release);
-      modulated = Modulated(base, value, envAmount, Dsp::Double2(cutoffLfo[i], resonanceLfo[i]),
+      modulated = Modulated(base, value, envAmount, Dsp::Double2(cutoffLfo[i], resonanceValues[i]),
                             lfoAmount, low, high);
       const int requests = _mm_movemask_pd((modulated != base).m);  // NaN requests too
       redesign[i] = requests != 0;
@@ -494,7 +496,7 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
                 designFrequency[i], designQ[i]);
       last = requests != 0 ? i : last;
     }
-    EndRequests(modulated.Lane0(), modulated.Lane1(), last, designFrequency, designQ);
+    requested = EndRequests(modulated.Lane0(), modulated.Lane1(), last, designFrequency, designQ);
   }
   else
   {
@@ -522,16 +524,16 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
         break;
     }
     // 2. The two LFOs (independent oscillators, so one after the other over the run).
-    nextLfoValues(cutoffLfo, resonanceLfo, count);
+    const double* resonanceValues = nextLfoValues(cutoffLfo, resonanceLfo, count);
     // 3. Modulated cutoff and resonance, and the requests.
     double cutoff[kRunFrames];
     double resonance[kRunFrames];
     ModulateRun(count, mBaseCutoff, cutoffEnvelope, mCutoffEnvAmount, cutoffLfo, mCutoffLfoAmount,
                 mMinCutoff, mMaxCutoff, cutoff);
-    ModulateRun(count, mBaseResonance, resonanceEnvelope, mResonanceEnvAmount, resonanceLfo,
+    ModulateRun(count, mBaseResonance, resonanceEnvelope, mResonanceEnvAmount, resonanceValues,
                 mResonanceLfoAmount, kMinResonance, kMaxResonance, resonance);
-    RequestRun(count, cutoff, resonance, mBaseCutoff, mBaseResonance, redesign, designFrequency,
-               designQ);
+    requested = RequestRun(count, cutoff, resonance, mBaseCutoff, mBaseResonance, redesign,
+                           designFrequency, designQ);
   }
   mCutoffFollower.mValue = value.Lane0();
   mResonanceFollower.mValue = value.Lane1();
@@ -539,8 +541,9 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
   // The design of every frame that redesigns.
   Dsp::StereoCoefficients sets[kRunFrames];
   // The stages themselves take the last request's design later: the next run's ActiveDesigns
-  // designs the kind it runs, and the block's CommitCoefficients every kind at once.
-  DesignRun(count, redesign, designFrequency, designQ, sets);
+  // designs the kind it runs, and the block's CommitCoefficients every kind at once. A run
+  // without requests reads no set.
+  if (requested) DesignRun(count, redesign, designFrequency, designQ, sets);
 
   // 4. The filter, with the recovery after a non-finite output frame.
   int done = 0;
