@@ -290,6 +290,18 @@ void ResonantFilter::CommitCoefficients()
   }
   const Dsp::RbjAngle angle = Dsp::ParabolicAngle(mPendingFrequency);
   const double q = mPendingQ;
+  if (stale == kAllStagesStale)
+  {
+    // The common case (every request marks all stages): the four kinds in one set-up.
+    Dsp::DesignRbjKindsFromSinCos(angle.s, angle.c, q, mLowPass[0], mHighPass[0], mBandPass[0],
+                                  mBandStop[0]);
+    mLowPass[1].mStageArray[0].design = mLowPass[0].mStageArray[0].design;
+    mHighPass[1].mStageArray[0].design = mHighPass[0].mStageArray[0].design;
+    mBandPass[1].mStageArray[0].design = mBandPass[0].mStageArray[0].design;
+    mBandStop[1].mStageArray[0].design = mBandStop[0].mStageArray[0].design;
+    mStaleStages = 0;
+    return;
+  }
   auto firstStale = [stale](int type) { return (stale & (1u << (2 * type))) != 0; };
   auto anyStale = [stale](int type) { return (stale & (3u << (2 * type))) != 0; };
   if (anyStale(kFilterLowPass)) DesignPassesAt(mLowPass, firstStale(kFilterLowPass), angle, q);
