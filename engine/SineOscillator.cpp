@@ -129,24 +129,6 @@ void SineOscillator::SkipSamples(double* values, int count)
   std::fill(values, values + count, 0.0);
 }
 
-void SineOscillator::SkipPhases(int count)
-{
-  double phase = mPhase;
-  const double increment = mPhaseIncrement;
-  if (PhasesStayInCycle(phase, increment))
-  {
-    mPhase = WalkPhasesInCycle(
-        phase, increment, count, [](int, int, double, double) {}, [](int, double) {});
-    return;
-  }
-  for (int i = 0; i < count; ++i)
-  {
-    if (phase > kTwoPi) phase = 0.0;
-    phase = phase + increment;
-  }
-  mPhase = phase;
-}
-
 double SineOscillator::NextSample(int /*counter*/)
 {
   if (mPhase > kTwoPi) mPhase = 0.0;  // restart at 0, not reduced by 2*pi

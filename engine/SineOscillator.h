@@ -20,8 +20,6 @@ public:
   // values: each is 0 while the phases stay in [0, 2 pi]; otherwise they are NextSigns' stand-ins
   // (an out-of-cycle phase gives its sine, which may be NaN).
   void SkipSamples(double* values, int count);
-  // [audio thread] count steps as NextSamples takes them, writing no values: the phase only.
-  void SkipPhases(int count);
 
   // Declared after NextSample, which stays the first virtual slot; makes deleting a waveform
   // through a SineOscillator pointer safe.

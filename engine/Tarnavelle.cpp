@@ -441,12 +441,13 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
                   cutoffLfo, count, cutoffWanted);
     if (same)
     {
-      // The resonance LFO gives the cutoff LFO's values: it only advances (counter and phase,
-      // as its values would step them; the square's phase is the sine's), and takes them.
-      SineOscillator* resonance = &mResonanceSine;
-      if (mResonanceWaveform == kWaveSquare) resonance = &mResonanceSquare;
-      resonance->AdvanceCounterBy(count);
-      resonance->SineOscillator::SkipPhases(count);
+      // The resonance LFO gives the cutoff LFO's values: it only advances its counter, and its
+      // phase, stepped from the same phase by the same step, ends where the cutoff LFO's did.
+      const bool square = mCutoffWaveform == kWaveSquare;
+      SineOscillator& resonance = square ? mResonanceSquare : mResonanceSine;
+      const SineOscillator& cutoff = square ? mCutoffSquare : mCutoffSine;
+      resonance.AdvanceCounterBy(count);
+      resonance.mPhase = cutoff.mPhase;
       return cutoffLfo;
     }
     NextLfoValues(mResonanceWaveform, mResonanceSine, mResonanceTriangle, mResonanceSquare,
