@@ -164,6 +164,15 @@ void DesignPasses(Stage (&stages)[2], bool firstStale, double frequency, double 
   stages[1].mStageArray[0].design = stages[0].mStageArray[0].design;
 }
 
+// DesignPasses with the parabolic angle of the frequency already worked out: DesignFast is that
+// angle followed by DesignFromSinCos, so kinds designed at one frequency can share it.
+template <class Stage>
+void DesignPassesAt(Stage (&stages)[2], bool firstStale, const Dsp::RbjAngle& angle, double q)
+{
+  if (firstStale) stages[0].DesignFromSinCos(angle.s, angle.c, q);
+  stages[1].mStageArray[0].design = stages[0].mStageArray[0].design;
+}
+
 // True when every value is finite and within the history range (see kMaxHistory).
 bool InRange(const double* values, int count)
 {
@@ -270,7 +279,36 @@ void ResonantFilter::DesignKind(int type)
 void ResonantFilter::CommitCoefficients()
 {
   if (mStaleStages == 0) return;
-  for (int type = kFilterLowPass; type <= kFilterBandStop; ++type) DesignKind(type);
+  // Every stale kind is owed the same (frequency, q): one parabolic angle serves all of them,
+  // each kind then designed as DesignKind designs it, the first pass first.
+  constexpr unsigned kFirstPasses = 0x55u;  // bit 2 * type
+  const unsigned stale = mStaleStages;
+  if ((stale & kFirstPasses) == 0)
+  {
+    for (int type = kFilterLowPass; type <= kFilterBandStop; ++type) DesignKind(type);
+    return;
+  }
+  const Dsp::RbjAngle angle = Dsp::ParabolicAngle(mPendingFrequency);
+  const double q = mPendingQ;
+  if (stale == kAllStagesStale)
+  {
+    // The common case (every request marks all stages): the four kinds in one set-up.
+    Dsp::DesignRbjKindsFromSinCos(angle.s, angle.c, q, mLowPass[0], mHighPass[0], mBandPass[0],
+                                  mBandStop[0]);
+    mLowPass[1].mStageArray[0].design = mLowPass[0].mStageArray[0].design;
+    mHighPass[1].mStageArray[0].design = mHighPass[0].mStageArray[0].design;
+    mBandPass[1].mStageArray[0].design = mBandPass[0].mStageArray[0].design;
+    mBandStop[1].mStageArray[0].design = mBandStop[0].mStageArray[0].design;
+    mStaleStages = 0;
+    return;
+  }
+  auto firstStale = [stale](int type) { return (stale & (1u << (2 * type))) != 0; };
+  auto anyStale = [stale](int type) { return (stale & (3u << (2 * type))) != 0; };
+  if (anyStale(kFilterLowPass)) DesignPassesAt(mLowPass, firstStale(kFilterLowPass), angle, q);
+  if (anyStale(kFilterHighPass)) DesignPassesAt(mHighPass, firstStale(kFilterHighPass), angle, q);
+  if (anyStale(kFilterBandPass)) DesignPassesAt(mBandPass, firstStale(kFilterBandPass), angle, q);
+  if (anyStale(kFilterBandStop)) DesignPassesAt(mBandStop, firstStale(kFilterBandStop), angle, q);
+  mStaleStages = 0;
 }
 
 void ResonantFilter::ProcessRbjFrame(double* frame)
@@ -540,12 +578,6 @@ void ResonantFilter::DesignRun(int count, const bool* redesign, const double* fr
   }
 }
 
-void ResonantFilter::SettlePendingStage()
-{
-  if (mType >= kFilterLowPass && mType <= kFilterBandStop)
-    DesignKind(mType);  // through the stage's own set-up, once per run
-}
-
 bool ResonantFilter::ActiveHistories(Dsp::CascadeFilter::StageState* histories[2])
 {
   switch (mType)
@@ -618,22 +650,12 @@ int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign
   // the DC blocker. Each sample sees the same operations in the same order as frame by frame,
   // but the tanh calls of consecutive samples no longer wait for each other. What the frame loop could change on the
   // way (a recovery after a non-finite frame) is not known until the end, so the state the run
-  // touches is kept and, if any output is not finite, restored for the frame loop.
+  // leaves (histories, generator words, DC blocker, current sets) is held in locals and only
+  // written back once every output is finite; otherwise the frame loop starts from the input.
   Dsp::CascadeFilter::StageState* histories[2] = {nullptr, nullptr};
   const bool filtering = ActiveHistories(histories);
   const bool secondPass = mSlope != kSlope12dB;
-  Dsp::CascadeFilter::StageState savedHistories[2][2] = {};
-  if (filtering)
-  {
-    for (int pass = 0; pass < 2; ++pass)
-    {
-      savedHistories[pass][0] = histories[pass][0];
-      savedHistories[pass][1] = histories[pass][1];
-    }
-  }
-  const OnePoleFilter::Channel savedDc[2] = {mDcBlocker.mChannels[0], mDcBlocker.mChannels[1]};
-  const std::uint32_t savedNoise[2] = {mNoiseA, mNoiseB};
-  const Dsp::Cascade::Coefficients savedCurrent[2] = {current[0], current[1]};
+  const int passes = filtering ? (secondPass ? 2 : 1) : 0;
   double input[2 * kMaxRunFrames];
   std::copy(frames, frames + 2 * count, input);
 
@@ -645,15 +667,10 @@ int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign
   // First loop: the passes, the hiss words and the drive. The three recursions (two stages and
   // the generator) are independent chains, so they run side by side within one loop. Frame i
   // takes sets[i] into both passes when it redesigns.
-  const Dsp::StereoCoefficients before[2] = {Dsp::StereoCoefficients::Of(current[0]),
-                                             Dsp::StereoCoefficients::Of(current[1])};
-  int last = -1;  // the last frame that redesigns
-  Dsp::StereoStageState state[2] = {};
-  if (filtering)
-  {
-    for (int pass = 0; pass < 2; ++pass)
-      state[pass] = Dsp::StereoStageState::Load(histories[pass][0], histories[pass][1]);
-  }
+  int last = -1;                   // the last frame that redesigns
+  Dsp::StereoStageState state[2];  // the passes' histories after the run (those that run)
+  std::uint32_t noiseA = mNoiseA;  // the generator words after the run
+  std::uint32_t noiseB = mNoiseB;
   const bool saturate = mSaturation;
   const bool hissOn = saturate && mHiss;
   const Dsp::Double2 drive(mDrive);
@@ -670,12 +687,24 @@ int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign
     constexpr bool kHiss = decltype(hissC)::value;
     constexpr bool kSaturate = decltype(saturateC)::value;
     constexpr bool kUnitDrive = decltype(unitDriveC)::value;
-    Dsp::StereoStageState first = state[0];
-    Dsp::StereoStageState second = state[1];
+    // Only the passes that run are loaded (and later stored): the others' state stays as it is.
+    Dsp::StereoStageState first;
+    Dsp::StereoStageState second;
+    Dsp::StereoCoefficients before[2];
+    if constexpr (kPasses >= 1)
+    {
+      first = Dsp::StereoStageState::Load(histories[0][0], histories[0][1]);
+      before[0] = Dsp::StereoCoefficients::Of(current[0]);
+    }
+    if constexpr (kPasses >= 2)
+    {
+      second = Dsp::StereoStageState::Load(histories[1][0], histories[1][1]);
+      before[1] = Dsp::StereoCoefficients::Of(current[1]);
+    }
     const Dsp::StereoCoefficients* firstSet = &before[0];
     const Dsp::StereoCoefficients* secondSet = &before[1];
-    std::uint32_t a = mNoiseA;
-    std::uint32_t b = mNoiseB;
+    std::uint32_t a = noiseA;
+    std::uint32_t b = noiseB;
     for (int i = 0; i < count; ++i)
     {
       double* frame = frames + 2 * i;
@@ -707,10 +736,10 @@ int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign
       }
       pair.Store(frame);
     }
-    state[0] = first;
-    state[1] = second;
-    mNoiseA = a;
-    mNoiseB = b;
+    if constexpr (kPasses >= 1) state[0] = first;
+    if constexpr (kPasses >= 2) state[1] = second;
+    noiseA = a;
+    noiseB = b;
   };
   auto withPasses = [&](auto... flags) {
     if (!filtering)
@@ -728,15 +757,6 @@ int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign
   else
     hissOn ? withPasses(std::true_type{}, std::true_type{}, std::false_type{})
            : withPasses(std::false_type{}, std::true_type{}, std::false_type{});
-  if (filtering)
-  {
-    for (int pass = 0; pass < 2; ++pass) state[pass].Store(histories[pass][0], histories[pass][1]);
-    if (last >= 0)
-    {
-      current[0] = sets[last].Set();
-      current[1] = current[0];
-    }
-  }
 
   bool finite = true;
   if (saturate)
@@ -833,31 +853,32 @@ int ResonantFilter::FilterRbjRun(double* frames, int count, const bool* redesign
       sortedTanh();
       withFlags(std::false_type{});
     }
-    mDcBlocker.mChannels[0] = {lastInput.Lane0(), lastOutput.Lane0()};
-    mDcBlocker.mChannels[1] = {lastInput.Lane1(), lastOutput.Lane1()};
     finite = sum.Lane0() == 0.0 && sum.Lane1() == 0.0;
+    if (finite)
+    {
+      mDcBlocker.mChannels[0] = {lastInput.Lane0(), lastOutput.Lane0()};
+      mDcBlocker.mChannels[1] = {lastInput.Lane1(), lastOutput.Lane1()};
+    }
   }
   else
   {
     for (int i = 0; i < 2 * count; ++i) finite = finite && std::isfinite(frames[i]);
   }
-  if (finite) return count;
-
-  // Some frame needs the recovery: back to the start of the run and frame by frame.
-  if (filtering)
+  if (!finite)
   {
-    for (int pass = 0; pass < 2; ++pass)
-    {
-      histories[pass][0] = savedHistories[pass][0];
-      histories[pass][1] = savedHistories[pass][1];
-    }
+    // Some frame needs the recovery: back to the start of the run, whose state is untouched,
+    // and frame by frame.
+    std::copy(input, input + 2 * count, frames);
+    return FilterRbjFrames(frames, count, redesign, sets, current);
   }
-  mDcBlocker.mChannels[0] = savedDc[0];
-  mDcBlocker.mChannels[1] = savedDc[1];
-  mNoiseA = savedNoise[0];
-  mNoiseB = savedNoise[1];
-  current[0] = savedCurrent[0];
-  current[1] = savedCurrent[1];
-  std::copy(input, input + 2 * count, frames);
-  return FilterRbjFrames(frames, count, redesign, sets, current);
+  for (int pass = 0; pass < passes; ++pass)
+    state[pass].Store(histories[pass][0], histories[pass][1]);
+  if (filtering && last >= 0)
+  {
+    current[0] = sets[last].Set();
+    current[1] = current[0];
+  }
+  mNoiseA = noiseA;
+  mNoiseB = noiseB;
+  return count;
 }

@@ -138,8 +138,6 @@ protected:
   // other types.
   void DesignRun(int count, const bool* redesign, const double* frequency, const double* q,
                  Dsp::StereoCoefficients* sets) const;
-  // After a run of frames with requests: both passes of kind mType take the last request's set.
-  void SettlePendingStage();
   // The design owed by the last request.
   double PendingFrequency() const { return mPendingFrequency; }
   double PendingQ() const { return mPendingQ; }

@@ -364,12 +364,19 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
   //    with StepFollowers' operations, its overflow guards included: the same bits.
   //    Both candidates (attack and release) are worked out before the comparison picks one, so
   //    that the frame-to-frame chain runs through one product, one sum and the pick.
-  const Dsp::Double2 attack(mCutoffFollower.mAttack, mResonanceFollower.mAttack);
-  const Dsp::Double2 release(mCutoffFollower.mRelease, mResonanceFollower.mRelease);
-  const Dsp::Double2 attackWeight = Dsp::Double2(1.0) - attack;
-  const Dsp::Double2 releaseWeight = Dsp::Double2(1.0) - release;
-  const Dsp::Double2 maxValue(std::numeric_limits<double>::max());
-  Dsp::Double2 value(mCutoffFollower.mValue, mResonanceFollower.mValue);
+  //    The followers' coefficients and values are read where they are used: held across the
+  //    calls in between, they would be saved and restored around each.
+  struct Followers
+  {
+    Dsp::Double2 attack;
+    Dsp::Double2 release;
+    Dsp::Double2 value;
+  };
+  auto followers = [this] {
+    return Followers{Dsp::Double2(mCutoffFollower.mAttack, mResonanceFollower.mAttack),
+                     Dsp::Double2(mCutoffFollower.mRelease, mResonanceFollower.mRelease),
+                     Dsp::Double2(mCutoffFollower.mValue, mResonanceFollower.mValue)};
+  };
   //    The levels first (no chain between frames), with the run's largest.
   double level[kRunFrames];
   double peak = 0.0;
@@ -411,14 +418,19 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
   const Dsp::Double2 unit(1.0);
   const Dsp::Double2 zero(0.0);
   const Dsp::Double2 bound(kFollowerBound);
-  const bool guarded = !(peak <= kFollowerBound && !Dsp::Any(Dsp::Not(Dsp::Abs(value) <= bound)) &&
-                         !Dsp::Any(Dsp::Not(Dsp::And(attack >= zero, attack <= unit))) &&
-                         !Dsp::Any(Dsp::Not(Dsp::And(release >= zero, release <= unit))));
+  bool guarded = true;
+  {
+    const Followers f = followers();
+    guarded = !(peak <= kFollowerBound && !Dsp::Any(Dsp::Not(Dsp::Abs(f.value) <= bound)) &&
+                !Dsp::Any(Dsp::Not(Dsp::And(f.attack >= zero, f.attack <= unit))) &&
+                !Dsp::Any(Dsp::Not(Dsp::And(f.release >= zero, f.release <= unit))));
+  }
   Dsp::Cascade::Coefficients current[2] = {};
   ActiveDesigns(current);  // the sets in use before the run (before any request of it)
   //    A zero depth multiplies the LFO values to a zero whose sign is theirs: the sines and
-  //    squares then only advance.
-  auto nextLfoValues = [&](double* cutoffLfo, double* resonanceLfo, int count) {
+  //    squares then only advance. Returns where the resonance LFO's values are: the cutoff
+  //    LFO's own when they are the same.
+  auto nextLfoValues = [&](double* cutoffLfo, double* resonanceLfo, int count) -> const double* {
     const bool same = SameLfoRun();
     LfoValues cutoffWanted = LfoValuesWanted(mCutoffLfoAmount, mBaseCutoff);
     const LfoValues resonanceWanted = LfoValuesWanted(mResonanceLfoAmount, mBaseResonance);
@@ -429,28 +441,38 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
                   cutoffLfo, count, cutoffWanted);
     if (same)
     {
-      // The resonance LFO gives the cutoff LFO's values: it only advances (stepping its phase
-      // as its values would), and takes them.
-      NextLfoValues(mResonanceWaveform, mResonanceSine, mResonanceTriangle, mResonanceSquare,
-                    mResonanceSaw, resonanceLfo, count, LfoValues::kNone);
-      std::copy(cutoffLfo, cutoffLfo + count, resonanceLfo);
-      return;
+      // The resonance LFO gives the cutoff LFO's values: it only advances its counter, and its
+      // phase, stepped from the same phase by the same step, ends where the cutoff LFO's did.
+      const bool square = mCutoffWaveform == kWaveSquare;
+      SineOscillator& resonance = square ? mResonanceSquare : mResonanceSine;
+      const SineOscillator& cutoff = square ? mCutoffSquare : mCutoffSine;
+      resonance.AdvanceCounterBy(count);
+      resonance.mPhase = cutoff.mPhase;
+      return cutoffLfo;
     }
     NextLfoValues(mResonanceWaveform, mResonanceSine, mResonanceTriangle, mResonanceSquare,
                   mResonanceSaw, resonanceLfo, count, resonanceWanted);
+    return resonanceLfo;
   };
   double cutoffLfo[kRunFrames];
   double resonanceLfo[kRunFrames];
   bool redesign[kRunFrames];
   double designFrequency[kRunFrames];
   double designQ[kRunFrames];
-  bool requested = false;
   int count = 0;
+  Dsp::Double2 value;
+  bool requested = false;
   if (!guarded)
   {
     // 2. The two LFOs over the whole run (nothing ends it early).
     count = frames;
-    nextLfoValues(cutoffLfo, resonanceLfo, count);
+    const double* resonanceValues = nextLfoValues(cutoffLfo, resonanceLfo, count);
+    const Followers f = followers();
+    const Dsp::Double2 attack = f.attack;
+    const Dsp::Double2 release = f.release;
+    const Dsp::Double2 attackWeight = Dsp::Double2(1.0) - attack;
+    const Dsp::Double2 releaseWeight = Dsp::Double2(1.0) - release;
+    value = f.value;
     // 3. Followers, modulated cutoff and resonance and the requests in one loop: the followers'
     //    step is the loop's only recursion, and the rest of each frame's work runs beside it.
     //    Lane 0 cutoff, lane 1 resonance, each with the operations of Modulated and RequestOf.
@@ -467,7 +489,7 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
       const Dsp::Double2 l(level[i]);
       value = Dsp::Select(l > value, attackWeight * l + value * attack,
                           releaseWeight * l + value * release);
-      modulated = Modulated(base, value, envAmount, Dsp::Double2(cutoffLfo[i], resonanceLfo[i]),
+      modulated = Modulated(base, value, envAmount, Dsp::Double2(cutoffLfo[i], resonanceValues[i]),
                             lfoAmount, low, high);
       const int requests = _mm_movemask_pd((modulated != base).m);  // NaN requests too
       redesign[i] = requests != 0;
@@ -480,6 +502,13 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
   else
   {
     // Guarded: the run ends at a frame whose follower turned non-finite.
+    const Followers f = followers();
+    const Dsp::Double2 attack = f.attack;
+    const Dsp::Double2 release = f.release;
+    const Dsp::Double2 attackWeight = Dsp::Double2(1.0) - attack;
+    const Dsp::Double2 releaseWeight = Dsp::Double2(1.0) - release;
+    const Dsp::Double2 maxValue(std::numeric_limits<double>::max());
+    value = f.value;
     double cutoffEnvelope[kRunFrames];
     double resonanceEnvelope[kRunFrames];
     while (count < frames)
@@ -496,13 +525,13 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
         break;
     }
     // 2. The two LFOs (independent oscillators, so one after the other over the run).
-    nextLfoValues(cutoffLfo, resonanceLfo, count);
+    const double* resonanceValues = nextLfoValues(cutoffLfo, resonanceLfo, count);
     // 3. Modulated cutoff and resonance, and the requests.
     double cutoff[kRunFrames];
     double resonance[kRunFrames];
     ModulateRun(count, mBaseCutoff, cutoffEnvelope, mCutoffEnvAmount, cutoffLfo, mCutoffLfoAmount,
                 mMinCutoff, mMaxCutoff, cutoff);
-    ModulateRun(count, mBaseResonance, resonanceEnvelope, mResonanceEnvAmount, resonanceLfo,
+    ModulateRun(count, mBaseResonance, resonanceEnvelope, mResonanceEnvAmount, resonanceValues,
                 mResonanceLfoAmount, kMinResonance, kMaxResonance, resonance);
     requested = RequestRun(count, cutoff, resonance, mBaseCutoff, mBaseResonance, redesign,
                            designFrequency, designQ);
@@ -512,8 +541,10 @@ int Tarnavelle::ProcessRun(double* samples, int frames)
 
   // The design of every frame that redesigns.
   Dsp::StereoCoefficients sets[kRunFrames];
-  DesignRun(count, redesign, designFrequency, designQ, sets);
-  if (requested) SettlePendingStage();
+  // The stages themselves take the last request's design later: the next run's ActiveDesigns
+  // designs the kind it runs, and the block's CommitCoefficients every kind at once. A run
+  // without requests reads no set.
+  if (requested) DesignRun(count, redesign, designFrequency, designQ, sets);
 
   // 4. The filter, with the recovery after a non-finite output frame.
   int done = 0;

@@ -106,6 +106,38 @@ void BiquadBs::DesignFromSinCos(double s, double c, double q)
   design.b2 = 1.0 / r.d;
 }
 
+void DesignRbjKindsFromSinCos(double s, double c, double q, BiquadLp& lowPass, BiquadHp& highPass,
+                              BiquadBp2& bandPass, BiquadBs& bandStop)
+{
+  const RbjCommon r = RbjSetUp(s, c, q);
+  Cascade::Coefficients feedback{};
+  WriteFeedback(feedback, r);
+  Cascade::Coefficients& lp = lowPass.mStageArray[0].design;
+  lp.a1 = feedback.a1;
+  lp.a2 = feedback.a2;
+  lp.b0 = (1.0 - r.c) / (2.0 * r.d);
+  lp.b1 = (1.0 - r.c) / r.d;
+  lp.b2 = (1.0 - r.c) / (2.0 * r.d);
+  Cascade::Coefficients& hp = highPass.mStageArray[0].design;
+  hp.a1 = feedback.a1;
+  hp.a2 = feedback.a2;
+  hp.b0 = -(1.0 + r.c) / (2.0 * r.d);
+  hp.b1 = (1.0 + r.c) / r.d;
+  hp.b2 = -(1.0 + r.c) / (2.0 * r.d);
+  Cascade::Coefficients& bp = bandPass.mStageArray[0].design;
+  bp.a1 = feedback.a1;
+  bp.a2 = feedback.a2;
+  bp.b0 = r.alpha / r.d;
+  bp.b1 = 0.0;
+  bp.b2 = -r.alpha / r.d;
+  Cascade::Coefficients& bs = bandStop.mStageArray[0].design;
+  bs.a1 = feedback.a1;
+  bs.a2 = feedback.a2;
+  bs.b0 = 1.0 / r.d;
+  bs.b1 = (-2.0 * r.c) / r.d;
+  bs.b2 = 1.0 / r.d;
+}
+
 // The exact and parabolic set-ups: the coefficient half above from the corresponding sine and
 // cosine.
 

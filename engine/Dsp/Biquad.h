@@ -99,6 +99,12 @@ public:
   void DesignFromSinCos(double s, double c, double q);
 };
 
+// The sets of the four kinds above at one s, c and q, each exactly as its DesignFromSinCos
+// writes it, with alpha, D and the feedback pair (the same for all four) worked out once.
+// [audio thread]
+void DesignRbjKindsFromSinCos(double s, double c, double q, BiquadLp& lowPass, BiquadHp& highPass,
+                              BiquadBp2& bandPass, BiquadBs& bandStop);
+
 // Stage kind + processing part, sharing one Cascade (virtual base).
 template <int Channels>
 class BiquadLowPass : public BiquadLp, public BiquadFilter<Channels>

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -232,6 +233,45 @@ TEST(DspRbjSetUps, CookbookExamplesAt1kHz)
 }
 
 // --- FastSqrt -------------------------------------------------------------------------------
+
+// The four kinds designed together give each kind's own DesignFromSinCos bits, also where the
+// set-up overflows (2 D beyond the double range), turns subnormal, divides by zero or meets NaN.
+TEST(DspRbjSetUps, FourKindsAtOnceEqualEachKindsOwnSetUp)
+{
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double kInputs[][3] = {
+      {0.3, 0.95, 0.707}, {0.99, -0.12, 5.707}, {0.0, 1.0, 0.707}, {-0.4, -0.9, 2.0},
+      {0.5, 0.5, 1e-300}, {1e-310, 1.0, 3.0},   {0.2, 0.9, 0.0},   {0.2, 0.9, -0.0},
+      {0.2, 0.9, inf},    {nan, 0.9, 1.0},      {0.2, nan, 1.0},   {0.2, 0.9, nan},
+      {0.5, 0.5, 1e-308}, {0.5, 0.5, 2.5e-309}, {-2.0, 0.0, 1.0},  {inf, -inf, 1.0},
+  };
+  for (const auto& in : kInputs)
+  {
+    SCOPED_TRACE(std::to_string(in[0]) + ", " + std::to_string(in[1]) + ", " +
+                 std::to_string(in[2]));
+    Stage<Dsp::BiquadLp> lp;
+    Stage<Dsp::BiquadHp> hp;
+    Stage<Dsp::BiquadBp2> bp;
+    Stage<Dsp::BiquadBs> bs;
+    Dsp::DesignRbjKindsFromSinCos(in[0], in[1], in[2], lp, hp, bp, bs);
+    Stage<Dsp::BiquadLp> lpAlone;
+    Stage<Dsp::BiquadHp> hpAlone;
+    Stage<Dsp::BiquadBp2> bpAlone;
+    Stage<Dsp::BiquadBs> bsAlone;
+    lpAlone.DesignFromSinCos(in[0], in[1], in[2]);
+    hpAlone.DesignFromSinCos(in[0], in[1], in[2]);
+    bpAlone.DesignFromSinCos(in[0], in[1], in[2]);
+    bsAlone.DesignFromSinCos(in[0], in[1], in[2]);
+    const Dsp::Cascade* together[] = {&lp, &hp, &bp, &bs};
+    const Dsp::Cascade* alone[] = {&lpAlone, &hpAlone, &bpAlone, &bsAlone};
+    for (int kind = 0; kind < 4; ++kind)
+      EXPECT_EQ(std::memcmp(&together[kind]->mStages[0].design, &alone[kind]->mStages[0].design,
+                            sizeof(Dsp::Cascade::Coefficients)),
+                0)
+          << "kind " << kind;
+  }
+}
 
 TEST(DspFastSqrt, ExactAtEvenPowersOfTwoAndLinearBetween)
 {

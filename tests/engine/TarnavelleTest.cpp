@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -761,6 +762,30 @@ TEST(TarnavelleRecovery, OutOfRangeHistoriesAreClearedWithTheNonFiniteOnes)
     ASSERT_NEAR(a[i], b[i], 1e-9) << "sample " << i;
 }
 
+// Every RBJ stage both engines hold, each pass of each kind: its design set and its history
+// records, bit for bit. Kinds and passes the current setting does not run must be left alike as
+// well: the block road commits the designs of all kinds at a block's end and stores only the
+// histories of the passes that ran.
+void ExpectSameRbjStages(const Tarnavelle& a, const Tarnavelle& b)
+{
+  auto same = [](const auto& x, const auto& y, const char* kind) {
+    for (int pass = 0; pass < 2; ++pass)
+    {
+      SCOPED_TRACE(std::string(kind) + " pass " + std::to_string(pass));
+      EXPECT_EQ(std::memcmp(&x[pass].mStages[0].design, &y[pass].mStages[0].design,
+                            sizeof(Dsp::Cascade::Coefficients)),
+                0);
+      EXPECT_EQ(
+          std::memcmp(x[pass].mState, y[pass].mState, 2 * sizeof(Dsp::CascadeFilter::StageState)),
+          0);
+    }
+  };
+  same(a.mLowPass, b.mLowPass, "low-pass");
+  same(a.mHighPass, b.mHighPass, "high-pass");
+  same(a.mBandPass, b.mBandPass, "band-pass");
+  same(a.mBandStop, b.mBandStop, "band-stop");
+}
+
 // ---------------------------------------------------------------------------------------------
 // Long blocks against blocks of one frame: the engine works out a run of frames' modulation
 // before filtering them, which must not change a bit, also when values turn non-finite inside
@@ -806,50 +831,48 @@ TEST(TarnavelleBlock, BlockRoadEqualsTheFrameRoad)
       {"two squares at one rate", kFilterHighPass, kSlope24dB, true, true, 0.5, 0.3, true,
        kWaveSquare, kWaveSquare, 1.0, true},
   };
-  for (const Case& c : kCases)
-  {
-    SCOPED_TRACE(c.name);
-    Settings s;
-    s.resonance = c.resonance;
-    s.type = c.type;
-    s.slope = c.slope;
-    s.saturation = c.saturation;
-    s.hiss = c.hiss;
-    auto blocks = MakeEngine(s);
-    auto frames = MakeEngine(s);
-    for (Tarnavelle* e : {blocks.get(), frames.get()})
+  // 500 is not a multiple of the run length; 16 is as short as low-latency hosts call.
+  for (const int block : {500, 16})
+    for (const Case& c : kCases)
     {
-      if (c.modulate) ModulateFully(*e, c.cutoffWaveform, c.resonanceWaveform);
-      if (c.oneRate) e->SetResonanceLfoFrequency(7.0);  // ModulateFully's cutoff LFO rate
-      e->mDrive = c.drive;
-      e->mDriveCompensation = 1.0 / c.drive;
+      SCOPED_TRACE(std::string(c.name) + ", blocks of " + std::to_string(block));
+      Settings s;
+      s.resonance = c.resonance;
+      s.type = c.type;
+      s.slope = c.slope;
+      s.saturation = c.saturation;
+      s.hiss = c.hiss;
+      auto blocks = MakeEngine(s);
+      auto frames = MakeEngine(s);
+      for (Tarnavelle* e : {blocks.get(), frames.get()})
+      {
+        if (c.modulate) ModulateFully(*e, c.cutoffWaveform, c.resonanceWaveform);
+        if (c.oneRate) e->SetResonanceLfoFrequency(7.0);  // ModulateFully's cutoff LFO rate
+        e->mDrive = c.drive;
+        e->mDriveCompensation = 1.0 / c.drive;
+      }
+      std::vector<double> a = Noise(71, 24000, c.amplitude);  // half a second: every LFO turns
+      std::vector<double> b = a;
+      for (std::size_t start = 0; start < a.size(); start += 2 * static_cast<std::size_t>(block))
+      {
+        const int n = static_cast<int>(
+            std::min<std::size_t>(2 * static_cast<std::size_t>(block), a.size() - start) / 2);
+        blocks->ProcessInterleaved(&a[start], n);
+        frames->ProcessFrameByFrame(&b[start], n);
+      }
+      for (std::size_t i = 0; i < a.size(); ++i)
+        ASSERT_EQ(std::memcmp(&a[i], &b[i], sizeof(double)), 0)
+            << "sample " << i << ": " << a[i] << " vs " << b[i] << " (seed 71)";
+      EXPECT_EQ(blocks->mCutoffFollower.mValue, frames->mCutoffFollower.mValue);
+      EXPECT_EQ(blocks->mResonanceFollower.mValue, frames->mResonanceFollower.mValue);
+      EXPECT_EQ(blocks->mCutoff, frames->mCutoff);
+      EXPECT_EQ(blocks->mResonance, frames->mResonance);
+      EXPECT_EQ(blocks->mNoiseA, frames->mNoiseA);
+      EXPECT_EQ(blocks->mNoiseB, frames->mNoiseB);
+      EXPECT_EQ(blocks->mDcBlocker.mChannels[1].mLastOutput,
+                frames->mDcBlocker.mChannels[1].mLastOutput);
+      ExpectSameRbjStages(*blocks, *frames);
     }
-    std::vector<double> a = Noise(71, 24000, c.amplitude);  // half a second: every LFO turns
-    std::vector<double> b = a;
-    constexpr int kBlock = 500;  // not a multiple of the run length
-    for (std::size_t start = 0; start < a.size(); start += 2 * kBlock)
-    {
-      const int n = static_cast<int>(std::min<std::size_t>(2 * kBlock, a.size() - start) / 2);
-      blocks->ProcessInterleaved(&a[start], n);
-      frames->ProcessFrameByFrame(&b[start], n);
-    }
-    for (std::size_t i = 0; i < a.size(); ++i)
-      ASSERT_EQ(std::memcmp(&a[i], &b[i], sizeof(double)), 0)
-          << "sample " << i << ": " << a[i] << " vs " << b[i] << " (seed 71)";
-    EXPECT_EQ(blocks->mCutoffFollower.mValue, frames->mCutoffFollower.mValue);
-    EXPECT_EQ(blocks->mResonanceFollower.mValue, frames->mResonanceFollower.mValue);
-    EXPECT_EQ(blocks->mCutoff, frames->mCutoff);
-    EXPECT_EQ(blocks->mResonance, frames->mResonance);
-    EXPECT_EQ(blocks->mNoiseA, frames->mNoiseA);
-    EXPECT_EQ(blocks->mNoiseB, frames->mNoiseB);
-    EXPECT_EQ(blocks->mDcBlocker.mChannels[1].mLastOutput,
-              frames->mDcBlocker.mChannels[1].mLastOutput);
-    for (int pass = 0; pass < 2; ++pass)
-      EXPECT_EQ(std::memcmp(&blocks->mLowPass[pass].mStages[0].design,
-                            &frames->mLowPass[pass].mStages[0].design,
-                            sizeof(Dsp::Cascade::Coefficients)),
-                0);
-  }
 }
 
 TEST(TarnavelleBlock, ZeroLfoDepthsGiveTheFrameRoadsBits)
@@ -864,7 +887,8 @@ TEST(TarnavelleBlock, ZeroLfoDepthsGiveTheFrameRoadsBits)
     int resonanceWaveform;
     double resonanceBase;
     double phase;          // start phase of both LFOs' sines and squares
-    bool oneRate = false;  // both LFOs at the cutoff LFO's rate (their values shared)
+    bool oneRate = false;  // both LFOs at one rate (their values shared)
+    double oneRateHz = 7.0;
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const Case kCases[] = {
@@ -875,6 +899,10 @@ TEST(TarnavelleBlock, ZeroLfoDepthsGiveTheFrameRoadsBits)
       {"two squares at one rate, +0.3 resonance", kWaveSquare, kWaveSquare, 0.3, 0.0, true},
       {"a negative phase never restarts", kWaveSine, kWaveSine, 0.0, -1.0},
       {"a NaN phase gives NaN values", kWaveSquare, kWaveTriangle, 0.0, nan},
+      // Shared values: the resonance LFO steps its phase alone, here outside the cycle.
+      // 40 Hz: the phase climbs from below 0 through several restarts.
+      {"two sines at one rate from a negative phase", kWaveSine, kWaveSine, 0.0, -1.0, true, 40.0},
+      {"two squares at one rate from a NaN phase", kWaveSquare, kWaveSquare, -0.0, nan, true},
   };
   for (const Case& c : kCases)
   {
@@ -886,7 +914,11 @@ TEST(TarnavelleBlock, ZeroLfoDepthsGiveTheFrameRoadsBits)
     for (Tarnavelle* e : {blocks.get(), frames.get()})
     {
       ModulateFully(*e, c.cutoffWaveform, c.resonanceWaveform);
-      if (c.oneRate) e->SetResonanceLfoFrequency(7.0);  // ModulateFully's cutoff LFO rate
+      if (c.oneRate)
+      {
+        e->SetCutoffLfoFrequency(c.oneRateHz);
+        e->SetResonanceLfoFrequency(c.oneRateHz);
+      }
       e->mCutoffLfoAmount = 0.0;
       e->mResonanceLfoAmount = 0.0;
       e->mResonanceEnvAmount = -1.0;
@@ -987,11 +1019,7 @@ TEST(TarnavelleBlock, LongBlocksEqualSingleFramesThroughNonFiniteStates)
     EXPECT_EQ(std::memcmp(&blocks->mResonanceFollower.mValue, &frames->mResonanceFollower.mValue,
                           sizeof(double)),
               0);
-    for (int pass = 0; pass < 2; ++pass)
-      EXPECT_EQ(std::memcmp(&blocks->mBandStop[pass].mStages[0].design,
-                            &frames->mBandStop[pass].mStages[0].design,
-                            sizeof(Dsp::Cascade::Coefficients)),
-                0);
+    ExpectSameRbjStages(*blocks, *frames);
   }
 }
 
