@@ -270,6 +270,7 @@ void ZorvikTarnavelle::SettleSmoothers()
 {
   for (int32_t i = 0; i < kParamCount; ++i)
     mSmoothers[i].current = mSmoothers[i].target = GetParam(i)->Value();
+  mSmoothersMayMove = true;
 }
 
 bool ZorvikTarnavelle::StepSmoother(ParamIndex index)
@@ -337,6 +338,7 @@ void ZorvikTarnavelle::HandleParamChange(int32_t paramIdx, IParamChangeSource /*
 {
   IFxMutexGuard lock(mMutex);
   for (int32_t i = 0; i < kParamCount; ++i) mSmoothers[i].target = GetParam(i)->Value();
+  mSmoothersMayMove = true;
   RefreshEditorDisplays();
 
   ResonantFilter& filter = mEngine;
@@ -376,23 +378,35 @@ void ZorvikTarnavelle::ProcessSampleBlock(double** inputs, double** outputs, int
     for (ParamSmoother& smoother : mSmoothers) smoother.coefficient = c;
   }
 
-  for (ParamIndex index : kBlockSmoothingOrder)
+  // Most blocks move no smoother: once a pass over the order found every one settled, the pass
+  // is left out until a parameter change or a preparation may set one moving again.
+  if (mSmoothersMayMove)
   {
-    // Most blocks move no smoother: a settled one is passed over here, at the cost of a compare.
-    if (!mSmoothers[index].Moves()) continue;
-    // The rate smoothers move only while their LFO runs free (its sync choice reads "No Sync",
-    // the same reading as the LFO rate step's).
-    if (index == kParamCutoffLfoFreq && LfoSixteenths(kParamCutoffLfoSync) != 0) continue;
-    if (index == kParamResonanceLfoFreq && LfoSixteenths(kParamResonanceLfoSync) != 0) continue;
-    if (StepSmoother(index)) ApplySmoothed(index, mSmoothers[index].current);
+    bool moving = false;
+    for (ParamIndex index : kBlockSmoothingOrder)
+    {
+      if (!mSmoothers[index].Moves()) continue;
+      // The rate smoothers move only while their LFO runs free (its sync choice reads "No Sync",
+      // the same reading as the LFO rate step's); a held one still counts as moving.
+      if ((index == kParamCutoffLfoFreq && LfoSixteenths(kParamCutoffLfoSync) != 0) ||
+          (index == kParamResonanceLfoFreq && LfoSixteenths(kParamResonanceLfoSync) != 0))
+      {
+        moving = true;
+        continue;
+      }
+      if (StepSmoother(index)) ApplySmoothed(index, mSmoothers[index].current);
+      moving = moving || mSmoothers[index].Moves();
+    }
+    mSmoothersMayMove = moving;
   }
   mSettleNextBlock = false;
 
   // Tempo to all eight oscillators: synced LFOs run at this block's tempo from its first frame.
   // A tempo that is not a positive finite number keeps the last one (it would leave the synced
   // LFOs without a period).
+  // (The engine passes over a tempo it holds already, so only another one is handed to it.)
   const double tempo = GetHostTempo();
-  mEngine.SetTempo(std::isfinite(tempo) && tempo > 0.0 ? tempo : mEngine.mTempo);
+  if (std::isfinite(tempo) && tempo > 0.0 && tempo != mEngine.mTempo) mEngine.SetTempo(tempo);
 
   // Transport: while the host plays, every oscillator gets the song position.
   GetHostTimeInfo(mTimeInfo);
@@ -401,7 +415,7 @@ void ZorvikTarnavelle::ProcessSampleBlock(double** inputs, double** outputs, int
   {
     for (Oscillator* osc : Oscillators(mEngine)) osc->mSongPosition = mTimeInfo.mPPQPos;
   }
-  mEngine.SetTransportStopped(!playing);
+  if (playing == mEngine.mTransportStopped) mEngine.SetTransportStopped(!playing);
 
   if (!outputs) return;
   for (int32_t offset = 0; offset < nFrames; offset += kPieceFrames)

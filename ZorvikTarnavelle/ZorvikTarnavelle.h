@@ -133,6 +133,9 @@ private:
   // never starts with settings other than the parameters' (a state restored after the set-up
   // included).
   bool mSettleNextBlock = true;
+  // False only while every smoother of the block order is known to be settled (the last block's
+  // pass found none moving and no target or value has changed since): the pass is left out.
+  bool mSmoothersMayMove = true;
   // Interleaved stereo frames of one piece.
   alignas(16) double mScratch[2 * kPieceFrames] = {};
 };

@@ -26,10 +26,16 @@ Selection Select(int32_t first, int32_t count, int32_t records)
   return {begin, static_cast<int32_t>(end)};
 }
 
-// 32-bit samples to 64-bit (exact), two at a time in SSE2.
+// 32-bit samples to 64-bit (exact), four and then two at a time in SSE2.
 void WidenFloats(double* dst, const float* src, int32_t n)
 {
   int32_t f = 0;
+  for (; f + 4 <= n; f += 4)
+  {
+    const __m128 four = _mm_loadu_ps(src + f);
+    _mm_storeu_pd(dst + f, _mm_cvtps_pd(four));
+    _mm_storeu_pd(dst + f + 2, _mm_cvtps_pd(_mm_movehl_ps(four, four)));
+  }
   for (; f + 2 <= n; f += 2)
   {
     const __m128 pair =
@@ -93,7 +99,7 @@ void AttachDoubles(const IPointerList<Channel>& channels, Selection s, double** 
 
 }  // namespace
 
-int32_t IFxBase::ScratchFrames(int32_t nFrames) const
+inline int32_t IFxBase::ScratchFrames(int32_t nFrames) const
 {
   return std::min(std::max(nFrames, 0), mBlockSize);
 }
@@ -119,10 +125,11 @@ void IFxBase::AttachInputFloats(int32_t first, int32_t count, float** buffers, i
   if (!buffers) return;
   const int32_t n = ScratchFrames(nFrames);
   const Selection s = Select(first, count, NInChannels());
+  IInputChannel* const* records = mInputChannels.Items();
   int32_t next = 0;
   for (int32_t i = s.begin; i < s.end; ++i)
   {
-    IInputChannel* channel = mInputChannels.Get(i);
+    IInputChannel* channel = records[i];
     if (!channel->mConnected) continue;
     const float* src = buffers[next++];
     double* scratch = channel->Scratch();
@@ -141,10 +148,11 @@ void IFxBase::AttachOutputFloats(int32_t first, int32_t count, float** buffers)
 {
   if (!buffers) return;
   const Selection s = Select(first, count, NOutChannels());
+  IOutputChannel* const* records = mOutputChannels.Items();
   int32_t next = 0;
   for (int32_t i = s.begin; i < s.end; ++i)
   {
-    IOutputChannel* channel = mOutputChannels.Get(i);
+    IOutputChannel* channel = records[i];
     if (!channel->mConnected) continue;
     *channel->mDest = channel->Scratch();
     channel->mFDest = buffers[next++];
@@ -231,9 +239,11 @@ void IFxBase::DelayInputsToOutputs(int32_t nFrames)
 
 void IFxBase::CopyOutputsToFloats(int32_t nFrames)
 {
-  for (int32_t i = 0; i < NOutChannels(); ++i)
+  const int32_t nOut = NOutChannels();
+  IOutputChannel* const* records = mOutputChannels.Items();
+  for (int32_t i = 0; i < nOut; ++i)
   {
-    const IOutputChannel* channel = mOutputChannels.Get(i);
+    const IOutputChannel* channel = records[i];
     if (channel->mConnected && channel->mFDest && *channel->mDest)
       CopyDoublesToFloats(channel->mFDest, *channel->mDest, nFrames);
   }

@@ -33,6 +33,10 @@ public:
     return Array()[index];
   }
 
+  // The elements as an array of Count() pointers (null when the list is empty), for loops over
+  // a range already cut at Count().
+  T* const* Items() const { return Array(); }
+
   // Appends `item`. Returns it, or null when the array could not grow (nothing added).
   T* Add(T* item)
   {

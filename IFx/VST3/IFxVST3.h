@@ -196,8 +196,9 @@ public:
 protected:
   int32_t mSidechainChannels = 0;
   bool mSidechainActive = false;
-  // The last process context the host passed, field by field: a field keeps its previous value
-  // (or the default of IHostTimeInfo) while its validity bit is clear.
+  // The last process context the host passed, in the fields the time queries read (state,
+  // project time, musical positions, tempo, time signature), field by field: a field keeps its
+  // previous value (or the default of IHostTimeInfo) while its validity bit is clear.
   Steinberg::Vst::ProcessContext mProcessContext{};
   // The open editor views, in creation order; the first receives resize requests and context
   // menus. Not owned: each view removes itself when it is destroyed.
@@ -252,6 +253,9 @@ private:
   // a discard buffer written for a missing output (block size samples of the widest type).
   IGrowBuffer mSilence;
   IGrowBuffer mDiscard;
+  // The silence was handed to a 64-bit input record, which a plug-in processing in place may
+  // write: it is cleared before it is read again. 32-bit inputs only read it.
+  bool mSilenceWritable = true;
   // Per-call channel pointer tables handed to the base, one entry per channel record
   // (sized at construction; the audio thread never allocates).
   IGrowBuffer mInPointerTable;

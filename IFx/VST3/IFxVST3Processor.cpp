@@ -213,6 +213,7 @@ void IFxVST3::SizeStandInBuffers(int32_t frames)
     buffer->Resize(bytes, true);
     if (buffer->Get()) std::memset(buffer->Get(), 0, static_cast<size_t>(buffer->Size()));
   }
+  mSilenceWritable = false;
 }
 
 tresult PLUGIN_API IFxVST3::setupProcessing(ProcessSetup& setup)
@@ -245,8 +246,10 @@ tresult IFxVST3::SetUpProcessing(const ProcessSetup& setup)
 
 void IFxVST3::CopyProcessContext(const ProcessContext& context)
 {
-  // A field whose validity bit is clear keeps its previous value (or the default), as do
-  // values no transport can have (non-finite positions, a tempo or signature of 0 or less).
+  // Only what the time queries read is kept: the state word, the project time, the musical
+  // positions, the tempo and the time signature. A field whose validity bit is clear keeps its
+  // previous value (or the default), as do values no transport can have (non-finite positions,
+  // a tempo or signature of 0 or less).
   ProcessContext& kept = mProcessContext;
   const uint32 flags = context.state;
   auto valid = [flags](uint32 bit) { return (flags & bit) != 0; };
@@ -261,11 +264,7 @@ void IFxVST3::CopyProcessContext(const ProcessContext& context)
       ProcessContext::kChordValid | ProcessContext::kSmpteValid | ProcessContext::kClockValid;
   kept.state = (flags & kTransportBits) | ((kept.state | flags) & kValidityBits);
 
-  if (finite(context.sampleRate)) kept.sampleRate = context.sampleRate;
   kept.projectTimeSamples = context.projectTimeSamples;
-  if (valid(ProcessContext::kSystemTimeValid)) kept.systemTime = context.systemTime;
-  if (valid(ProcessContext::kContTimeValid))
-    kept.continousTimeSamples = context.continousTimeSamples;
   if (valid(ProcessContext::kProjectTimeMusicValid) && finite(context.projectTimeMusic))
     kept.projectTimeMusic = context.projectTimeMusic;
   if (valid(ProcessContext::kBarPositionValid) && finite(context.barPositionMusic))
@@ -284,13 +283,6 @@ void IFxVST3::CopyProcessContext(const ProcessContext& context)
     kept.timeSigNumerator = context.timeSigNumerator;
     kept.timeSigDenominator = context.timeSigDenominator;
   }
-  if (valid(ProcessContext::kChordValid)) kept.chord = context.chord;
-  if (valid(ProcessContext::kSmpteValid))
-  {
-    kept.smpteOffsetSubframes = context.smpteOffsetSubframes;
-    kept.frameRate = context.frameRate;
-  }
-  if (valid(ProcessContext::kClockValid)) kept.samplesToNextClock = context.samplesToNextClock;
 }
 
 void IFxVST3::ApplyParameterChanges(IParameterChanges* changes)
@@ -403,9 +395,10 @@ void IFxVST3::ProcessAudio(ProcessData& data, int32_t numSamples)
   const int32_t block = GetBlockSize();
   const int32_t standInBytes = block * static_cast<int32_t>(sizeof(double));
   const auto pointerBytes = static_cast<int32_t>(sizeof(Sample*));
+  const int32_t nIn = NInChannels();
+  const int32_t nOut = NOutChannels();
   if (block <= 0 || mSilence.Size() < standInBytes || mDiscard.Size() < standInBytes ||
-      mInPointerTable.Size() < NInChannels() * pointerBytes ||
-      mOutPointerTable.Size() < NOutChannels() * pointerBytes)
+      mInPointerTable.Size() < nIn * pointerBytes || mOutPointerTable.Size() < nOut * pointerBytes)
   {
     // Not set up (process before setupProcessing, or its buffers could not be made): nothing
     // can run, so the outputs the host passed are silenced.
@@ -420,39 +413,25 @@ void IFxVST3::ProcessAudio(ProcessData& data, int32_t numSamples)
   // double outputs without one write the discard block.
   Sample* missingOut = kFloats ? nullptr : static_cast<Sample*>(mDiscard.Get());
 
-  auto attachInputs = [&](int32_t first, int32_t count, int32_t frames) {
-    if constexpr (kFloats)
-      AttachInputFloats(first, count, inTable, frames);
-    else
-      AttachInputDoubles(first, count, inTable);
-  };
-  auto attachOutputs = [&](int32_t first, int32_t count) {
-    if constexpr (kFloats)
-      AttachOutputFloats(first, count, outTable);
-    else
-      AttachOutputDoubles(first, count, outTable);
-  };
-  // Fills the table with the host channels of `bus` (stand-ins where missing) and attaches.
-  // Whether an input read the stand-in silence is noted: only then is it cleared for the next
-  // piece.
-  bool silenceRead = true;  // the first piece clears it in any case
-  auto attachFromBus = [&](bool input, const AudioBusBuffers* bus, int32_t first, int32_t count,
-                           int32_t offset, int32_t frames) {
-    Sample** table = input ? inTable : outTable;
-    for (int32_t k = 0; k < count; ++k)
+  // Fills `count` entries of `table` with the host channels of `bus`, `offset` frames in, and
+  // `missing` where the bus, its table or a channel pointer is missing. True when a stand-in
+  // was used.
+  auto fillFromBus = [](Sample** table, const AudioBusBuffers* bus, int32_t count, int32_t offset,
+                        Sample* missing) {
+    Sample** host = bus ? ChannelTable<Sample>(*bus) : nullptr;
+    const int32_t available = host ? std::min(bus->numChannels, count) : 0;
+    bool standIn = available < count;
+    int32_t k = 0;
+    for (; k < available; ++k)
     {
-      Sample* host = HostChannel<Sample>(bus, k, offset);
-      if (!host && input) silenceRead = true;
-      table[k] = host ? host : (input ? silence : missingOut);
+      Sample* channel = host[k];
+      standIn = standIn || !channel;
+      table[k] = channel ? channel + offset : missing;
     }
-    if (input)
-      attachInputs(first, count, frames);
-    else
-      attachOutputs(first, count);
+    for (; k < count; ++k) table[k] = missing;
+    return standIn;
   };
 
-  const int32_t nIn = NInChannels();
-  const int32_t nOut = NOutChannels();
   const AudioBusBuffers* mainIn = HostBus(data.inputs, data.numInputs, 0);
   const AudioBusBuffers* sideIn = HostBus(data.inputs, data.numInputs, 1);
 
@@ -477,23 +456,52 @@ void IFxVST3::ProcessAudio(ProcessData& data, int32_t numSamples)
     }
   }
 
+  // The list holds audio buses only (initialize and setBusArrangements put them there).
+  const auto nBuses = static_cast<int32_t>(audioOutputs.size());
+
   for (int32_t done = 0; done < numSamples;)
   {
     const int32_t frames = std::min(block, numSamples - done);
-    // The stand-in silence may have been written by a plug-in that processes in place.
-    if (silenceRead) std::memset(silence, 0, static_cast<size_t>(frames) * sizeof(double));
-    silenceRead = false;
+    // The stand-in silence may have been written through a 64-bit input by a plug-in that
+    // processes in place; then it is cleared, whole, before it is read again.
+    if (mSilenceWritable)
+    {
+      std::memset(silence, 0, static_cast<size_t>(standInBytes));
+      mSilenceWritable = false;
+    }
 
     // Every record is attached anew in every call, so nothing points at an earlier call's
     // buffers; a bus or channel missing from this call reads silence and writes nowhere.
-    attachFromBus(true, mainIn, 0, mainRecords, done, frames);
+    bool silenceUsed = fillFromBus(inTable, mainIn, mainRecords, done, silence);
     if (mainRecords < nIn)
-      attachFromBus(true, sideIn, mainRecords, nIn - mainRecords, done, frames);
+    {
+      silenceUsed = fillFromBus(inTable + mainRecords, sideIn, nIn - mainRecords, done, silence) ||
+                    silenceUsed;
+    }
+    if constexpr (kFloats)
+    {
+      // 32-bit inputs only read the silence (into their scratch block); it stays clean.
+      AttachInputFloats(0, mainRecords, inTable, frames);
+      if (mainRecords < nIn)
+        AttachInputFloats(mainRecords, nIn - mainRecords, inTable + mainRecords, frames);
+    }
+    else
+    {
+      mSilenceWritable = silenceUsed;
+      AttachInputDoubles(0, nIn, inTable);
+    }
 
-    // Output records by bus, in order; those beyond the buses' channels write nowhere. The bus
-    // list holds audio buses only (initialize and setBusArrangements put them there).
+    // Output records by bus, in order, each bus's records taking that bus's channels; those
+    // beyond the buses' channels write nowhere.
+    auto attachOutputs = [&](const AudioBusBuffers* bus, int32_t first, int32_t count) {
+      Sample** table = outTable + first;
+      fillFromBus(table, bus, count, done, missingOut);
+      if constexpr (kFloats)
+        AttachOutputFloats(first, count, table);
+      else
+        AttachOutputDoubles(first, count, table);
+    };
     int32_t offset = 0;
-    const auto nBuses = static_cast<int32_t>(audioOutputs.size());
     for (int32_t b = 0; b < nBuses && offset < nOut; ++b)
     {
       auto* bus = static_cast<AudioBus*>(audioOutputs[static_cast<size_t>(b)].get());
@@ -503,11 +511,10 @@ void IFxVST3::ProcessAudio(ProcessData& data, int32_t numSamples)
       // The macOS build follows the host's bus activation at every call.
       SetOutputChannelsConnected(offset, channels, bus && bus->isActive());
 #endif
-      attachFromBus(false, HostBus(data.outputs, data.numOutputs, b), offset, channels, done,
-                    frames);
+      attachOutputs(HostBus(data.outputs, data.numOutputs, b), offset, channels);
       offset += channels;
     }
-    if (offset < nOut) attachFromBus(false, nullptr, offset, nOut - offset, done, frames);
+    if (offset < nOut) attachOutputs(nullptr, offset, nOut - offset);
 
     if constexpr (kFloats)
     {

@@ -525,6 +525,34 @@ TEST_F(IFxVST3Processor, MissingChannelsReadSilenceAndAreNotWritten)
   }
 }
 
+// The stand-in silence of a missing 64-bit input is handed to the plug-in itself, which may write
+// it (processing in place): every piece and every later call must still read silence there.
+TEST_F(IFxVST3Processor, MissingInputsReadSilenceAfterThePlugInWroteItsInputs)
+{
+  SetUpProcessing(kSample64, 16);
+  plug->scribbleOnInputs = true;
+  constexpr int32_t kFrames = 16 * 2 + 5;
+  HostAudio<double> audio(2, 2, kFrames);
+  std::vector<double*> ins = {audio.inPtrs[0], nullptr};
+  audio.SetTables(ins.data(), audio.outPtrs.data());
+  for (int32_t call = 0; call < 2; ++call)
+  {
+    SCOPED_TRACE(call);
+    ProcessData data = audio.Data(kFrames);
+    ASSERT_EQ(plug->process(data), kResultOk);
+    for (int32_t i = 0; i < kFrames; ++i) ASSERT_EQ(audio.out[1][i], 0.0) << "frame " << i;
+  }
+  // A 32-bit call in between reads silence too, and leaves none of the plug-in's writes behind.
+  HostAudio<float> narrow(2, 2, 16);
+  narrow.inBus.numChannels = 1;
+  ProcessData data32 = narrow.Data(16);
+  ASSERT_EQ(plug->process(data32), kResultOk);
+  for (int32_t i = 0; i < 16; ++i) ASSERT_EQ(narrow.out[1][i], 0.0f);
+  ProcessData data = audio.Data(kFrames);
+  ASSERT_EQ(plug->process(data), kResultOk);
+  for (int32_t i = 0; i < kFrames; ++i) ASSERT_EQ(audio.out[1][i], 0.0) << "frame " << i;
+}
+
 TEST_F(IFxVST3Processor, BlocksLargerThanAnnouncedAreProcessedInPieces)
 {
   for (int32 sampleSize : {kSample32, kSample64})

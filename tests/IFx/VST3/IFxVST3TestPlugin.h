@@ -68,6 +68,9 @@ public:
       for (int32_t i = 0; i < nFrames; ++i) outputs[c][i] = in ? kProcessGain * in[i] : 0.0;
     }
     if (throwOnProcess) throw std::runtime_error("ProcessSampleBlock");  // outputs half done
+    // As a plug-in that works in place leaves its inputs: overwritten.
+    for (int32_t c = 0; scribbleOnInputs && c < NInChannels(); ++c)
+      for (int32_t i = 0; inputs[c] && i < nFrames; ++i) inputs[c][i] = kInputScribble;
   }
 
   using IFxBase::mBypassed;
@@ -81,6 +84,9 @@ public:
   // Plug-in code that throws (as library code may): the binding must not let it reach the host.
   bool throwOnChange = false;
   bool throwOnProcess = false;
+  // Writes kInputScribble over every input after processing a block.
+  bool scribbleOnInputs = false;
+  static constexpr double kInputScribble = 99.0;
 };
 
 // Owns a plug-in the way a host does: created with one reference, released at the end.
