@@ -196,9 +196,8 @@ public:
 protected:
   int32_t mSidechainChannels = 0;
   bool mSidechainActive = false;
-  // The last process context the host passed, in the fields the time queries read (state,
-  // project time, musical positions, tempo, time signature), field by field: a field keeps its
-  // previous value (or the default of IHostTimeInfo) while its validity bit is clear.
+  // The last process context the host passed, field by field: a field keeps its previous value
+  // (or the default of IHostTimeInfo) while its validity bit is clear.
   Steinberg::Vst::ProcessContext mProcessContext{};
   // The open editor views, in creation order; the first receives resize requests and context
   // menus. Not owned: each view removes itself when it is destroyed.

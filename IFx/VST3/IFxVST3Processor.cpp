@@ -246,10 +246,8 @@ tresult IFxVST3::SetUpProcessing(const ProcessSetup& setup)
 
 void IFxVST3::CopyProcessContext(const ProcessContext& context)
 {
-  // Only what the time queries read is kept: the state word, the project time, the musical
-  // positions, the tempo and the time signature. A field whose validity bit is clear keeps its
-  // previous value (or the default), as do values no transport can have (non-finite positions,
-  // a tempo or signature of 0 or less).
+  // A field whose validity bit is clear keeps its previous value (or the default), as do
+  // values no transport can have (non-finite positions, a tempo or signature of 0 or less).
   ProcessContext& kept = mProcessContext;
   const uint32 flags = context.state;
   auto valid = [flags](uint32 bit) { return (flags & bit) != 0; };
@@ -264,7 +262,11 @@ void IFxVST3::CopyProcessContext(const ProcessContext& context)
       ProcessContext::kChordValid | ProcessContext::kSmpteValid | ProcessContext::kClockValid;
   kept.state = (flags & kTransportBits) | ((kept.state | flags) & kValidityBits);
 
+  if (finite(context.sampleRate)) kept.sampleRate = context.sampleRate;
   kept.projectTimeSamples = context.projectTimeSamples;
+  if (valid(ProcessContext::kSystemTimeValid)) kept.systemTime = context.systemTime;
+  if (valid(ProcessContext::kContTimeValid))
+    kept.continousTimeSamples = context.continousTimeSamples;
   if (valid(ProcessContext::kProjectTimeMusicValid) && finite(context.projectTimeMusic))
     kept.projectTimeMusic = context.projectTimeMusic;
   if (valid(ProcessContext::kBarPositionValid) && finite(context.barPositionMusic))
@@ -283,6 +285,13 @@ void IFxVST3::CopyProcessContext(const ProcessContext& context)
     kept.timeSigNumerator = context.timeSigNumerator;
     kept.timeSigDenominator = context.timeSigDenominator;
   }
+  if (valid(ProcessContext::kChordValid)) kept.chord = context.chord;
+  if (valid(ProcessContext::kSmpteValid))
+  {
+    kept.smpteOffsetSubframes = context.smpteOffsetSubframes;
+    kept.frameRate = context.frameRate;
+  }
+  if (valid(ProcessContext::kClockValid)) kept.samplesToNextClock = context.samplesToNextClock;
 }
 
 void IFxVST3::ApplyParameterChanges(IParameterChanges* changes)
