@@ -118,6 +118,18 @@ set(ZT_IFX_VST3_FLAVOURS ${ZT_IFX_FLAVOURS})
 list(REMOVE_ITEM ZT_IFX_VST3_FLAVOURS winaax)
 set(ZT_IFX_WINDOWS_FLAVOURS ${ZT_IFX_FLAVOURS})
 list(REMOVE_ITEM ZT_IFX_WINDOWS_FLAVOURS macvst3)
+# The framework suites whose code reads no format (core, controls, the resize manager) are the
+# same program in the Windows VST3 and the Windows AAX flavour. The native build tests both; a
+# build whose time is dear (a sanitizer, Wine) may test them once, in the VST3 flavour: the AAX
+# flavour's own code (its binding, the editor's view container) keeps its suites there.
+option(ZT_FORMAT_NEUTRAL_SUITES_PER_FORMAT
+       "Build the format-neutral framework suites for the AAX flavour as well" ON)
+set(ZT_IFX_NEUTRAL_TEST_FLAVOURS ${ZT_IFX_FLAVOURS})
+if(NOT ZT_FORMAT_NEUTRAL_SUITES_PER_FORMAT)
+  list(REMOVE_ITEM ZT_IFX_NEUTRAL_TEST_FLAVOURS winaax)
+endif()
+set(ZT_IFX_NEUTRAL_WINDOWS_TEST_FLAVOURS ${ZT_IFX_NEUTRAL_TEST_FLAVOURS})
+list(REMOVE_ITEM ZT_IFX_NEUTRAL_WINDOWS_TEST_FLAVOURS macvst3)
 
 # The drawing kit a flavour draws with: its platform's pixel layout and text conventions.
 function(zt_ifx_lice_of flavour out)
