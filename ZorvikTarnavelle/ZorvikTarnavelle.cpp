@@ -404,9 +404,9 @@ void ZorvikTarnavelle::ProcessSampleBlock(double** inputs, double** outputs, int
   // Tempo to all eight oscillators: synced LFOs run at this block's tempo from its first frame.
   // A tempo that is not a positive finite number keeps the last one (it would leave the synced
   // LFOs without a period).
-  // (The engine passes over a tempo it holds already, so only another one is handed to it.)
+  // (The engine itself passes over a tempo it holds already.)
   const double tempo = GetHostTempo();
-  if (std::isfinite(tempo) && tempo > 0.0 && tempo != mEngine.mTempo) mEngine.SetTempo(tempo);
+  if (std::isfinite(tempo) && tempo > 0.0) mEngine.SetTempo(tempo);
 
   // Transport: while the host plays, every oscillator gets the song position.
   GetHostTimeInfo(mTimeInfo);
@@ -415,7 +415,7 @@ void ZorvikTarnavelle::ProcessSampleBlock(double** inputs, double** outputs, int
   {
     for (Oscillator* osc : Oscillators(mEngine)) osc->mSongPosition = mTimeInfo.mPPQPos;
   }
-  if (playing == mEngine.mTransportStopped) mEngine.SetTransportStopped(!playing);
+  mEngine.SetTransportStopped(!playing);  // a repeated state reaches no oscillator
 
   if (!outputs) return;
   for (int32_t offset = 0; offset < nFrames; offset += kPieceFrames)
