@@ -83,9 +83,6 @@ IFxVST3::IFxVST3(void* /*instanceInfo*/, int32_t nParams, const char* channelIO,
   // One pointer per channel record; the audio thread fills them and never allocates.
   mInPointerTable.Resize(NInChannels() * static_cast<int32_t>(sizeof(void*)), false);
   mOutPointerTable.Resize(NOutChannels() * static_cast<int32_t>(sizeof(void*)), false);
-
-  // One flag per parameter, all clear.
-  mControllerChanged.reset(new (std::nothrow) std::atomic<bool>[static_cast<size_t>(NParams())]());
 }
 
 IFxVST3::~IFxVST3()

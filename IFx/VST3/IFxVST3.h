@@ -15,9 +15,7 @@
 // pointers, blocks beyond the announced size and short or endless state streams get a result
 // code or a safe no-op.
 
-#include <atomic>
 #include <cstdint>
-#include <memory>
 
 #include "IFx/Core/IFxBase.h"
 #include "IFx/Core/IGrowBuffer.h"
@@ -128,9 +126,9 @@ public:
   // --- IEditController [UI thread] (without the plug-in lock) ---------------------------------
   Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) override;
   Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID tag) override;
-  // Stores the value without the plug-in lock; the next process call hands it to the plug-in
-  // (and the editor's controls) as it hands on host automation, so that the sound follows what
-  // is stored and saved.
+  // Stores the value (what getParamNormalized and the saved state show) without the plug-in
+  // lock; it reaches neither the plug-in's HandleParamChange nor the editor: host automation
+  // reaches the sound through process.
   Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID tag,
                                                    Steinberg::Vst::ParamValue value) override;
   // Texts of the plug-in's parameters, of the bypass ("off", "on") and of the preset (the name
@@ -219,9 +217,6 @@ private:
   Steinberg::tresult SetUpProcessing(const Steinberg::Vst::ProcessSetup& setup);
   Steinberg::tresult ProcessCall(Steinberg::Vst::ProcessData& data);
   void ApplyParameterChanges(Steinberg::Vst::IParameterChanges* changes);
-  // The values setParamNormalized stored since the last call, to the editor's controls and to
-  // HandleParamChange. [audio thread, under the plug-in lock]
-  void ApplyControllerChanges();
   void CopyProcessContext(const Steinberg::Vst::ProcessContext& context);
   // Note on and off events as MIDI messages for HandleMidiMessage (macOS build, MIDI plug-ins).
   void HandleInputEvents(Steinberg::Vst::IEventList* events);
@@ -259,8 +254,4 @@ private:
   // (sized at construction; the audio thread never allocates).
   IGrowBuffer mInPointerTable;
   IGrowBuffer mOutPointerTable;
-  // Parameters whose value setParamNormalized stored (one flag per parameter, sized at
-  // construction), and whether any is set; the UI thread sets them, the audio thread takes them.
-  std::unique_ptr<std::atomic<bool>[]> mControllerChanged;
-  std::atomic<bool> mControllerChangesPending{false};
 };

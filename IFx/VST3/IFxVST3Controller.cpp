@@ -333,21 +333,14 @@ ParamValue PLUGIN_API IFxVST3::getParamNormalized(ParamID tag)
 tresult PLUGIN_API IFxVST3::setParamNormalized(ParamID tag, ParamValue value)
 {
   return CallAtHostBoundary(kInternalError, [&]() -> tresult {
-    // Stores without the lock and marks the parameter when its value changed; the next process
-    // call applies it under the lock on the audio thread. Hosts echo every automated value and
-    // every edit from the editor here, which the plug-in has already: those change nothing.
+    // Stores the value only: what getParamNormalized and the saved state show. Hosts call this
+    // from their UI thread to echo automation and edits to the controller, later than the audio
+    // and in any order; the sound follows the processor's parameter queues, editor edits, state
+    // restores and program changes, never this. The stored value is one atomic store.
     // A non-finite value is refused, others are taken within 0..1.
     if (!std::isfinite(value)) return kInvalidArgument;
     if (tag >= static_cast<ParamID>(NParams())) return kResultFalse;
-    const auto index = static_cast<int32_t>(tag);
-    IFxParameter* param = GetParam(index);
-    const double before = param->Value();
-    param->SetFromNormalized(value);
-    if (param->Value() != before && mControllerChanged)
-    {
-      mControllerChanged[index].store(true);
-      mControllerChangesPending.store(true);
-    }
+    GetParam(static_cast<int32_t>(tag))->SetFromNormalized(value);
     return kResultOk;
   });
 }

@@ -341,10 +341,6 @@ void IFxVST3::ApplyParameterChanges(IParameterChanges* changes)
     else if (id < static_cast<ParamID>(NParams()))
     {
       const auto index = static_cast<int32_t>(id);
-      // The block's value supersedes one the controller stored before it (hosts store their own
-      // edits there and send them here too): handed on once. Taken before the value is set, so
-      // that a value the controller stores meanwhile is handed on at the next block.
-      if (mControllerChanged) mControllerChanged[index].store(false);
       GetParam(index)->SetFromNormalized(value);
       if (IGraphics* editor = GetGUI()) editor->PushParamToControls(index, value, true);
       HandleParamChange(index, kChangeFromHost);
@@ -561,24 +557,11 @@ tresult PLUGIN_API IFxVST3::process(ProcessData& data)
   return result;
 }
 
-void IFxVST3::ApplyControllerChanges()
-{
-  if (!mControllerChangesPending.exchange(false)) return;
-  for (int32_t i = 0; i < NParams(); ++i)
-  {
-    if (!mControllerChanged[i].exchange(false)) continue;
-    // As host automation reaches the plug-in: the controls show the value, the plug-in hears it.
-    if (IGraphics* editor = GetGUI()) editor->PushParamToControls(i, GetParam(i)->Value(), false);
-    HandleParamChange(i, kChangeFromHost);
-  }
-}
-
 tresult IFxVST3::ProcessCall(ProcessData& data)
 {
   IFxMutexGuard lock(mMutex);
   if (data.processContext) CopyProcessContext(*data.processContext);
   ApplyParameterChanges(data.inputParameterChanges);
-  ApplyControllerChanges();
   HandleInputEvents(data.inputEvents);
 
   // numSamples 0 only applies parameters ("flush"); no buffer is touched.

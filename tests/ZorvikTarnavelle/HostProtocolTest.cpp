@@ -1,7 +1,7 @@
 // The promises the built bundle keeps to hosts, tried through its entry points and the VST3
-// interfaces as a DAW (or a hostile host) uses them: a value stored on the controller is what
-// the plug-in plays and saves; a program change to the current preset keeps the settings; every
-// shape in which hosts hand over a state stream is read, and damaged states are refused whole;
+// interfaces as a DAW (or a hostile host) uses them: a program change to the current preset keeps
+// the settings; every shape in which hosts hand over a state stream is read, and damaged states
+// are refused whole;
 // the reported tail covers the longest ring-out; the bypass and the preset have texts; a second
 // initialize is refused; the host's handler is given back however the instance ends.
 
@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,7 +20,6 @@
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "tools/vst3host/ComponentHandler.h"
 #include "tools/vst3host/HostRefCount.h"
-#include "tools/vst3host/ParameterChanges.h"
 #include "tools/vst3host/PluginInstance.h"
 #include "tools/vst3host/Renderer.h"
 #include "tools/vst3host/Text.h"
@@ -31,7 +29,6 @@ using namespace Steinberg;
 using namespace hostkit;
 using namespace vst3host;
 using vst3host::testing::BundleHostTest;
-using vst3host::testing::noise;
 
 namespace {
 
@@ -144,83 +141,6 @@ protected:
     return state;
   }
 };
-
-// Plays `in` (stereo) through the instance block by block, 512 frames in 64 bits at the input's
-// rate, as a DAW plays a track; `between(block, changes)` runs before each block, where a host
-// works on the controller or fills the block's parameter changes.
-AudioData Play(PluginInstance& instance, const AudioData& in,
-               const std::function<void(int, ParameterChanges&)>& between)
-{
-  constexpr std::int32_t kBlock = 512;
-  std::string error;
-  AudioData out;
-  out.sampleRate = in.sampleRate;
-  out.channels.assign(2, std::vector<double>(static_cast<std::size_t>(in.frames())));
-  EXPECT_TRUE(instance.setMainChannels(2, error)) << error;
-  EXPECT_TRUE(instance.setupProcessing(in.sampleRate, kBlock, Vst::kSample64, error)) << error;
-  EXPECT_TRUE(instance.setActive(true, error)) << error;
-  EXPECT_TRUE(instance.setProcessing(true, error)) << error;
-
-  std::vector<std::vector<double>> inputs(2, std::vector<double>(kBlock));
-  std::vector<std::vector<double>> outputs(2, std::vector<double>(kBlock));
-  double* inPointers[2] = {inputs[0].data(), inputs[1].data()};
-  double* outPointers[2] = {outputs[0].data(), outputs[1].data()};
-  Vst::AudioBusBuffers inBus{}, outBus{};
-  inBus.numChannels = outBus.numChannels = 2;
-  inBus.channelBuffers64 = inPointers;
-  outBus.channelBuffers64 = outPointers;
-  ParameterChanges changes(8, 1);
-  Vst::ProcessData data{};
-  data.processMode = Vst::kRealtime;
-  data.symbolicSampleSize = Vst::kSample64;
-  data.numInputs = data.numOutputs = 1;
-  data.inputs = &inBus;
-  data.outputs = &outBus;
-  data.inputParameterChanges = &changes;
-  for (std::int64_t pos = 0, block = 0; pos < in.frames(); pos += kBlock, ++block)
-  {
-    const auto n = static_cast<std::int32_t>(std::min<std::int64_t>(kBlock, in.frames() - pos));
-    for (std::size_t c = 0; c < 2; ++c)
-      std::copy_n(in.channels[c].begin() + pos, n, inputs[c].begin());
-    changes.clear();
-    between(static_cast<int>(block), changes);
-    data.numSamples = n;
-    EXPECT_EQ(instance.process(data), kResultOk);
-    for (std::size_t c = 0; c < 2; ++c)
-      std::copy_n(outputs[c].begin(), n, out.channels[c].begin() + pos);
-  }
-  EXPECT_TRUE(instance.setProcessing(false, error)) << error;
-  EXPECT_TRUE(instance.setActive(false, error)) << error;
-  return out;
-}
-
-// A value a host stores on the controller while the track plays (its own parameter view, a
-// generic editor) is what the plug-in plays from the next block on, exactly as if the host had
-// sent it in that block, and what it saves.
-TEST_F(ZorvikHostProtocol, ControllerValuesAreWhatIsPlayedAndSaved)
-{
-  constexpr int kChangeBlock = 10;
-  const AudioData in = noise(50 * 512, 2, 24, 48000.0);
-  auto stored = create();
-  auto sent = create();
-  auto untouched = create();
-  ASSERT_TRUE(stored && sent && untouched);
-
-  const AudioData storedOut = Play(*stored, in, [&](int block, ParameterChanges&) {
-    if (block != kChangeBlock) return;
-    EXPECT_TRUE(stored->setParamNormalized(kFilterType, 1.0));
-  });
-  const AudioData sentOut = Play(*sent, in, [&](int block, ParameterChanges& changes) {
-    int32 index = 0;
-    if (block != kChangeBlock) return;
-    if (auto* queue = changes.addParameterData(kFilterType, index)) queue->addPoint(0, 1.0, index);
-  });
-  const AudioData untouchedOut = Play(*untouched, in, [](int, ParameterChanges&) {});
-
-  EXPECT_TRUE(storedOut.channels == sentOut.channels) << "\"Band stop\" from the change on";
-  EXPECT_FALSE(storedOut.channels == untouchedOut.channels);
-  EXPECT_EQ(SavedState(*stored), SavedState(*sent));
-}
 
 // Hosts send the current program after loading a project: the restored settings stay.
 TEST_F(ZorvikHostProtocol, ProgramChangeToTheCurrentPresetAfterARestoreKeepsTheSettings)

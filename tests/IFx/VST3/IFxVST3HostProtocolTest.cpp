@@ -1,10 +1,12 @@
 // What the binding shares between the host's threads, and the references it takes from the host:
 // the bypass and the controller's stored values cross from one thread to the other while blocks
-// are processed (run under ThreadSanitizer with the "threads" label), and the host's component
-// handler is released with the instance however the host ends it.
+// are processed (run under ThreadSanitizer with the "threads" label), a stored value never
+// reaches the plug-in's parameter handling, and the host's component handler is released with
+// the instance however the host ends it.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -16,9 +18,10 @@ namespace {
 constexpr int32 kFrames = 32;
 constexpr int kBlocks = 2000;
 
-// The audio thread processes blocks that switch the bypass on and off while the UI thread reads
-// it through the controller and stores values there; each stored value reaches the plug-in at
-// a following block, on the audio thread.
+// The audio thread processes blocks that switch the bypass on and off and automate the type while
+// the UI thread reads the bypass through the controller and stores values there, as hosts echo
+// automation to the controller. The stored values are what the controller shows, and none of
+// them reaches the plug-in's parameter handling: that follows the parameter queues alone.
 TEST(IFxVST3Threads, BypassAndStoredValuesCrossBetweenAudioAndUiThreads)
 {
   PluginRef plug;
@@ -27,6 +30,7 @@ TEST(IFxVST3Threads, BypassAndStoredValuesCrossBetweenAudioAndUiThreads)
   ProcessSetup setup = MakeSetup(kSample32, kFrames);
   ASSERT_EQ(plug->setupProcessing(setup), kResultOk);
   ASSERT_EQ(plug->setActive(true), kResultOk);
+  plug->changes.clear();
 
   std::atomic<bool> done{false};
   std::thread ui([&] {
@@ -35,6 +39,8 @@ TEST(IFxVST3Threads, BypassAndStoredValuesCrossBetweenAudioAndUiThreads)
       const ParamValue bypass = plug->getParamNormalized(IFxVST3::kBypassParamId);
       EXPECT_TRUE(bypass == 0.0 || bypass == 1.0);
       plug->setParamNormalized(kType, (i % 4) / 3.0);
+      const ParamValue type = plug->getParamNormalized(kType);
+      EXPECT_TRUE(type >= 0.0 && type <= 1.0);
     }
   });
   HostAudio<float> audio(2, 2, kFrames);
@@ -42,24 +48,24 @@ TEST(IFxVST3Threads, BypassAndStoredValuesCrossBetweenAudioAndUiThreads)
   {
     Changes changes;
     changes.Add(IFxVST3::kBypassParamId, {static_cast<double>(block % 2)});
+    if (block % 100 == 0) changes.Add(kType, {1.0 / 3});
     ProcessData data = audio.Data(kFrames, &changes);
     ASSERT_EQ(plug->process(data), kResultOk);
   }
   done = true;
   ui.join();
+  const auto queued = std::count_if(plug->changes.begin(), plug->changes.end(),
+                                    [](const auto& c) { return c.first == kType; });
+  EXPECT_EQ(queued, kBlocks / 100) << "only the queued values were handled";
+  EXPECT_EQ(plug->changes.size(), static_cast<size_t>(queued));
 
-  // A value stored reaches the plug-in at the next block, once; the same value stored again
-  // (as hosts echo automation and edits) changes nothing.
+  // A value stored on the controller is shown and saved, and no later block hands it on.
   ProcessData data = audio.Data(kFrames);
-  ASSERT_EQ(plug->setParamNormalized(kType, 0.0), kResultOk);
-  ASSERT_EQ(plug->process(data), kResultOk);
   plug->changes.clear();
   ASSERT_EQ(plug->setParamNormalized(kType, 1.0), kResultOk);
-  ASSERT_EQ(plug->process(data), kResultOk);
-  EXPECT_EQ(plug->changes, (decltype(plug->changes){{kType, kChangeFromHost}}));
   EXPECT_EQ(plug->GetParam(kType)->Value(), 3.0);
-  plug->changes.clear();
-  ASSERT_EQ(plug->setParamNormalized(kType, 1.0), kResultOk);
+  EXPECT_EQ(plug->getParamNormalized(kType), 1.0);
+  ASSERT_EQ(plug->process(data), kResultOk);
   ASSERT_EQ(plug->process(data), kResultOk);
   EXPECT_TRUE(plug->changes.empty());
 }

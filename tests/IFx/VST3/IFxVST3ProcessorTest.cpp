@@ -333,10 +333,10 @@ TEST(IFxVST3Presets, ValueSelectsAnotherSlotButNeverTheCurrentOneAgain)
   EXPECT_EQ(plug->GetParam(kGain)->Value(), 6.0);
 }
 
-// Whatever changes a stored value reaches the editor's controls: automation in its block, a
-// restored state at once, and a value the controller stored at the next block, on the audio
-// thread like automation (before it, the controller's setter only stores).
-TEST_F(IFxVST3Processor, AutomationRestoredStatesAndControllerValuesReachTheEditor)
+// Automation reaches the editor's controls in its block and a restored state at once; a value
+// the controller stores (a host's echo of automation or of an edit) reaches neither the controls
+// nor the plug-in's parameter handling, at that call or at any later block.
+TEST_F(IFxVST3Processor, AutomationAndRestoredStatesReachTheEditorAndStoredValuesDoNot)
 {
   auto* editor = new TestGraphics(plug.plug);
   auto* gain = new TestControl(plug.plug, IRECT(0, 0, 10, 10), kGain);
@@ -348,23 +348,19 @@ TEST_F(IFxVST3Processor, AutomationRestoredStatesAndControllerValuesReachTheEdit
   Apply(automation);
   EXPECT_DOUBLE_EQ(gain->GetValue(), 0.75);
 
-  ASSERT_EQ(plug->setParamNormalized(kGain, 0.25), kResultOk);
-  EXPECT_DOUBLE_EQ(gain->GetValue(), 0.75) << "the controller's setter only stores";
   plug->changes.clear();
+  ASSERT_EQ(plug->setParamNormalized(kGain, 0.25), kResultOk);
   Changes none;
   Apply(none);
-  EXPECT_NEAR(gain->GetValue(), 0.25, kControlValueTolerance);
+  Apply(none);
+  EXPECT_DOUBLE_EQ(gain->GetValue(), 0.75) << "the controller's setter only stores";
+  EXPECT_TRUE(plug->changes.empty());
+  EXPECT_NEAR(plug->getParamNormalized(kGain), 0.25, kControlValueTolerance);
+  // The queue's value is handled, whatever the controller stored before it.
+  Changes queued;
+  queued.Add(kGain, {0.5});
+  Apply(queued);
   EXPECT_EQ(plug->changes, (decltype(plug->changes){{kGain, kChangeFromHost}}));
-  Apply(none);
-  EXPECT_EQ(plug->changes.size(), 1u) << "each stored value is handed on once";
-  // Stored and then sent in the block too, as hosts do with their own edits: handed on once.
-  ASSERT_EQ(plug->setParamNormalized(kGain, 0.5), kResultOk);
-  plug->changes.clear();
-  Changes same;
-  same.Add(kGain, {0.5});
-  Apply(same);
-  Apply(none);
-  EXPECT_EQ(plug->changes.size(), 1u);
   EXPECT_NEAR(gain->GetValue(), 0.5, kControlValueTolerance);
 
   Stream saved;
