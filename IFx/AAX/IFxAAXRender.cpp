@@ -84,6 +84,9 @@ void IFxAAX::RenderBlock(IFxAAXRenderContext& context)
   // nothing that is heard). A longer call is rendered in pieces of the scratch size.
   float** inputs = context.Inputs();
   float** outputs = context.Outputs();
+  // The bypass passes every sample through with its bits, subnormal ones included: the render's
+  // flush-to-zero mode, which the widening and narrowing would apply, is lifted for it.
+  const Dsp::ScopedKeepDenormals keepDenormals(bypass);
   for (int32_t done = 0; done < frames;)
   {
     const int32_t n = std::min(frames - done, GetBlockSize());

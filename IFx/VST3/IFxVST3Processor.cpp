@@ -464,6 +464,12 @@ void IFxVST3::ProcessAudio(ProcessData& data, int32_t numSamples)
   // The list holds audio buses only (initialize and setBusArrangements put them there).
   const auto nBuses = static_cast<int32_t>(audioOutputs.size());
 
+  // The bypass passes every sample through with its bits, subnormal ones included (null tests
+  // rely on it): the call's flush-to-zero mode, which the 32-bit widening and narrowing would
+  // apply, is lifted for it.
+  const bool bypassed = IsBypassed();
+  const Dsp::ScopedKeepDenormals keepDenormals(bypassed);
+
   for (int32_t done = 0; done < numSamples;)
   {
     const int32_t frames = std::min(block, numSamples - done);
@@ -523,14 +529,14 @@ void IFxVST3::ProcessAudio(ProcessData& data, int32_t numSamples)
 
     if constexpr (kFloats)
     {
-      if (mBypassed)
+      if (bypassed)
         PassThroughFloats(frames);
       else
         ProcessFloats(frames);
     }
     else
     {
-      if (mBypassed)
+      if (bypassed)
         PassThroughDoubles(frames);
       else
         ProcessDoubles(frames);

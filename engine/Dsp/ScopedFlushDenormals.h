@@ -46,4 +46,40 @@ private:
 #endif
 };
 
+// The opposite, for the lifetime of the object: flush-to-zero and denormals-are-zero off on the
+// calling thread, whatever the caller (or the host) set, so that subnormal numbers pass through
+// conversions with their bits. Saves and restores MXCSR as ScopedFlushDenormals does; with
+// `keep` false it changes nothing.
+//
+// The bindings hold one around the bypass road, which copies the host's samples unchanged
+// (through the 32-bit widening and narrowing too). [audio thread]
+class ScopedKeepDenormals
+{
+public:
+#if ZT_HAS_MXCSR
+  explicit ScopedKeepDenormals(bool keep = true) : mSaved(_mm_getcsr()), mKeep(keep)
+  {
+    if (mKeep)
+      _mm_setcsr(mSaved &
+                 ~(ScopedFlushDenormals::kFlushToZero | ScopedFlushDenormals::kDenormalsAreZero));
+  }
+  ~ScopedKeepDenormals()
+  {
+    if (mKeep) _mm_setcsr(mSaved);
+  }
+#else
+  explicit ScopedKeepDenormals(bool /*keep*/ = true) {}
+  ~ScopedKeepDenormals() = default;
+#endif
+
+  ScopedKeepDenormals(const ScopedKeepDenormals&) = delete;
+  ScopedKeepDenormals& operator=(const ScopedKeepDenormals&) = delete;
+
+private:
+#if ZT_HAS_MXCSR
+  unsigned mSaved;
+  bool mKeep;
+#endif
+};
+
 }  // namespace Dsp

@@ -27,6 +27,7 @@
 #include "tools/vst3host/PluginInstance.h"
 #include "tools/vst3host/Renderer.h"
 #include "tools/hostkit/AudioFile.h"
+#include "BypassSignal.h"
 
 #if defined(_WIN32)
 #include <process.h>
@@ -310,6 +311,20 @@ TEST_F(ZorvikAaxHost, TheMasterBypassPassesTheInputExactly)
   std::string error;
   ASSERT_TRUE(aaxhost::render(module, s, in, out, error)) << error;
   EXPECT_EQ(out.channels, in.channels);
+}
+
+// The master bypass passes every sample through with its bits, subnormal samples and negative
+// zeros included (the render runs with flush-to-zero, which the bypass must not apply).
+TEST_F(ZorvikAaxHost, TheMasterBypassCopiesEverySampleWithItsBits)
+{
+  const hostkit::AudioData in = zorviktest::SamplesOfEveryKind(5000, false);
+  ASSERT_GT(zorviktest::SubnormalCount(in, false), 1000u);
+  aaxhost::RenderSettings s;
+  s.initial = {{"MasterBypass", 1.0}, {"1", 0.1}};
+  hostkit::AudioData out;
+  std::string error;
+  ASSERT_TRUE(aaxhost::render(module, s, in, out, error)) << error;
+  EXPECT_EQ(zorviktest::FirstBitDifference(out, in), "");
 }
 
 // The host shows what the plug-in uses, also after the state went through a saved chunk into

@@ -31,6 +31,7 @@
 #include "tools/vst3host/Renderer.h"
 #include "tools/vst3host/Text.h"
 #include "tests/tools/HostTestSupport.h"
+#include "BypassSignal.h"
 #if defined(ZT_VST3HOST_EXE)
 #include <unistd.h>
 
@@ -246,6 +247,22 @@ TEST_F(ZorvikHost, BypassAboveHalfPassesInputThroughExactly)
     s.initial = {{kBypassId, c.bypass}, {kCutoff, 0.1}};
     const AudioData out = Render(s, in);
     EXPECT_EQ(out.channels == in.channels, c.passes);
+  }
+}
+
+// A bypassed plug-in passes every sample through with its bits, subnormal samples and negative
+// zeros included, in 32 and 64 bits (null tests against the dry track rely on it).
+TEST_F(ZorvikHost, TheBypassCopiesEverySampleWithItsBits)
+{
+  for (const bool use64 : {false, true})
+  {
+    SCOPED_TRACE(use64 ? "64-bit" : "32-bit");
+    const AudioData in = zorviktest::SamplesOfEveryKind(5000, use64);
+    ASSERT_GT(zorviktest::SubnormalCount(in, use64), 1000u);
+    RenderSettings s;
+    s.use64 = use64;
+    s.initial = {{kBypassId, 1.0}, {kCutoff, 0.1}};
+    EXPECT_EQ(zorviktest::FirstBitDifference(Render(s, in), in), "");
   }
 }
 
