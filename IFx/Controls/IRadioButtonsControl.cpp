@@ -8,6 +8,20 @@
 namespace {
 constexpr int32_t kOffFrame = 1;
 constexpr int32_t kOnFrame = 2;
+
+// The button that `value` lights among `n`: the integer part of (n - 1) x value, as every reader
+// of a stepped value takes it, limited to the buttons. The product is rounded, so it is settled
+// against the buttons' own values i / (n - 1), as a click sets them: the last button whose value
+// is not above `value` (a click on a button lights that button, whatever the rounding).
+int32_t ActiveButton(int32_t n, double value)
+{
+  if (n < 2) return 0;
+  int32_t active = std::min(std::max(TruncateToInt32((n - 1) * value), 0), n - 1);
+  const auto buttonValue = [n](int32_t i) { return static_cast<double>(i) / (n - 1); };
+  if (active < n - 1 && buttonValue(active + 1) <= value) ++active;
+  if (active > 0 && buttonValue(active) > value) --active;
+  return active;
+}
 }  // namespace
 
 IRadioButtonsControl::IRadioButtonsControl(IFxBase* plug, const IRECT& rect, int32_t paramIdx,
@@ -85,7 +99,7 @@ bool IRadioButtonsControl::Paint(IGraphics* graphics)
   const IBlend blend = mBlend;  // one whole copy of the shared blend
   const int32_t n = NButtons();
   if (n == 0 || !graphics) return true;
-  const int32_t active = std::min(std::max(TruncateToInt32((n - 1) * mValue + 0.5), 0), n - 1);
+  const int32_t active = ActiveButton(n, mValue);
   for (int32_t i = 0; i < n; ++i)
     graphics->DrawBitmap(StripOf(mBitmap), ButtonRect(i), i == active ? kOnFrame : kOffFrame,
                          &blend);

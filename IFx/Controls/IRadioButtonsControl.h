@@ -24,7 +24,8 @@ public:
   // [UI thread] The right button opens the value prompt. Any other press: the first button that
   // holds the point sets the value; the value is reported in any case.
   void HandleMouseDown(int32_t x, int32_t y, const IMouseModifiers& mod) override;
-  // [UI thread] Every button, the active one int((count - 1) x value + 0.5) lit. True.
+  // [UI thread] Every button, the active one lit: the integer part of (count - 1) x value (a
+  // value between two buttons lights the lower one), limited to the buttons. True.
   bool Paint(IGraphics* graphics) override;
 
   int32_t NButtons() const;

@@ -207,6 +207,7 @@ int32_t IFxBase::UnserializePresets(const IStateChunk& chunk, int32_t startPos)
   const int32_t stateBytes = probe.Size();
 
   int32_t pos = measured && startPos >= 0 ? startPos : -1;
+  bool readState = false;  // the parameters went through a slot's state
   for (int32_t i = 0; i < NPresets() && pos >= 0; ++i)
   {
     // A block that ends between two records holds fewer slots than the plug-in has.
@@ -232,7 +233,13 @@ int32_t IFxBase::UnserializePresets(const IStateChunk& chunk, int32_t startPos)
       }
       IStateChunk state;
       state.PutBytes(chunk.Data() + next, stateBytes);
-      if (state.Size() != stateBytes || UnserializePluginState(state, 0) < 0)
+      if (state.Size() != stateBytes)
+      {
+        pos = -1;
+        break;
+      }
+      readState = true;
+      if (UnserializePluginState(state, 0) < 0)
       {
         pos = -1;
         break;
@@ -247,6 +254,18 @@ int32_t IFxBase::UnserializePresets(const IStateChunk& chunk, int32_t startPos)
     CopyFixedText(slot->mName, name);
     pos = next;
   }
-  SelectPreset(mCurrentPreset);
+  // The current preset is restored through the plug-in. One that the block leaves empty stays
+  // empty (selecting it would capture the values as a new user preset): the parameters, which
+  // the slots' states went through, get their values from before the block.
+  const IPresetSlot* current = mPresets.Get(mCurrentPreset);
+  if (current && !current->mInitialized)
+  {
+    if (readState) UnserializePluginState(probe, 0);
+    RefreshGUIFromParams();
+  }
+  else
+  {
+    SelectPreset(mCurrentPreset);
+  }
   return pos;
 }

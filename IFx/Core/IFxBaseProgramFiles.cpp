@@ -13,6 +13,9 @@
 //  156  "FxBk": P parameter programs as above  "FBCh": int32 chunk length, then the chunk
 // A chunk starts with "tffp" and the little-endian version 0x00010000, then holds the plug-in
 // state (programs) or the preset list block (banks), little-endian as everywhere else.
+// A parameter bank has no initialised flags: an empty slot as every slot starts (named "empty",
+// no state) is written as that name and the values of an empty state, and such a program is
+// read back as an empty slot.
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +24,7 @@
 #include "IFx/Core/IFileBytes.h"
 #include "IFx/Core/IFixedText.h"
 #include "IFx/Core/IFxBase.h"
+#include "IFx/Core/IPresetSlot.h"
 
 #if !IFX_MAC_EXTRAS
 #error "The program and bank files belong to the macOS build (IFX_MAC_EXTRAS)"
@@ -133,6 +137,25 @@ double NormalizedFromFile(uint32_t bits)
 }
 
 // --- Program records -----------------------------------------------------------------------------
+
+// True for the program a parameter bank holds for an empty slot as every slot starts out: the
+// name a new slot has and, for each parameter, the normalised 0.0 that a value missing from the
+// (empty) state is saved as. The caller checked that the values lie within the file.
+bool IsEmptySlotProgram(const IFxBase& plug, const IStateChunk& in, int64_t at, const char* name)
+{
+  const IPresetSlot fresh;
+  if (std::strcmp(name, fresh.mName) != 0) return false;
+  for (int32_t i = 0; i < plug.NParams(); ++i)
+  {
+    const float empty = static_cast<float>(plug.GetParam(i)->ToNormalized(0.0));
+    uint32_t emptyBits = 0, bits = 0;
+    std::memcpy(&emptyBits, &empty, sizeof(emptyBits));
+    if (!GetBE32(in, at + kProgramHeaderBytes + int64_t{kValueBytes} * i, &bits) ||
+        bits != emptyBits)
+      return false;
+  }
+  return true;
+}
 
 // The fields from the magic to the name of a program (also one inside a parameter bank).
 bool PutProgramHeader(IStateChunk& out, uint32_t byteSize, uint32_t kind, const IFxBase& plug,
@@ -343,6 +366,16 @@ bool IFxBase::LoadProgramFile(const IGrowString& path)
         GetParam(i)->SetFromNormalized(NormalizedFromFile(bits));
       }
     }
+    // A program loaded into an empty slot makes it a preset of its own, which the SelectPreset
+    // below restores through the plug-in under the program's name (a program without a name is
+    // named as SelectPreset names a captured one). Left empty, the slot would capture the values
+    // as a new user preset instead, under that name.
+    IPresetSlot* slot = mPresets.Get(mCurrentPreset);
+    if (slot && !slot->mInitialized)
+    {
+      if (!name[0]) FormatUserPresetName(slot->mName, sizeof(slot->mName));
+      slot->mInitialized = true;
+    }
     ModifyCurrentPreset(name);
     if (!SelectPreset(mCurrentPreset))
     {
@@ -380,18 +413,34 @@ bool IFxBase::LoadBankFile(const IGrowString& path)
   else if (kind == kParamBank)
   {
     IFxMutexGuard lock(mMutex);
+    // The values from before the load, for a current preset that the bank leaves empty.
+    IStateChunk before;
+    const bool saved = SerializePluginState(before);
     // One program per preset slot at most: the programs beyond the slots are not applied (they
     // would land in whichever slot is current).
     const auto programs = static_cast<int32_t>(
         std::min<int64_t>(std::max<int64_t>(static_cast<int32_t>(count), 0), NPresets()));
     const int64_t programBytes = kProgramHeaderBytes + int64_t{kValueBytes} * NParams();
     int32_t loaded = 0;
+    bool applied = false;  // the parameters took a program's values
     for (int64_t at = kBankHeaderBytes; loaded < programs; at += programBytes, ++loaded)
     {
       if (!IsProgramOf(file, at, kParamProgram, NParams()) || !ValuesFit(file, at, NParams()))
       {
         ok = false;
         break;
+      }
+      char name[kPresetNameSize];
+      GetName(file, at + kNameOffset, name);
+      if (IsEmptySlotProgram(*this, file, at, name))
+      {
+        // An empty slot comes back empty, under its name and with no state (it saves the same
+        // program again); its values reach no parameter.
+        IPresetSlot* slot = mPresets.Get(loaded);
+        slot->mInitialized = false;
+        CopyFixedText(slot->mName, name);
+        slot->mChunk.Clear();
+        continue;
       }
       // Into slot `loaded`, also when its own state could not be restored.
       SelectPreset(loaded);
@@ -402,14 +451,25 @@ bool IFxBase::LoadBankFile(const IGrowString& path)
         GetBE32(file, at + kProgramHeaderBytes + int64_t{kValueBytes} * i, &bits);
         GetParam(i)->SetFromNormalized(NormalizedFromFile(bits));
       }
-      char name[kPresetNameSize];
-      GetName(file, at + kNameOffset, name);
       ModifyCurrentPreset(name);
+      applied = true;
     }
+    // Slot `index` becomes the current preset: restored through the plug-in when it holds one.
+    // An empty slot stays empty (selecting it would capture the values as a new user preset);
+    // the parameters, which the programs went through, get their values from before the load.
+    const auto makeCurrent = [&](int32_t index) {
+      const IPresetSlot* slot = mPresets.Get(index);
+      if (!slot) return false;
+      if (slot->mInitialized) return SelectPreset(index);
+      mCurrentPreset = index;
+      if (applied && saved) UnserializePluginState(before, 0);
+      RefreshGUIFromParams();
+      return true;
+    };
     // The programs applied so far stay; the file's current preset (or, when it names no slot
-    // or the bank failed, the one now current) is restored through the plug-in.
-    const bool selected = ok && SelectPreset(static_cast<int32_t>(current));
-    if (!selected && loaded > 0) SelectPreset(mCurrentPreset);
+    // or the bank failed, the one now current) becomes current.
+    const bool selected = ok && makeCurrent(static_cast<int32_t>(current));
+    if (!selected && loaded > 0) makeCurrent(mCurrentPreset);
     if (!ok) return false;
   }
   else

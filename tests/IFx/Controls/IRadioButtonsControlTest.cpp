@@ -1,5 +1,5 @@
 // Radio buttons: their layout in both directions and orders, the button a click and a value
-// select, and counts too small to divide by.
+// select (a value between two buttons lights the lower one), and counts too small to divide by.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,14 @@ class PromptingRadioButtons : public IRadioButtonsControl
 public:
   using IRadioButtonsControl::IRadioButtonsControl;
   void EnablePrompt() { mNoValuePrompt = false; }
+};
+
+// Radio buttons whose value a test sets as it is, unclamped.
+class ValueRadioButtons : public IRadioButtonsControl
+{
+public:
+  using IRadioButtonsControl::IRadioButtonsControl;
+  void SetValue(double v) { mValue = v; }
 };
 
 std::vector<IRECT> Buttons(const IRadioButtonsControl& c)
@@ -98,6 +106,59 @@ TEST(RadioButtonsControl, ClicksSelectAndTheValueLightsAButton)
   f.PaintAll();
   EXPECT_EQ(f.FrameAt(5, 85), 2);
   EXPECT_EQ(f.FrameAt(5, 45), 1);
+}
+
+// A value between two buttons lights the lower one: the integer part of its steps, as the
+// parameter, its texts and the switches read it, limited to the buttons.
+TEST(RadioButtonsControl, AValueBetweenButtonsLightsTheLowerOne)
+{
+  struct Case
+  {
+    const char* name;
+    double steps;  // the value in steps of 1/3 (four buttons)
+    int32_t lit;
+  };
+  const Case kCases[] = {
+      {"on the first", 0.0, 0},          {"0.49 of a step", 0.49, 0}, {"0.51 of a step", 0.51, 0},
+      {"on the second", 1.0, 1},         {"1.51 steps", 1.51, 1},     {"2.99 steps", 2.99, 2},
+      {"on the last", 3.0, 3},           {"beyond the last", 4.5, 3}, {"below the first", -1.5, 0},
+      {"not a number", std::nan(""), 0},
+  };
+  for (const Case& c : kCases)
+  {
+    SCOPED_TRACE(c.name);
+    EditorFixture f;
+    auto* radio = f.Add(new ValueRadioButtons(&f.plug, IRECT(0, 0, 140, 20), -1, 4,
+                                              f.Strip(2, 20, 20), kRadioButtonsHorizontal));
+    f.Attach();
+    radio->SetValue(c.steps / 3.0);
+    f.PaintAll();
+    for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(f.FrameAt(i * 40 + 5, 5), i == c.lit ? 2 : 1) << i;
+  }
+}
+
+// A click lights the button clicked, also where i / (n - 1) times (n - 1) comes out just below
+// i (button 15 of 23, button 3 of 48).
+TEST(RadioButtonsControl, EveryClickedButtonIsLit)
+{
+  for (const int32_t n : {2, 3, 23, 48})
+  {
+    SCOPED_TRACE(n);
+    EditorFixture f;
+    // Buttons 10 pixels wide, 2 apart.
+    auto* radio = f.Add(new IRadioButtonsControl(&f.plug, IRECT(0, 0, n * 12 - 2, 10), -1, n,
+                                                 f.Strip(2, 10, 10), kRadioButtonsHorizontal));
+    f.Attach();
+    for (int32_t clicked = 0; clicked < n; ++clicked)
+    {
+      f.gui->HandleMouseDown(clicked * 12 + 5, 5, kLeft);
+      f.gui->HandleMouseUp(clicked * 12 + 5, 5, kLeft);
+      ASSERT_EQ(radio->GetValue(), static_cast<double>(clicked) / (n - 1));
+      f.PaintAll();
+      for (int32_t i = 0; i < n; ++i)
+        EXPECT_EQ(f.FrameAt(i * 12 + 5, 5), i == clicked ? 2 : 1) << clicked << " " << i;
+    }
+  }
 }
 
 // The right button opens the value prompt and selects nothing (where the host does not take

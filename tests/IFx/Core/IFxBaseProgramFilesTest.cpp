@@ -1,5 +1,5 @@
-// Program and bank files of the macOS build: the exact bytes this plug-in writes, round trips,
-// refusal of files that do not fit, files cut at every length, values out of range, banks with
+// Program and bank files of the macOS build: the exact bytes this plug-in writes, round trips
+// (with empty slots), refusal of files that do not fit, files cut at every length, values out of range, banks with
 // more programs than slots, chunk programs and banks, the plug-in lock during a load, and a
 // save whose write fails.
 
@@ -10,17 +10,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "IFx/Core/IFxBase.h"
+#include "IFx/Core/IPresetSlot.h"
 #include "TestBinding.h"
 #include "TestTempDir.h"
 
@@ -261,6 +264,148 @@ TEST_F(ProgramFiles, BankRoundTripRestoresEveryPreset)
   EXPECT_TRUE(other.SelectPreset(1));
   EXPECT_NEAR(other.GetParam(kTestCutoff)->Value(), 200.0, 1e-6 * 200);
   EXPECT_EQ(other.Count("presetInform"), 1);
+}
+
+// One preset slot as a test sets it up: its name, whether it holds a preset and, when it does,
+// the cutoff the preset stores (every other value at its default).
+struct SlotSetUp
+{
+  const char* name;
+  bool initialized;
+  double cutoff;
+};
+
+void SetSlot(Plug& plug, int32_t index, const SlotSetUp& set)
+{
+  IPresetSlot* slot = plug.GetPreset(index);
+  slot->mInitialized = set.initialized;
+  std::strcpy(slot->mName, set.name);
+  slot->mChunk.Clear();
+  if (!set.initialized) return;
+  plug.ResetParams();
+  plug.GetParam(kTestCutoff)->SetFromState(set.cutoff);
+  plug.SerializePluginState(slot->mChunk);
+}
+
+// The values a slot's state stores (N float64).
+std::vector<double> StoredValues(const IPresetSlot& slot)
+{
+  std::vector<double> out(static_cast<size_t>(slot.mChunk.Size()) / sizeof(double));
+  if (!out.empty()) std::memcpy(out.data(), slot.mChunk.Data(), out.size() * sizeof(double));
+  return out;
+}
+
+std::unique_ptr<Plug> MakePlug(bool chunks, int32_t n)
+{
+  if (chunks) return std::make_unique<ChunkPlug>(n);
+  return std::make_unique<Plug>(n);
+}
+
+// Save, load into a fresh plug-in, save again: the presets come back with their names, flags
+// and values, and the second file has the bytes of the first. A program loaded into an empty
+// slot makes it a preset of that name, restored through the plug-in (it used to be renamed
+// "user preset N" and to capture the values); an empty slot in a bank comes back empty and keeps
+// its name, and an empty current preset leaves the values as they were (it used to come back
+// as an initialised "user preset 1").
+TEST_F(ProgramFiles, SaveLoadSaveKeepsPresetsAndBytes)
+{
+  const SlotSetUp kEmpty = {"empty", false, 0.0};
+  struct Case
+  {
+    const char* name;
+    bool chunks;
+    bool bank;  // else a program file
+    std::vector<SlotSetUp> slots;
+    int32_t current;       // of the saving plug-in
+    int32_t freshCurrent;  // of the loading one, whose slot 0 is "-" and the others empty
+  };
+  const Case kCases[] = {
+      {"program into an empty slot", false, false, {{"Saved", true, 5000.0}, kEmpty}, 0, 1},
+      {"chunk program into an empty slot", true, false, {{"Saved", true, 5000.0}, kEmpty}, 0, 1},
+      {"bank whose current slot is empty", false, true, {kEmpty, {"Low", true, 200.0}}, 0, 0},
+      {"bank of presets and empty slots",
+       false,
+       true,
+       {{"Low", true, 200.0}, kEmpty, {"High", true, 12000.0}, kEmpty},
+       2,
+       0},
+      {"chunk bank whose current slot is empty", true, true, {kEmpty, {"Low", true, 200.0}}, 0, 0},
+      {"chunk bank of presets and empty slots",
+       true,
+       true,
+       {kEmpty, {"Low", true, 200.0}, kEmpty, {"High", true, 12000.0}},
+       0,
+       0},
+  };
+  for (const Case& c : kCases)
+  {
+    SCOPED_TRACE(c.name);
+    const auto n = static_cast<int32_t>(c.slots.size());
+    std::unique_ptr<Plug> source = MakePlug(c.chunks, n);
+    for (int32_t i = 0; i < n; ++i) SetSlot(*source, i, c.slots[i]);
+    source->mCurrentPreset = c.current;
+    source->ResetParams();
+    if (c.slots[c.current].initialized)
+    {
+      ASSERT_TRUE(source->SelectPreset(c.current));
+    }
+    const std::string first = File("first"), second = File("second");
+    ASSERT_TRUE(c.bank ? source->SaveBankFile(Path(first)) : source->SaveProgramFile(Path(first)));
+
+    std::unique_ptr<Plug> fresh = MakePlug(c.chunks, n);
+    fresh->mCurrentPreset = c.freshCurrent;
+    fresh->GetParam(kTestResonance)->SetFromState(35.0);  // shows whether values stay
+    const std::vector<double> before = Values(*fresh);
+    fresh->calls.clear();
+    ASSERT_TRUE(c.bank ? fresh->LoadBankFile(Path(first)) : fresh->LoadProgramFile(Path(first)));
+    ASSERT_TRUE(c.bank ? fresh->SaveBankFile(Path(second)) : fresh->SaveProgramFile(Path(second)));
+    EXPECT_EQ(TestTempDir::Read(second), TestTempDir::Read(first));
+
+    // The slots compared: every slot of a bank, the current one of a program.
+    const int32_t from = c.bank ? 0 : c.current, count = c.bank ? n : 1;
+    const int32_t shift = c.bank ? 0 : c.freshCurrent - c.current;
+    for (int32_t i = from; i < from + count; ++i)
+    {
+      SCOPED_TRACE(i);
+      const IPresetSlot& want = *source->GetPreset(i);
+      const IPresetSlot& got = *fresh->GetPreset(i + shift);
+      EXPECT_STREQ(got.mName, want.mName);
+      EXPECT_EQ(got.mInitialized, want.mInitialized);
+      if (!want.mInitialized) continue;
+      const std::vector<double> wantValues = StoredValues(want);
+      const std::vector<double> gotValues = StoredValues(got);
+      EXPECT_EQ(gotValues.size(), wantValues.size());
+      for (size_t v = 0; v < std::min(wantValues.size(), gotValues.size()); ++v)
+        EXPECT_NEAR(gotValues[v], wantValues[v], 1e-6 * std::max(1.0, wantValues[v])) << v;
+    }
+    const int32_t current = fresh->GetCurrentPresetIdx();
+    EXPECT_EQ(current, c.current + shift);
+    if (fresh->GetPreset(current)->mInitialized)
+    {
+      // The current preset was restored through the plug-in: every value reported just before
+      // the last preset change (a captured preset reports none).
+      const std::vector<double> stored = StoredValues(*fresh->GetPreset(current));
+      ASSERT_EQ(stored.size(), static_cast<size_t>(kTestParamCount));
+      EXPECT_EQ(Values(*fresh), stored);
+      int32_t reported = 0;
+      bool changed = false;
+      for (auto call = fresh->calls.rbegin(); call != fresh->calls.rend(); ++call)
+      {
+        if (!changed)
+        {
+          changed = call->what == "presetChanged";
+          continue;
+        }
+        if (call->what != "change") break;
+        ++reported;
+      }
+      EXPECT_GE(reported, kTestParamCount);
+    }
+    else
+    {
+      EXPECT_EQ(Values(*fresh), before);
+    }
+  }
 }
 
 // A file that does not fit this plug-in is refused before anything changes.
@@ -562,15 +707,22 @@ TEST_F(ProgramFiles, ChunkProgramRefusedHalfwayIsUndone)
   EXPECT_STREQ(plug.PresetNameAt(0), "-");
 }
 
-// A chunk bank that stores the current slot as not initialised: the slot's old state is
-// replaced by the values it captures, not appended to, so it restores afterwards, and the bank
-// saved from it loads back with every preset (the second one used to be lost).
+// A chunk bank that stores the current slot as not initialised: the slot comes back empty under
+// its stored name and the values stay as they were (the second slot's state went through them).
+// Selecting the slot later replaces its old state by the values it captures, not appended to,
+// so it restores afterwards, and the bank saved from it loads back with every preset (the
+// second one used to be lost).
 TEST_F(ProgramFiles, ChunkBankWithAnUninitialisedCurrentSlotRoundTrips)
 {
   ChunkPlug plug(2);
+  plug.GetParam(kTestResonance)->SetFromState(35.0);
+  const std::vector<double> before = Values(plug);
   ASSERT_TRUE(LoadBank(plug, Fixture("chunk-bank-uninitialised-first.fxb")));
-  EXPECT_EQ(plug.GetPreset(0)->mChunk.Size(), 160);
+  EXPECT_FALSE(plug.GetPreset(0)->mInitialized);
+  EXPECT_STREQ(plug.PresetNameAt(0), "-");
+  EXPECT_EQ(Values(plug), before);
   EXPECT_TRUE(plug.SelectPreset(0));
+  EXPECT_EQ(plug.GetPreset(0)->mChunk.Size(), 160);
   EXPECT_TRUE(plug.SelectPreset(1));
   EXPECT_EQ(plug.GetParam(kTestCutoff)->Value(), 3000.0);
 
