@@ -57,7 +57,7 @@ class ScopedKeepDenormals
 {
 public:
 #if ZT_HAS_MXCSR
-  explicit ScopedKeepDenormals(bool keep = true) : mSaved(_mm_getcsr()), mKeep(keep)
+  explicit ScopedKeepDenormals(bool keep = true) : mSaved(keep ? _mm_getcsr() : 0u), mKeep(keep)
   {
     if (mKeep)
       _mm_setcsr(mSaved &

@@ -161,6 +161,32 @@ TEST(DspScopedFlushDenormals, NestedScopesRestoreInTurn)
   }
   EXPECT_EQ(_mm_getcsr(), engine_test::ScopedMxcsr::kDefault | 0x6000);
 }
+
+// The bypass road's mode inside a flushing call: subnormal operands and results keep their bits
+// (a 32-bit subnormal survives widening and narrowing), the rest of the word (rounding) stays, and
+// the flushing word is back afterwards; not keeping changes nothing.
+TEST(DspScopedKeepDenormals, KeepsSubnormalsInsideAFlushingCallAndRestoresIt)
+{
+  constexpr unsigned kFlushBits =
+      Dsp::ScopedFlushDenormals::kFlushToZero | Dsp::ScopedFlushDenormals::kDenormalsAreZero;
+  const engine_test::ScopedMxcsr caller(engine_test::ScopedMxcsr::kDefault | 0x6000);
+  const Dsp::ScopedFlushDenormals flush;
+  const unsigned flushing = _mm_getcsr();
+  volatile float subnormalFloat = 1e-40f;
+  {
+    const Dsp::ScopedKeepDenormals notKept(false);
+    EXPECT_EQ(_mm_getcsr(), flushing);
+  }
+  {
+    const Dsp::ScopedKeepDenormals keep;
+    EXPECT_EQ(_mm_getcsr(), flushing & ~kFlushBits);
+    const double widened = subnormalFloat;
+    volatile double wide = widened;
+    const float narrowed = static_cast<float>(wide);
+    EXPECT_EQ(narrowed, 1e-40f);
+  }
+  EXPECT_EQ(_mm_getcsr(), flushing);
+}
 #endif
 
 }  // namespace
