@@ -264,6 +264,38 @@ void ZorvikTarnavelle::LfoRateStep(ParamIndex syncParam)
   ApplyLfoRate(syncParam);
 }
 
+double& ZorvikTarnavelle::AppliedSync(ParamIndex syncParam)
+{
+  return mAppliedSync[syncParam == kParamCutoffLfoSync ? 0 : 1];
+}
+
+void ZorvikTarnavelle::ApplyNewSyncValue(ParamIndex syncParam)
+{
+  // Hosts send an unchanged value again (every block, after a locate, when a lane is re-read),
+  // and a restore reports every parameter. A step for such a value would give a free LFO's
+  // rate glide an extra smoothing step, or re-align a synced LFO's counter: the step runs only
+  // for a value other than the one it last applied (the first value always differs from NaN).
+  const double value = GetParam(syncParam)->Value();
+  double& applied = AppliedSync(syncParam);
+  if (value == applied) return;
+  applied = value;
+  LfoRateStep(syncParam);
+}
+
+bool ZorvikTarnavelle::TempoIsUsable(double tempo) const
+{
+  // Every division the sync choices offer must get a period, by the oscillators' own rule at
+  // their sample rate (all eight share it): a division chosen later is then never refused.
+  // NaN, infinities, zero and negative tempos fail it too.
+  const Oscillator& oscillator = mEngine.mCutoffSine;
+  for (int32_t choice = kSyncOff + 1; choice <= kSyncBar; ++choice)
+  {
+    if (!oscillator.HasUsableSyncedPeriod(kSyncSixteenths[choice] * kBeatsPerSixteenth, tempo))
+      return false;
+  }
+  return true;
+}
+
 // --- Smoothing ---------------------------------------------------------------------------------
 
 void ZorvikTarnavelle::SettleSmoothers()
@@ -320,8 +352,11 @@ void ZorvikTarnavelle::PrepareForProcessing()
     ApplySmoothed(index, mSmoothers[index].current);
   mEngine.mCutoffWaveform = GetParam(kParamCutoffLfoWaveform)->IntValue();
   mEngine.mResonanceWaveform = GetParam(kParamResonanceLfoWaveform)->IntValue();
-  ApplyLfoRate(kParamCutoffLfoSync);
-  ApplyLfoRate(kParamResonanceLfoSync);
+  for (ParamIndex syncParam : {kParamCutoffLfoSync, kParamResonanceLfoSync})
+  {
+    ApplyLfoRate(syncParam);
+    AppliedSync(syncParam) = GetParam(syncParam)->Value();
+  }
 }
 
 void ZorvikTarnavelle::ActivationChanged(bool active)
@@ -353,11 +388,11 @@ void ZorvikTarnavelle::HandleParamChange(int32_t paramIdx, IParamChangeSource /*
     case kParamAnalogSaturation: filter.mSaturation = SwitchIsOn(kParamAnalogSaturation); break;
     case kParamAnalogHiss: filter.mHiss = SwitchIsOn(kParamAnalogHiss); break;
     case kParamCutoffLfoSync:
-      LfoRateStep(kParamCutoffLfoSync);
+      ApplyNewSyncValue(kParamCutoffLfoSync);
       ShowLfoSync(kParamCutoffLfoSync);
       break;
     case kParamResonanceLfoSync:
-      LfoRateStep(kParamResonanceLfoSync);
+      ApplyNewSyncValue(kParamResonanceLfoSync);
       ShowLfoSync(kParamResonanceLfoSync);
       break;
     default: break;  // continuous values reach the engine through their smoothers
@@ -402,11 +437,14 @@ void ZorvikTarnavelle::ProcessSampleBlock(double** inputs, double** outputs, int
   mSettleNextBlock = false;
 
   // Tempo to all eight oscillators: synced LFOs run at this block's tempo from its first frame.
-  // A tempo that is not a positive finite number keeps the last one (it would leave the synced
-  // LFOs without a period).
-  // (The engine itself passes over a tempo it holds already.)
+  // A tempo that would leave some sync division without a period (not a positive finite number,
+  // or far beyond any song's, such as 0.001 or 1e8 BPM) is passed over, as when no tempo
+  // arrives: the engine keeps the last usable one. A division chosen in a block is applied at
+  // the engine's tempo before the block's tempo is taken, so that tempo must give it a period:
+  // a refused division would leave the LFO free until the choice changed again.
+  // (The engine itself passes over a tempo it holds already, and so does the check.)
   const double tempo = GetHostTempo();
-  if (std::isfinite(tempo) && tempo > 0.0) mEngine.SetTempo(tempo);
+  if (tempo != mEngine.mTempo && TempoIsUsable(tempo)) mEngine.SetTempo(tempo);
 
   // Transport: while the host plays, every oscillator gets the song position.
   GetHostTimeInfo(mTimeInfo);

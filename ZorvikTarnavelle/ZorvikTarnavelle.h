@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "IFx/Core/IFxConfig.h"
 #include "IFx/Core/IHostTimeInfo.h"
@@ -22,7 +23,10 @@
 // (type, slope, waveforms, sync, saturation, hiss) reach the engine at once in
 // HandleParamChange; continuous ones move towards their values by one smoothing step per block in
 // ProcessSampleBlock. Every parameter change also refreshes the editor's nine displays and, for
-// the LFO sync choices, greys the LFO's rate knob and hides its display while it is synced.
+// the LFO sync choices, greys the LFO's rate knob and hides its display while it is synced. A
+// value sent again (hosts do, every block or after a locate) changes no sample. Each block takes
+// the host's tempo when it gives every sync division a usable period, and keeps the last usable
+// one otherwise.
 //
 // The format binding the plug-in class derives from in this build.
 #if IFX_FORMAT_AAX
@@ -110,6 +114,13 @@ private:
   // One LFO's rate from its sync choice: the synced division, or (free) one smoothing step of
   // its rate smoother.
   void LfoRateStep(ParamIndex syncParam);
+  // A sync parameter was reported: the LFO rate step, when its value differs from the one last
+  // applied (a value sent again changes nothing).
+  void ApplyNewSyncValue(ParamIndex syncParam);
+  // The sync value an LFO's rate was last applied for (mAppliedSync's entry).
+  double& AppliedSync(ParamIndex syncParam);
+  // Whether a host tempo gives every sync division a usable period at the engine's rate.
+  bool TempoIsUsable(double tempo) const;
 
   // Smoothers settle on the parameters' values (current = target = value).
   void SettleSmoothers();
@@ -136,6 +147,10 @@ private:
   // False only while every smoother of the block order is known to be settled (the last block's
   // pass found none moving and no target or value has changed since): the pass is left out.
   bool mSmoothersMayMove = true;
+  // The sync values the cutoff LFO's and the resonance LFO's rates were last applied for; NaN
+  // until the first report (initialize's preset restore), which is always applied.
+  double mAppliedSync[2] = {std::numeric_limits<double>::quiet_NaN(),
+                            std::numeric_limits<double>::quiet_NaN()};
   // Interleaved stereo frames of one piece.
   alignas(16) double mScratch[2 * kPieceFrames] = {};
 };

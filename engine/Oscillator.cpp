@@ -56,12 +56,24 @@ bool Oscillator::TrySetFrequency(double f)
   return true;
 }
 
+bool Oscillator::SyncedRateFor(double beats, double tempo, double& frequency, int& period) const
+{
+  frequency = 1.0 / ((kSecondsPerMinute / tempo) * beats);
+  return frequency > 0.0 && std::isfinite(frequency) && PeriodFor(frequency, period);
+}
+
+bool Oscillator::HasUsableSyncedPeriod(double beats, double tempo) const
+{
+  double frequency = 0.0;
+  int period = 0;
+  return SyncedRateFor(beats, tempo, frequency, period);
+}
+
 bool Oscillator::TrySetSyncedRate(double beats)
 {
-  const double frequency = 1.0 / ((kSecondsPerMinute / mTempo) * beats);
+  double frequency = 0.0;
   int period = 0;
-  if (!(frequency > 0.0) || !std::isfinite(frequency) || !PeriodFor(frequency, period))
-    return false;
+  if (!SyncedRateFor(beats, mTempo, frequency, period)) return false;
   mBeatsPerCycle = beats;
   mFrequency = frequency;
   mPeriod = period;

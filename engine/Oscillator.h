@@ -31,6 +31,11 @@ public:
   // triangle itself.
   void SetTempo(double t);
 
+  // Whether one cycle per `beats` quarter notes at `tempo` beats per minute has a usable period
+  // at this oscillator's sample rate: the test SetSyncDivision and SetTempo apply before they take
+  // a synced rate, by the same arithmetic, so a rate this accepts is never refused by them.
+  bool HasUsableSyncedPeriod(double beats, double tempo) const;
+
   // Counter from the fractional part of the song position in cycles (floor, so negative
   // positions such as a pre-roll map into the cycle as well).
   void SyncToSongPosition();
@@ -74,6 +79,9 @@ protected:
   bool PeriodFor(double frequency, int& period) const;
 
 private:
+  // Frequency and period of one cycle per `beats` at `tempo`; false when they have no usable
+  // value (not a positive, finite rate, or a period PeriodFor refuses).
+  bool SyncedRateFor(double beats, double tempo, double& frequency, int& period) const;
   // Frequency, period and phase step of one cycle per `beats` at mTempo (counter and phase
   // untouched); false (nothing changed) when they have no usable value.
   bool TrySetSyncedRate(double beats);

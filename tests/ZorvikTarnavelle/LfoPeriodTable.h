@@ -1,7 +1,9 @@
 #pragma once
 // The table of tempo-synced LFO periods, shared by the in-process suite (SyncedLfoPeriodTest.cpp)
-// and the host-level suite (SyncedLfoPeriodHostTest.cpp): five divisions at four tempos, each
-// reached in four ways, and how the period of the modulation is measured from the output.
+// and the host-level suites (SyncedLfoPeriodHostTest.cpp, AaxSyncedLfoPeriodHostTest.cpp): five
+// divisions at four tempos, each reached in four ways; the edges of the tempos hosts offer;
+// tempos no song has before a division is chosen; and how the period of the modulation is
+// measured from the output.
 //
 // The plug-in filters a 6 kHz tone at 48 kHz through its 24 dB low pass at 6 kHz, whose cutoff
 // the cutoff LFO sweeps by +-4.8 kHz (full depth): the tone's level follows the LFO. The level is
@@ -94,6 +96,36 @@ inline std::vector<std::pair<uint32_t, double>> Settings(const Division& divisio
           {kAnalogSaturation, 0.0},
           {kAnalogHiss, 0.0}};
 }
+
+// The edges of the tempos hosts offer, with divisions whose periods a run can measure there (one
+// bar at 1 BPM lasts four minutes).
+struct EdgeRow
+{
+  double tempo;
+  Division division;
+};
+constexpr EdgeRow kHostTempoEdges[] = {
+    {1.0, kDivisions[0]}, {999.0, kDivisions[0]}, {999.0, kDivisions[4]}};
+constexpr double kHighestHostTempo = 999.0;
+
+// Tempos no song has, which a host's context may still carry for a block; each leaves some
+// division without a period at kSampleRate (a cycle of billions of samples, or of less than
+// one). After them the song plays at kChoiceTempo and "4th" is chosen in its first block.
+struct UnusableRow
+{
+  const char* name;
+  double songTempo;            // a usable tempo played for a while before them; 0 for none
+  std::vector<double> tempos;  // one block each
+};
+inline std::vector<UnusableRow> UnusableRows()
+{
+  return {{"0.001 BPM", 0.0, {0.001}},
+          {"1e8 BPM", 0.0, {1e8}},
+          {"1e300 BPM", 0.0, {1e300}},
+          {"90 BPM, then all three", 90.0, {0.001, 1e8, 1e300}}};
+}
+constexpr double kChoiceTempo = 120.0;
+constexpr Division kChosenDivision = kDivisions[2];  // "4th": 0.5 s at 120 BPM
 
 // One cycle of the division at a tempo, in samples.
 inline double ExpectedPeriod(double beats, double tempo)

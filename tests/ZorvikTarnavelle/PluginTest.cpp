@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
 #include "IFx/Core/IFxConfig.h"
 #include "IFx/Core/IFxMutex.h"
 #include "PluginDriver.h"
+#include "RepeatedValuesScenario.h"
 #include "engine/EngineChoices.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"
 
@@ -138,12 +140,15 @@ TEST_F(ZorvikPlugin, EngineRunsFullyOpenUntilTheFirstPreparation)
 // --- The engine follows the parameters -------------------------------------------------------
 
 // When the engine is inspected: after initialize only the settings that parameter changes apply
-// at once can match (the engine has no host sample rate yet); right after a preparation the
-// filter holds the base cutoff and resonance; after a block the modulation has moved them, and
-// the smoothers must sit on the parameters.
+// at once can match (the engine has no host sample rate yet); after a state restore before the
+// set-up the same, except a free LFO's rate (a sync value restored unchanged leaves the LFO as
+// it was; its rate comes with the set-up); right after a preparation the filter holds the base
+// cutoff and resonance; after a block the modulation has moved them, and the smoothers must sit
+// on the parameters.
 enum class Moment
 {
   kAfterInitialize,
+  kAfterRestore,
   kAfterSetup,
   kAfterBlock
 };
@@ -181,12 +186,16 @@ void ExpectEngineMatchesParameters(const ZorvikTarnavelle& p, double rate, Momen
     for (const Oscillator* o : lfo.oscillators)
     {
       if (sixteenths > 0)
+      {
         EXPECT_EQ(o->mBeatsPerCycle, sixteenths * 0.25);
-      else
+      }
+      else if (moment != Moment::kAfterRestore)
+      {
         EXPECT_EQ(o->mFrequency, std::trunc(value(lfo.rate)));
+      }
     }
   }
-  if (moment == Moment::kAfterInitialize) return;
+  if (moment == Moment::kAfterInitialize || moment == Moment::kAfterRestore) return;
 
   EXPECT_EQ(f.mMode, 0);
   EXPECT_EQ(e.mSampleRate, static_cast<int>(rate));
@@ -267,7 +276,11 @@ TEST_F(ZorvikPlugin, EngineMatchesParametersAfterInitializeSetupAndFirstBlock)
   const std::vector<uint8_t> saved = SaveState();
   ZorvikTarnavelle* restored = Create();
   ASSERT_EQ(RestoreState(saved, restored), Steinberg::kResultOk);
-  ExpectEngineMatchesParameters(*restored, 44100, Moment::kAfterInitialize);
+  ExpectEngineMatchesParameters(*restored, 44100, Moment::kAfterRestore);
+  // The cutoff LFO's "No Sync" came again: its free rate waits for the set-up (the restore no
+  // longer moves it on the spot), while the resonance LFO's new division applies at once.
+  EXPECT_EQ(restored->Engine().mCutoffSine.mFrequency, 1.0);
+  EXPECT_EQ(restored->Engine().mResonanceSine.mBeatsPerCycle, 2.0);
   Setup(96000, 512, Steinberg::Vst::kSample64, restored);
   ExpectEngineMatchesParameters(*restored, 96000, Moment::kAfterSetup);
   Process(512, {}, nullptr, restored);
@@ -506,6 +519,167 @@ TEST_F(ZorvikPlugin, TempoAndTransportReachEveryOscillator)
   EXPECT_EQ(e.mCutoffSine.mPeriod, 38400);
   EXPECT_EQ(e.mCutoffSaw.mPeriod, 38400);
   EXPECT_DOUBLE_EQ(e.mCutoffSine.mPhaseIncrement, 2 * 3.141592653589793 / 38400);
+}
+
+// The four oscillators of the cutoff LFO run one cycle per `beats` exactly as the division
+// chosen at `tempo` runs it: frequency, period, phase step, beats per cycle and the triangle's
+// slew, to the bit.
+void ExpectCutoffLfoSyncedAt(const Tarnavelle& e, double beats, double tempo, int rate)
+{
+  TriangleOscillator chosen;
+  chosen.mSampleRate = rate;
+  chosen.mSlewRate = rate;
+  chosen.SetTempo(tempo);
+  chosen.SetSyncDivision(beats);
+  ASSERT_TRUE(chosen.mSynced);
+  const Oscillator* all[] = {&e.mCutoffSine, &e.mCutoffSquare, &e.mCutoffTriangle, &e.mCutoffSaw};
+  for (const Oscillator* o : all)
+  {
+    EXPECT_TRUE(o->mSynced);
+    EXPECT_EQ(o->mTempo, tempo);
+    EXPECT_EQ(o->mBeatsPerCycle, beats);
+    EXPECT_EQ(o->mFrequency, chosen.mFrequency);
+    EXPECT_EQ(o->mPeriod, chosen.mPeriod);
+    EXPECT_EQ(o->mPhaseIncrement, chosen.mPhaseIncrement);
+  }
+  EXPECT_EQ(e.mCutoffTriangle.mRise, chosen.mRise);
+  EXPECT_EQ(e.mCutoffTriangle.mFall, chosen.mFall);
+}
+
+// A context whose tempo the LFOs cannot use is passed over as one without a tempo: the engine
+// keeps the last usable tempo, and a division chosen in the next block at a sound tempo is taken
+// and handed over to that block's tempo. 0.001, 1e8 and 1e300 BPM used to become the engine's
+// tempo (they are finite and positive), so that "4th" chosen at 120 BPM was refused and the LFO
+// ran on at its free 1 Hz.
+TEST_F(ZorvikPlugin, AnUnusableHostTempoIsPassedOver)
+{
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  struct Case
+  {
+    const char* name;
+    double tempo;
+  };
+  constexpr Case kCases[] = {
+      {"0.001 BPM: one bar lasts billions of samples", 0.001},
+      {"1e8 BPM: a sixteenth lasts less than a sample", 1e8},
+      {"1e300 BPM", 1e300},
+      {"1e-300 BPM", 1e-300},
+      {"0 BPM", 0.0},
+      {"-120 BPM", -120.0},
+      {"NaN", kNaN},
+      {"infinity", kInf},
+  };
+  for (const Case& c : kCases)
+  {
+    for (const double songTempo : {0.0, 90.0})  // 0: the first block carries it
+    {
+      SCOPED_TRACE(testing::Message() << c.name << ", after " << songTempo << " BPM");
+      ZorvikTarnavelle* p = Create();
+      Setup(48000, 256, Steinberg::Vst::kSample64, p);
+      const Tarnavelle& e = p->Engine();
+      const double kept = songTempo > 0.0 ? songTempo : Tarnavelle::kDefaultTempo;
+      if (songTempo > 0.0)
+      {
+        const ProcessContext song = MakeContext(songTempo, true, 0.0);
+        Process(256, {}, &song, p);
+      }
+      const ProcessContext unusable = MakeContext(c.tempo, true, 1.0);
+      Process(256, {}, &unusable, p);
+      EXPECT_EQ(e.mTempo, kept);
+      EXPECT_EQ(e.mResonanceSaw.mTempo, kept);
+
+      const ProcessContext sound = MakeContext(120.0, true, 2.0);
+      Process(256, {{kParamCutoffLfoSync, ChoiceNormalized(kSync4th, 8)}}, &sound, p);
+      EXPECT_EQ(e.mTempo, 120.0);
+      ExpectCutoffLfoSyncedAt(e, 1.0, 120.0, 48000);
+      EXPECT_EQ(e.mCutoffSine.mPeriod, 24000);
+    }
+  }
+}
+
+// Any tempo a host offers (1 to 999 BPM) is taken, and every division runs there exactly as if
+// chosen at it: chosen before (at 120 BPM) and carried over by the tempo, or chosen in the
+// block that brings the tempo.
+TEST_F(ZorvikPlugin, EveryDivisionSyncsAtEveryTempoHostsOffer)
+{
+  constexpr double kTempos[] = {1.0, 7.5, 60.0, 133.33, 500.0, 999.0};
+  for (const int rate : {44100, 48000, 192000})
+  {
+    for (const double tempo : kTempos)
+    {
+      for (int32_t sync = kSync16th; sync <= kSyncBar; ++sync)
+      {
+        const double beats = ZorvikTarnavelle::SyncDivisionToSixteenths(sync) * 0.25;
+        for (const bool chosenBefore : {true, false})
+        {
+          SCOPED_TRACE(testing::Message()
+                       << "sync " << sync << " at " << tempo << " BPM, " << rate << " Hz, "
+                       << (chosenBefore ? "chosen before" : "chosen with it"));
+          ZorvikTarnavelle* p = Create();
+          Setup(rate, 64, Steinberg::Vst::kSample64, p);
+          const ProcessContext start = MakeContext(120.0, true, 0.0);
+          const ProcessContext song = MakeContext(tempo, true, 0.5);
+          const Change choice = {kParamCutoffLfoSync, ChoiceNormalized(sync, 8)};
+          Process(64, chosenBefore ? std::vector<Change>{choice} : std::vector<Change>{}, &start,
+                  p);
+          Process(64, chosenBefore ? std::vector<Change>{} : std::vector<Change>{choice}, &song, p);
+          EXPECT_EQ(p->Engine().mTempo, tempo);
+          ExpectCutoffLfoSyncedAt(p->Engine(), beats, tempo, rate);
+          Destroy(p);
+          extra.pop_back();
+        }
+      }
+    }
+  }
+}
+
+// The editor sends a control's value again (a click without a drag, a control redrawn from the
+// host's value): as values sent again by the host, it changes no sample (RepeatedValuesHostTest
+// plays the same song through the bundles). A sync value sent again used to run the LFO's rate
+// step once more.
+TEST_F(ZorvikPlugin, AValueSentAgainFromTheEditorChangesNoSample)
+{
+  namespace rv = repeated_values;
+  const std::vector<std::vector<double>> in = rv::Input();
+  // The song, with the values of `repeated` sent again through the editor before every block.
+  auto play = [&](const std::vector<int32_t>& repeated) {
+    ZorvikTarnavelle* p = Create();
+    Setup(rv::kSampleRate, rv::kBlock, Steinberg::Vst::kSample64, p);
+    std::vector<double> current(rv::kParamCount);
+    for (int32_t i = 0; i < rv::kParamCount; ++i) current[i] = p->GetParam(i)->ToNormalized();
+    std::vector<double> out[2];
+    for (int block = 0; block < rv::kBlocks; ++block)
+    {
+      for (int32_t i : repeated) p->SetParameterFromGUI(i, current[i]);
+      std::vector<Change> changes;
+      for (const rv::Change& c : rv::ChangesAt(block))
+      {
+        current[c.param] = c.value;
+        changes.push_back({static_cast<ParamID>(c.param), c.value, (block + c.param) % rv::kBlock});
+      }
+      left.assign(in[0].begin() + block * rv::kBlock, in[0].begin() + (block + 1) * rv::kBlock);
+      right.assign(in[1].begin() + block * rv::kBlock, in[1].begin() + (block + 1) * rv::kBlock);
+      const ProcessContext context =
+          MakeContext(rv::kTempo, true, block * rv::kBlock * rv::kTempo / (60.0 * rv::kSampleRate));
+      Process(rv::kBlock, changes, &context, p);
+      out[0].insert(out[0].end(), outLeft.begin(), outLeft.end());
+      out[1].insert(out[1].end(), outRight.begin(), outRight.end());
+    }
+    out[0].insert(out[0].end(), out[1].begin(), out[1].end());
+    return out[0];
+  };
+
+  const std::vector<double> plain = play({});
+  std::vector<int32_t> all;
+  for (int32_t i = 0; i < rv::kParamCount; ++i)
+  {
+    SCOPED_TRACE(rv::Name(i));
+    EXPECT_EQ(rv::FirstDifference(play({i}), plain), -1);
+    all.push_back(i);
+  }
+  SCOPED_TRACE("all at once");
+  EXPECT_EQ(rv::FirstDifference(play(all), plain), -1);
 }
 
 // --- Saved state -----------------------------------------------------------------------------

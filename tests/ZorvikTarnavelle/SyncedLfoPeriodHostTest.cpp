@@ -25,11 +25,12 @@ using vst3host::PluginInstance;
 
 namespace {
 
-// A stretch of the song played at one tempo.
+// A stretch of the song played at one tempo, with changes in its first block.
 struct Stretch
 {
   double tempo;
   int64_t frames;
+  std::vector<ParamSetting> changes = {};
 };
 
 class SyncedLfoHost : public vst3host::testing::BundleHostTest
@@ -80,10 +81,15 @@ protected:
         const auto n = static_cast<int32>(std::min<int64_t>(kBlock, s.frames - elapsed));
         for (int32 i = 0; i < n; ++i) in[i] = Tone(done + elapsed + i);
         changes.clear();
+        int32 index = 0;
         if (done + elapsed == 0)
         {
-          int32 index = 0;
           for (const ParamSetting& p : firstBlock)
+            if (auto* q = changes.addParameterData(p.id, index)) q->addPoint(0, p.value, index);
+        }
+        if (elapsed == 0)
+        {
+          for (const ParamSetting& p : s.changes)
             if (auto* q = changes.addParameterData(p.id, index)) q->addPoint(0, p.value, index);
         }
         Vst::ProcessContext context = Context(s.tempo, position, elapsed);
@@ -97,7 +103,10 @@ protected:
         out.insert(out.end(), outLeft.begin(), outLeft.begin() + n);
       }
       done += s.frames;
-      position += static_cast<double>(s.frames) * s.tempo / (60.0 * kSampleRate);
+      // A tempo no host offers leaves the song position where it was (the plug-in reads only
+      // the tempo of such a block; 1e300 BPM would move it beyond any position a host has).
+      if (s.tempo <= kHighestHostTempo)
+        position += static_cast<double>(s.frames) * s.tempo / (60.0 * kSampleRate);
     }
     EXPECT_TRUE(instance.setProcessing(false, error)) << error;
     EXPECT_TRUE(instance.setActive(false, error)) << error;
@@ -167,6 +176,65 @@ TEST_F(SyncedLfoHost, FollowsTheSongsTempoHoweverTheSettingWasReached)
     }
   }
   PrintSummary("Synced LFO periods through the bundle (48 kHz):", rows);
+}
+
+// The edges of the tempos hosts offer sync as every other tempo does.
+TEST_F(SyncedLfoHost, SyncsAtTheEdgesOfTheTemposHostsOffer)
+{
+  for (const EdgeRow& row : kHostTempoEdges)
+  {
+    const double expected = ExpectedPeriod(row.division.beats, row.tempo);
+    for (const Waveform& waveform : kWaveforms)
+    {
+      SCOPED_TRACE(::testing::Message()
+                   << row.division.name << " at " << row.tempo << " BPM, " << waveform.name);
+      std::vector<ParamSetting> settings;
+      for (const auto& [id, value] : Settings(row.division, waveform))
+        settings.push_back({id, value});
+      auto instance = create();
+      ASSERT_NE(instance, nullptr);
+      const std::vector<double> out =
+          Play(*instance, {{row.tempo, MeasuredFrames(row.division.beats, row.tempo)}}, settings);
+      const Measurement m = MeasurePeriod(out, static_cast<size_t>(expected / 2));
+      EXPECT_GE(m.crossings, kCycles);
+      EXPECT_NEAR(m.period, expected, kTolerance * expected);
+    }
+  }
+}
+
+// A block whose context carries a tempo the LFOs cannot use (finite and positive, but without a
+// period for some division) is passed over as a block without a tempo. It used to become the
+// engine's tempo, so that "4th" chosen in the next block at 120 BPM was refused (a choice is
+// applied before the block's tempo is taken) and the LFO ran on at its free 1 Hz until the
+// choice changed again.
+TEST_F(SyncedLfoHost, AChoiceAfterAnUnusableTempoPlaysAtTheSongsTempo)
+{
+  const double expected = ExpectedPeriod(kChosenDivision.beats, kChoiceTempo);
+  for (const UnusableRow& row : UnusableRows())
+  {
+    for (const Waveform& waveform : kWaveforms)
+    {
+      SCOPED_TRACE(::testing::Message() << row.name << ", " << waveform.name);
+      // Everything but the choice in the first block, the LFO free ("No Sync").
+      std::vector<ParamSetting> settings;
+      for (const auto& [id, value] : Settings(kChosenDivision, waveform))
+        settings.push_back({id, id == kCutoffLfoSync ? 0.0 : value});
+      std::vector<Stretch> song;
+      if (row.songTempo > 0.0) song.push_back({row.songTempo, 8 * kBlock});
+      for (const double tempo : row.tempos) song.push_back({tempo, kBlock});
+      int64_t before = 0;
+      for (const Stretch& s : song) before += s.frames;
+      song.push_back({kChoiceTempo,
+                      MeasuredFrames(kChosenDivision.beats, kChoiceTempo),
+                      {{kCutoffLfoSync, kChosenDivision.choice / 7.0}}});
+      auto instance = create();
+      ASSERT_NE(instance, nullptr);
+      const std::vector<double> out = Play(*instance, song, settings);
+      const Measurement m = MeasurePeriod(out, static_cast<size_t>(before + expected / 2));
+      EXPECT_GE(m.crossings, kCycles);
+      EXPECT_NEAR(m.period, expected, kTolerance * expected);
+    }
+  }
 }
 
 }  // namespace

@@ -320,6 +320,89 @@ TEST(OscillatorSync, UnusableDivisionKeepsThePreviousRate)
   }
 }
 
+// The usable-period query answers exactly as the rate set-ups decide. At the edges of the tempo
+// range in which a division gets a period (a cycle of at least one sample, below INT_MAX
+// samples), found to the last double, the query accepts the edge and refuses the next double
+// beyond it, SetSyncDivision takes and refuses the same tempos, and a synced oscillator moves to
+// the edge tempo but keeps its rate at the one beyond.
+TEST(OscillatorSync, UsablePeriodQueryMatchesTheRateSetUpsAtItsEdges)
+{
+  auto asDouble = [](std::uint64_t bits) {
+    double v = 0.0;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+  };
+  auto asBits = [](double v) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof v);
+    return bits;
+  };
+  // The last usable tempo below or above 120 BPM, by bisection over the bit patterns of positive
+  // doubles (in the order of their values; the period only grows as the tempo falls).
+  auto edge = [&](const Oscillator& probe, double beats, bool lowest) {
+    std::uint64_t usable = asBits(120.0);
+    std::uint64_t refused = asBits(lowest ? 0x1p-1074 : 1e300);
+    while (usable - refused != 1 && refused - usable != 1)
+    {
+      const std::uint64_t middle = usable / 2 + refused / 2 + (usable & refused & 1);
+      (probe.HasUsableSyncedPeriod(beats, asDouble(middle)) ? usable : refused) = middle;
+    }
+    return asDouble(usable);
+  };
+  for (const int rate : {8000, 44100, 48000, 192000})
+  {
+    for (const double beats : {0.25, 0.75, 4.0})
+    {
+      for (const bool lowest : {true, false})
+      {
+        SawOscillator probe;
+        probe.mSampleRate = rate;
+        const double tempo = edge(probe, beats, lowest);
+        const double beyond =
+            std::nextafter(tempo, lowest ? 0.0 : std::numeric_limits<double>::infinity());
+        SCOPED_TRACE(testing::Message()
+                     << beats << " beats at " << rate << " Hz, " << (lowest ? "lowest" : "highest")
+                     << " tempo " << std::hexfloat << tempo);
+        EXPECT_TRUE(probe.HasUsableSyncedPeriod(beats, tempo));
+        EXPECT_FALSE(probe.HasUsableSyncedPeriod(beats, beyond));
+
+        // Chosen at the edge tempo and beyond it.
+        SawOscillator chosen = probe;
+        chosen.mTempo = tempo;
+        chosen.SetSyncDivision(beats);
+        EXPECT_TRUE(chosen.mSynced);
+        EXPECT_EQ(chosen.mPeriod, lowest ? INT_MAX - 1 : 1);
+        SawOscillator refused = probe;
+        refused.mTempo = beyond;
+        refused.SetSyncDivision(beats);
+        EXPECT_FALSE(refused.mSynced);
+
+        // Synced at 120 BPM, then the edge tempo and the one beyond.
+        SawOscillator moved = probe;
+        moved.SetSyncDivision(beats);
+        moved.SetTempo(tempo);
+        EXPECT_EQ(moved.mPeriod, chosen.mPeriod);
+        EXPECT_EQ(moved.mFrequency, chosen.mFrequency);
+        SawOscillator kept = probe;
+        kept.SetSyncDivision(beats);
+        const SawOscillator at120 = kept;
+        kept.SetTempo(beyond);
+        EXPECT_EQ(kept.mPeriod, at120.mPeriod);
+        EXPECT_EQ(kept.mFrequency, at120.mFrequency);
+      }
+    }
+  }
+  // Tempos without a usable period for any division.
+  SineOscillator probe;
+  probe.mSampleRate = 48000;
+  for (const double tempo : {0.0, -120.0, std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::infinity(), 1e300})
+  {
+    SCOPED_TRACE(tempo);
+    EXPECT_FALSE(probe.HasUsableSyncedPeriod(1.0, tempo));
+  }
+}
+
 TEST(OscillatorTempo, SameTempoChangesNothing)
 {
   SineOscillator o;
