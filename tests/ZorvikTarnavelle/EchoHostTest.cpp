@@ -29,6 +29,7 @@ using namespace hostkit;
 using namespace vst3host;
 using vst3host::testing::BundleHostTest;
 using vst3host::testing::noise;
+using vst3host::testing::StereoBlocks64;
 
 namespace {
 
@@ -83,29 +84,15 @@ AudioData Play(PluginInstance& instance, const AudioData& in, const std::vector<
   EXPECT_TRUE(instance.setActive(true, error)) << error;
   EXPECT_TRUE(instance.setProcessing(true, error)) << error;
 
-  std::vector<std::vector<double>> inputs(2, std::vector<double>(kBlock));
-  std::vector<std::vector<double>> outputs(2, std::vector<double>(kBlock));
-  double* inPointers[2] = {inputs[0].data(), inputs[1].data()};
-  double* outPointers[2] = {outputs[0].data(), outputs[1].data()};
-  Vst::AudioBusBuffers inBus{}, outBus{};
-  inBus.numChannels = outBus.numChannels = 2;
-  inBus.channelBuffers64 = inPointers;
-  outBus.channelBuffers64 = outPointers;
   ParameterChanges changes(8, 4);
-  Vst::ProcessData data{};
-  data.processMode = Vst::kRealtime;
-  data.symbolicSampleSize = Vst::kSample64;
-  data.numInputs = data.numOutputs = 1;
-  data.inputs = &inBus;
-  data.outputs = &outBus;
-  data.inputParameterChanges = &changes;
+  StereoBlocks64 blocks(kBlock, &changes);
   Transport song;
   song.playing = true;
   for (std::int64_t pos = 0, block = 0; pos < in.frames(); pos += kBlock, ++block)
   {
     const auto n = static_cast<std::int32_t>(std::min<std::int64_t>(kBlock, in.frames() - pos));
     for (std::size_t c = 0; c < 2; ++c)
-      std::copy_n(in.channels[c].begin() + pos, n, inputs[c].begin());
+      std::copy_n(in.channels[c].begin() + pos, n, blocks.in[c].begin());
     changes.clear();
     for (const Point& p : points)
     {
@@ -115,11 +102,11 @@ AudioData Play(PluginInstance& instance, const AudioData& in, const std::vector<
         queue->addPoint(p.offset, p.value, index);
     }
     Vst::ProcessContext context = makeProcessContext(song, in.sampleRate, pos);
-    data.processContext = &context;
-    data.numSamples = n;
-    EXPECT_EQ(instance.process(data), kResultOk);
+    blocks.data.processContext = &context;
+    blocks.data.numSamples = n;
+    EXPECT_EQ(instance.process(blocks.data), kResultOk);
     for (std::size_t c = 0; c < 2; ++c)
-      std::copy_n(outputs[c].begin(), n, out.channels[c].begin() + pos);
+      std::copy_n(blocks.out[c].begin(), n, out.channels[c].begin() + pos);
     afterBlock(static_cast<int>(block));
   }
   EXPECT_TRUE(instance.setProcessing(false, error)) << error;

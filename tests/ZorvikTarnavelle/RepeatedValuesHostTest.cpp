@@ -67,22 +67,8 @@ protected:
     for (int32_t p = 0; p < kParamCount; ++p) current[p] = instance->getParamNormalized(IdOf(p));
 
     const std::vector<std::vector<double>> in = Input();
-    std::vector<double> inLeft(kBlock), inRight(kBlock), outLeft(kBlock), outRight(kBlock);
-    double* inputs[2] = {inLeft.data(), inRight.data()};
-    double* outputs[2] = {outLeft.data(), outRight.data()};
-    Vst::AudioBusBuffers inBus{}, outBus{};
-    inBus.numChannels = outBus.numChannels = 2;
-    inBus.channelBuffers64 = inputs;
-    outBus.channelBuffers64 = outputs;
     vst3host::ParameterChanges changes(32, 4);
-    Vst::ProcessData data{};
-    data.processMode = Vst::kRealtime;
-    data.symbolicSampleSize = Vst::kSample64;
-    data.numInputs = data.numOutputs = 1;
-    data.inputs = &inBus;
-    data.outputs = &outBus;
-    data.inputParameterChanges = &changes;
-    data.numSamples = kBlock;
+    vst3host::testing::StereoBlocks64 blocks(kBlock, &changes);
     hostkit::Transport transport;
     transport.tempo = kTempo;
     transport.playing = true;
@@ -134,19 +120,19 @@ protected:
 
       for (int32 i = 0; i < kBlock; ++i)
       {
-        inLeft[i] = in[0][block * kBlock + i];
-        inRight[i] = in[1][block * kBlock + i];
+        blocks.in[0][i] = in[0][block * kBlock + i];
+        blocks.in[1][i] = in[1][block * kBlock + i];
       }
       Vst::ProcessContext context =
           vst3host::makeProcessContext(transport, kSampleRate, int64_t{block} * kBlock);
-      data.processContext = &context;
-      if (instance->process(data) != kResultOk)
+      blocks.data.processContext = &context;
+      if (instance->process(blocks.data) != kResultOk)
       {
         ADD_FAILURE() << "process failed in block " << block;
         return out;
       }
-      left.insert(left.end(), outLeft.begin(), outLeft.end());
-      right.insert(right.end(), outRight.begin(), outRight.end());
+      left.insert(left.end(), blocks.out[0].begin(), blocks.out[0].end());
+      right.insert(right.end(), blocks.out[1].begin(), blocks.out[1].end());
     }
     EXPECT_TRUE(instance->setProcessing(false, error)) << error;
     EXPECT_TRUE(instance->setActive(false, error)) << error;

@@ -56,21 +56,8 @@ protected:
       ADD_FAILURE() << error;
       return out;
     }
-    std::vector<double> in(kBlock), outLeft(kBlock), outRight(kBlock);
-    double* inputs[2] = {in.data(), in.data()};
-    double* outputs[2] = {outLeft.data(), outRight.data()};
-    Vst::AudioBusBuffers inBus{}, outBus{};
-    inBus.numChannels = outBus.numChannels = 2;
-    inBus.channelBuffers64 = inputs;
-    outBus.channelBuffers64 = outputs;
     vst3host::ParameterChanges changes(32, 2);
-    Vst::ProcessData data{};
-    data.processMode = Vst::kRealtime;
-    data.symbolicSampleSize = Vst::kSample64;
-    data.numInputs = data.numOutputs = 1;
-    data.inputs = &inBus;
-    data.outputs = &outBus;
-    data.inputParameterChanges = &changes;
+    vst3host::testing::StereoBlocks64 blocks(kBlock, &changes);
 
     int64_t done = 0;
     double position = 0.0;  // quarter notes at the stretch's start
@@ -79,7 +66,7 @@ protected:
       for (int64_t elapsed = 0; elapsed < s.frames; elapsed += kBlock)
       {
         const auto n = static_cast<int32>(std::min<int64_t>(kBlock, s.frames - elapsed));
-        for (int32 i = 0; i < n; ++i) in[i] = Tone(done + elapsed + i);
+        for (int32 i = 0; i < n; ++i) blocks.in[0][i] = blocks.in[1][i] = Tone(done + elapsed + i);
         changes.clear();
         int32 index = 0;
         if (done + elapsed == 0)
@@ -93,14 +80,14 @@ protected:
             if (auto* q = changes.addParameterData(p.id, index)) q->addPoint(0, p.value, index);
         }
         Vst::ProcessContext context = Context(s.tempo, position, elapsed);
-        data.processContext = &context;
-        data.numSamples = n;
-        if (instance.process(data) != kResultOk)
+        blocks.data.processContext = &context;
+        blocks.data.numSamples = n;
+        if (instance.process(blocks.data) != kResultOk)
         {
           ADD_FAILURE() << "process failed at sample " << done + elapsed;
           return out;
         }
-        out.insert(out.end(), outLeft.begin(), outLeft.begin() + n);
+        out.insert(out.end(), blocks.out[0].begin(), blocks.out[0].begin() + n);
       }
       done += s.frames;
       // A tempo no host offers leaves the song position where it was (the plug-in reads only

@@ -19,6 +19,7 @@
 #include "tools/vst3host/Module.h"
 #include "tools/vst3host/PluginInstance.h"
 #include "tools/vst3host/Renderer.h"
+#include "pluginterfaces/vst/ivstaudioprocessor.h"
 
 namespace vst3host::testing {
 
@@ -64,6 +65,40 @@ inline hostkit::AudioData noise(std::int64_t frames, int channels, std::uint32_t
       x = static_cast<double>(static_cast<float>(dist(rng)));  // exact in float too
   return a;
 }
+
+// The buses and process data of a stereo track in 64 bits, one block of up to `frames` frames:
+// a test fills `in`, sets the data's sample count and context, processes `data` and reads `out`.
+// Holds pointers into itself: neither copied nor moved.
+struct StereoBlocks64
+{
+  StereoBlocks64(std::int32_t frames, Steinberg::Vst::IParameterChanges* changes)
+    : in{std::vector<double>(static_cast<std::size_t>(frames)),
+         std::vector<double>(static_cast<std::size_t>(frames))},
+      out{std::vector<double>(static_cast<std::size_t>(frames)),
+          std::vector<double>(static_cast<std::size_t>(frames))}
+  {
+    inBus.numChannels = outBus.numChannels = 2;
+    inBus.channelBuffers64 = inPointers;
+    outBus.channelBuffers64 = outPointers;
+    data.processMode = Steinberg::Vst::kRealtime;
+    data.symbolicSampleSize = Steinberg::Vst::kSample64;
+    data.numSamples = frames;
+    data.numInputs = data.numOutputs = 1;
+    data.inputs = &inBus;
+    data.outputs = &outBus;
+    data.inputParameterChanges = changes;
+  }
+  StereoBlocks64(const StereoBlocks64&) = delete;
+  StereoBlocks64& operator=(const StereoBlocks64&) = delete;
+
+  std::vector<double> in[2];
+  std::vector<double> out[2];
+  double* inPointers[2] = {in[0].data(), in[1].data()};
+  double* outPointers[2] = {out[0].data(), out[1].data()};
+  Steinberg::Vst::AudioBusBuffers inBus{};
+  Steinberg::Vst::AudioBusBuffers outBus{};
+  Steinberg::Vst::ProcessData data{};
+};
 
 // Loads one built bundle, as a DAW does, and checks its single class. A bundle that was not
 // built fails the test: a host-level suite that skips would pass without testing anything.
