@@ -177,7 +177,8 @@ public:
   // parameter block of either build's layout, the int32 bypass flag, then anything) and appends
   // it to `own` in this build's layout: the parameter block, then the flag. Returns the number
   // of bytes of `state` the block and the flag take, or -1 for a state that is refused whole
-  // (`own` is then not to be used). Which layout is read is decided in IFxBaseState.cpp.
+  // (`own` is then not to be used). The layout whose reading holds values and a flag as the
+  // plug-in saves them is taken; the whole rule is at the definition.
   int32_t FrameStateInOwnLayout(const IStateChunk& state, IStateChunk& own) const;
   // [set-up, not processing] `count` times: the first uninitialised slot receives the name ("Empty"
   // for null) and the current state.

@@ -88,13 +88,13 @@ tresult IFxVST3::RestoreState(IBStream* state)
   // A stream that reaches the bound is no state of this plug-in, whatever it starts with.
   if (received.Size() >= kMaxStateBytes) return kResultFalse;
 
-  // The parameter block must be whole and plausible, in this build's layout or the other
-  // build's, and the bypass flag must follow it; what follows the flag (a host's or a later
-  // version's data) is ignored. Anything less is refused whole: nothing is restored, the bypass
-  // and the editor stay as they were, and the result says so. A stream that ends before the
-  // flag is cut short, so its values are not trusted either. The state is framed in this
-  // build's layout under the lock: a Windows state of fewer values than the macOS build has
-  // parameters is completed with their current values.
+  // The state must be a whole parameter block, of this build's layout or the other build's
+  // (FrameStateInOwnLayout decides which), and the bypass flag must follow it; what follows the
+  // flag (a host's or a later version's data) is ignored. Anything less is refused whole:
+  // nothing is restored, the bypass and the editor stay as they were, and the result says so. A
+  // stream that ends before the flag is cut short, so its values are not trusted either. The
+  // state is framed in this build's layout under the lock: a Windows state of fewer values than
+  // the macOS build has parameters is completed with their current values.
   IStateChunk framed;
   int32_t stateEnd = -1;
   {
