@@ -173,13 +173,13 @@ public:
   // or -1 for a block that does not fit this build's layout (then nothing is changed).
   int32_t UnserializeParams(const IStateChunk& chunk, int32_t startPos);
 #endif
-  // [any thread] The end of the parameter block of this build's layout that starts at startPos,
-  // when the block is whole and plausible, whatever bytes follow it (the VST3 bypass flag, and
-  // what a host or a later version adds behind it); -1 otherwise. Plausible, besides the checks
-  // UnserializeParams makes: a Windows block stores at least one value when the plug-in has
-  // parameters, and a macOS block does not begin as this plug-in's Windows state does (the
-  // count, then room for every value and the flag).
-  int32_t ParamBlockEnd(const IStateChunk& chunk, int32_t startPos) const;
+  // [any thread, under the plug-in lock] Reads a saved VST3 state at the start of `state` (a
+  // parameter block of either build's layout, the int32 bypass flag, then anything) and appends
+  // it to `own` in this build's layout: the parameter block, then the flag. Returns the number
+  // of bytes of `state` the block and the flag take, or -1 for a state that is refused whole
+  // (`own` is then not to be used). The layout whose reading holds values and a flag as the
+  // plug-in saves them is taken; the whole rule is at the definition.
+  int32_t FrameStateInOwnLayout(const IStateChunk& state, IStateChunk& own) const;
   // [set-up, not processing] `count` times: the first uninitialised slot receives the name ("Empty"
   // for null) and the current state.
   void FillPresetsFromState(const char* name, int32_t count);

@@ -1,10 +1,15 @@
-// IFxBase: the saved parameter block, its comparison with a chunk, and the presets.
+// IFxBase: the saved parameter block, its comparison with a chunk, the reading of a saved VST3
+// state in either build's layout, and the presets.
 //
 // Parameter block layouts (little-endian, no padding, no header):
 //   Windows builds: int32 N, then K float64 size entries of the resize manager (none without
 //                   one), then N float64 values in parameter order     (4 + 8K + 8N bytes)
 //   macOS build:    N float64 values                                    (8N bytes)
 // The VST3 bindings append an int32 bypass flag behind the block; the AAX chunk is the block.
+//
+// Each build writes its own layout, but a host hands a project's VST3 state to whichever build
+// opens it (the class id is the same everywhere), so every VST3 build reads both layouts
+// (FrameStateInOwnLayout); the AAX chunk is read in the own layout only.
 
 #include <cfloat>
 #include <cmath>
@@ -29,8 +34,6 @@ constexpr int32_t kValueBytes = static_cast<int32_t>(sizeof(double));
 // other build's state, or damage).
 constexpr int32_t kFlagBytes = static_cast<int32_t>(sizeof(int32_t));
 constexpr int64_t kMaxTrailingBytes = kFlagBytes;
-// ParamBlockEnd takes the block whatever follows it.
-constexpr int64_t kAnyTrailingBytes = -1;
 
 // Two values count as equal when their 32-bit float images differ by less than this.
 constexpr double kCompareTolerance = 1e-5;
@@ -48,10 +51,9 @@ float ToFloat(double v)
 // are, when the block fits this build's layout for `nParams` parameters and `nSizeEntries` size
 // entries of a resize manager (which stand between the count and the values); false otherwise.
 // Windows: the stored count must be 0..nParams; macOS: every parameter's value must be there.
-// Either way the values must lie inside the bytes, and at most `maxTrailing` bytes may follow
-// them (kAnyTrailingBytes: any number).
+// Either way the values must lie inside the bytes, and at most kMaxTrailingBytes may follow them.
 bool LocateValues(const uint8_t* data, int32_t length, int32_t start, int32_t nParams,
-                  int32_t nSizeEntries, int64_t maxTrailing, int32_t* valuesPos, int32_t* nStored)
+                  int32_t nSizeEntries, int32_t* valuesPos, int32_t* nStored)
 {
   if (!data || length < 0 || start < 0 || start > length) return false;
   const int64_t available = int64_t{length} - start;
@@ -63,10 +65,64 @@ bool LocateValues(const uint8_t* data, int32_t length, int32_t start, int32_t nP
 #endif
   const int64_t needed = kCountBytes + (int64_t{nSizeEntries} + count) * kValueBytes;
   if (available < needed) return false;
-  if (maxTrailing != kAnyTrailingBytes && available - needed > maxTrailing) return false;
+  if (available - needed > kMaxTrailingBytes) return false;
   *valuesPos = start + kCountBytes + nSizeEntries * kValueBytes;
   *nStored = count;
   return true;
+}
+
+// One reading of a saved VST3 state (parameter block, then the int32 bypass flag) in one layout.
+struct StateReading
+{
+  int32_t valuesPos = -1;  // the first stored value
+  int32_t nStored = 0;     // stored values, in parameter order from parameter 0
+  int32_t flagPos = -1;    // the bypass flag; -1 when the block or the flag runs past the bytes
+  bool plausible = false;  // whole, and every stored entry and the flag as this plug-in saves them
+
+  bool Whole() const { return flagPos >= 0; }
+  int32_t End() const { return flagPos + kFlagBytes; }
+};
+
+// The Windows layout: an int32 count of 1..nParams (0 only for a plug-in without parameters),
+// nSizeEntries size entries, the stored values, the flag.
+StateReading ReadWindowsLayout(const IStateChunk& state, int32_t nParams, int32_t nSizeEntries)
+{
+  StateReading r;
+  int32_t count = 0;
+  if (state.Get(&count, 0) < 0 || count < (nParams > 0 ? 1 : 0) || count > nParams) return r;
+  const int64_t flagPos = kCountBytesWindows + (int64_t{nSizeEntries} + count) * kValueBytes;
+  if (flagPos + kFlagBytes > state.Size()) return r;
+  r.valuesPos = kCountBytesWindows + nSizeEntries * kValueBytes;
+  r.nStored = count;
+  r.flagPos = static_cast<int32_t>(flagPos);
+  return r;
+}
+
+// The macOS layout: every parameter's value, then the flag.
+StateReading ReadMacLayout(const IStateChunk& state, int32_t nParams)
+{
+  StateReading r;
+  const int64_t flagPos = int64_t{nParams} * kValueBytes;
+  if (flagPos + kFlagBytes > state.Size()) return r;
+  r.valuesPos = 0;
+  r.nStored = nParams;
+  r.flagPos = static_cast<int32_t>(flagPos);
+  return r;
+}
+
+// What a saved value must be to count as plausible: finite and inside its entry's range, as
+// every build saves it (the setters keep values finite and in range).
+bool PlausibleValue(const IFxParameter* p, const uint8_t* at)
+{
+  double v;
+  std::memcpy(&v, at, sizeof(v));
+  return p && std::isfinite(v) && v >= p->Min() && v <= p->Max();
+}
+
+bool PlausibleFlag(const IStateChunk& state, int32_t flagPos)
+{
+  int32_t flag = -1;
+  return state.Get(&flag, flagPos) >= 0 && (flag == 0 || flag == 1);
 }
 
 }  // namespace
@@ -118,8 +174,7 @@ int32_t IFxBase::UnserializeParams(const IStateChunk& chunk, int32_t startPos)
   const int32_t k = NSizeEntries();
   int32_t pos = -1, stored = 0;
   // An implausible block is refused before any parameter is touched.
-  if (!LocateValues(chunk.Data(), chunk.Size(), startPos, n, k, kMaxTrailingBytes, &pos, &stored))
-    return -1;
+  if (!LocateValues(chunk.Data(), chunk.Size(), startPos, n, k, &pos, &stored)) return -1;
 
   // The size entries, each limited to its range.
   for (int32_t i = 0; i < k; ++i)
@@ -142,26 +197,90 @@ int32_t IFxBase::UnserializeParams(const IStateChunk& chunk, int32_t startPos)
   return pos;
 }
 
-int32_t IFxBase::ParamBlockEnd(const IStateChunk& chunk, int32_t startPos) const
+// A saved VST3 state is read in the layout this rule picks:
+//  1. Two readings are made: the Windows layout (int32 count c of 1..N, the K size entries, c
+//     values, the flag) and the macOS layout (N values, the flag). A reading is plausible when
+//     its bytes and flag are there, every stored entry is finite and inside its range, and the
+//     flag is 0 or 1: what every build saves. The macOS reading is made only without size
+//     entries (K = 0, always so in the macOS build and in this plug-in): the macOS layout has
+//     no room for them. The macOS build, which has none, reads the Windows layout with K = 0.
+//  2. When one reading is plausible, it is the state. When both are, the macOS reading wins
+//     when its flag ends the stream, the Windows reading otherwise, so that every build takes a
+//     stream the same way. (Not so for this plug-in's states whose first value, the cutoff, is a
+//     whole number, as hosts and the editor set it: its low half is zero, so a macOS state read
+//     as a Windows one has the count 0, and a Windows state read as a macOS one begins with a
+//     cutoff near 1e-322 Hz.)
+//  3. When neither is, the own layout is read as far as it is whole (stored values are then
+//     limited to their ranges, and any flag but 0 bypasses), as each build always took its own
+//     states: the Windows builds need the count of 1..N; the macOS build refuses a stream that
+//     begins with the int32 N, as a Windows state of this plug-in does, whole or cut short
+//     (read as macOS values, every one of them would be 4 bytes off).
+//  4. Otherwise the state is refused whole.
+// What follows the flag is ignored. A reading of the other layout is copied in the own layout:
+// the Windows builds put the count N in front of the values; the macOS build stores the current
+// value of every parameter that a Windows state of fewer values lacks, so it keeps its value as
+// in the Windows builds.
+int32_t IFxBase::FrameStateInOwnLayout(const IStateChunk& state, IStateChunk& own) const
 {
   const int32_t n = NParams();
-  int32_t pos = -1, stored = 0;
-  if (!LocateValues(chunk.Data(), chunk.Size(), startPos, n, NSizeEntries(), kAnyTrailingBytes,
-                    &pos, &stored))
-    return -1;
+  const int32_t k = NSizeEntries();
+  const uint8_t* bytes = state.Data();
+
+  StateReading windows = ReadWindowsLayout(state, n, k);
+  StateReading mac = k == 0 ? ReadMacLayout(state, n) : StateReading{};
+  if (windows.Whole())
+  {
+    bool plausible = PlausibleFlag(state, windows.flagPos);
+    for (int32_t i = 0; i < k && plausible; ++i)
+      plausible = PlausibleValue(GetSizeEntry(i), bytes + kCountBytesWindows + i * kValueBytes);
+    for (int32_t i = 0; i < windows.nStored && plausible; ++i)
+      plausible = PlausibleValue(GetParam(i), bytes + windows.valuesPos + i * kValueBytes);
+    windows.plausible = plausible;
+  }
+  if (mac.Whole())
+  {
+    bool plausible = PlausibleFlag(state, mac.flagPos);
+    for (int32_t i = 0; i < n && plausible; ++i)
+      plausible = PlausibleValue(GetParam(i), bytes + i * kValueBytes);
+    mac.plausible = plausible;
+  }
+
+  const StateReading* read = nullptr;
+  if (windows.plausible && mac.plausible)
+    read = mac.End() == state.Size() ? &mac : &windows;
+  else if (windows.plausible)
+    read = &windows;
+  else if (mac.plausible)
+    read = &mac;
 #if IFX_STATE_WRITES_COUNT
-  // A block that stores no value restores nothing: not a state of a plug-in with parameters.
-  // (The macOS state read this way begins with the low half of a double, often 0.)
-  if (n > 0 && stored == 0) return -1;
+  else if (windows.Whole())
+    read = &windows;
 #else
-  // This plug-in's Windows state, read this way, would put every value 4 bytes off.
-  int32_t count = 0;
-  const int64_t windowsState = kCountBytesWindows + int64_t{n} * kValueBytes + kFlagBytes;
-  if (n > 0 && chunk.Get(&count, startPos) >= 0 && count == n &&
-      int64_t{chunk.Size()} - startPos >= windowsState)
-    return -1;
+  else if (mac.Whole())
+  {
+    int32_t first = 0;
+    state.Get(&first, 0);
+    if (n == 0 || first != n) read = &mac;
+  }
 #endif
-  return pos + stored * kValueBytes;
+  if (!read) return -1;
+
+  const bool ownLayout = (read == &windows) == (IFX_STATE_WRITES_COUNT != 0);
+  bool ok = true;
+  if (ownLayout)
+  {
+    ok = own.PutBytes(bytes, read->End());
+  }
+  else
+  {
+#if IFX_STATE_WRITES_COUNT
+    ok = own.Put<int32_t>(n);  // no size entries: the macOS reading is made only without them
+#endif
+    ok = ok && own.PutBytes(bytes + read->valuesPos, read->nStored * kValueBytes);
+    for (int32_t i = read->nStored; i < n && ok; ++i) ok = own.Put(GetParam(i)->Value());
+    ok = ok && own.PutBytes(bytes + read->flagPos, kFlagBytes);
+  }
+  return ok ? read->End() : -1;
 }
 
 bool IFxBase::CompareParamsWithChunk(const uint8_t* data, int32_t length, int32_t startPos)
@@ -169,8 +288,7 @@ bool IFxBase::CompareParamsWithChunk(const uint8_t* data, int32_t length, int32_
   const int32_t n = NParams();
   int32_t pos = -1, stored = 0;
   // A block that holds another number of values than there are parameters never matches.
-  if (!LocateValues(data, length, startPos, n, NSizeEntries(), kMaxTrailingBytes, &pos, &stored) ||
-      stored != n)
+  if (!LocateValues(data, length, startPos, n, NSizeEntries(), &pos, &stored) || stored != n)
     return false;
   bool equal = true;
   for (int32_t i = 0; i < n; ++i)

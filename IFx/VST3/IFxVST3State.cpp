@@ -1,5 +1,6 @@
 // IFxVST3: the saved state. Layout: the plug-in state chunk (IFxBase::SerializePluginState),
-// then one little-endian int32 bypass flag (1 bypassed, 0 not).
+// then one little-endian int32 bypass flag (1 bypassed, 0 not). A state of the other build's
+// layout is read too (IFxBase::FrameStateInOwnLayout).
 
 #include <algorithm>
 #include <cstdint>
@@ -87,25 +88,26 @@ tresult IFxVST3::RestoreState(IBStream* state)
   // A stream that reaches the bound is no state of this plug-in, whatever it starts with.
   if (received.Size() >= kMaxStateBytes) return kResultFalse;
 
-  // The parameter block must be whole and plausible and the bypass flag must follow it; what
-  // follows the flag (a host's or a later version's data) is ignored. Anything less is refused
-  // whole: nothing is restored, the bypass and the editor stay as they were, and the result
-  // says so. A stream that ends before the flag is cut short, so its values are not trusted
-  // either.
-  const int32_t blockEnd = ParamBlockEnd(received, 0);
-  int32_t flag = 0;
-  if (blockEnd < 0 || received.Get(&flag, blockEnd) < 0) return kResultFalse;
+  // The state must be a whole parameter block, of this build's layout or the other build's
+  // (FrameStateInOwnLayout decides which), and the bypass flag must follow it; what follows the
+  // flag (a host's or a later version's data) is ignored. Anything less is refused whole:
+  // nothing is restored, the bypass and the editor stay as they were, and the result says so. A
+  // stream that ends before the flag is cut short, so its values are not trusted either. The
+  // state is framed in this build's layout under the lock: a Windows state of fewer values than
+  // the macOS build has parameters is completed with their current values.
   IStateChunk framed;
-  if (!framed.PutBytes(received.Data(), blockEnd + kFlagBytes)) return kResultFalse;
-
+  int32_t stateEnd = -1;
   {
     IFxMutexGuard lock(mMutex);
+    stateEnd = FrameStateInOwnLayout(received, framed);
+    int32_t flag = 0;
+    if (stateEnd < 0 || framed.Get(&flag, framed.Size() - kFlagBytes) < 0) return kResultFalse;
     if (UnserializePluginState(framed, 0) < 0) return kResultFalse;
     mBypassed = flag != 0;
     RefreshGUIFromParams();
   }
 
   // Leave the host's stream right behind the state, as a reader of exactly the state would.
-  if (knowsStart) state->seek(start + blockEnd + kFlagBytes, IBStream::kIBSeekSet, nullptr);
+  if (knowsStart) state->seek(start + stateEnd, IBStream::kIBSeekSet, nullptr);
   return kResultOk;
 }

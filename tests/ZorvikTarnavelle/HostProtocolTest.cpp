@@ -208,7 +208,8 @@ TEST_F(ZorvikHostProtocol, StateStreamsOfEveryShapeAreRead)
 }
 
 // A state cut short anywhere (even in its flag) or damaged is refused whole: the values, the
-// bypass and what the host reads back stay as they were.
+// bypass and what the host reads back stay as they were. So is a state of the macOS layout
+// (which is read too) cut short, or holding what no build saves.
 TEST_F(ZorvikHostProtocol, ShortOrDamagedStatesAreRefusedWhole)
 {
   auto instance = create();
@@ -229,12 +230,21 @@ TEST_F(ZorvikHostProtocol, ShortOrDamagedStatesAreRefusedWhole)
     std::memcpy(bytes.data(), &count, sizeof(count));
     cases.emplace_back("count " + std::to_string(count), bytes);
   }
-  // The macOS layout: the values and the flag without the count, alone and with data behind.
+  // The macOS layout: the values and the flag without the count.
   const std::vector<std::uint8_t> macOs(state.begin() + 4, state.end());
-  cases.emplace_back("macOS layout", macOs);
-  std::vector<std::uint8_t> macOsAndMore = macOs;
-  macOsAndMore.insert(macOsAndMore.end(), 16, 0);
-  cases.emplace_back("macOS layout with 16 bytes behind", macOsAndMore);
+  for (std::size_t length = 0; length < macOs.size(); ++length)
+    cases.emplace_back("macOS layout cut to " + std::to_string(length) + " bytes",
+                       std::vector<std::uint8_t>(macOs.begin(), macOs.begin() + length));
+  const double outOfRange[] = {-1.0, std::nan(""), 1e300};
+  for (const double value : outOfRange)
+  {
+    std::vector<std::uint8_t> bytes = macOs;
+    std::memcpy(bytes.data() + 8 * kFilterType, &value, sizeof(value));
+    cases.emplace_back("macOS layout, filter type " + std::to_string(value), bytes);
+  }
+  std::vector<std::uint8_t> macOsFlag2 = macOs;
+  macOsFlag2[macOsFlag2.size() - 4] = 2;
+  cases.emplace_back("macOS layout, flag 2", macOsFlag2);
 
   for (const auto& [name, bytes] : cases)
   {
