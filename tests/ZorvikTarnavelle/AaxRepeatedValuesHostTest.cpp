@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "AaxBundleHostTest.h"
 #include "RepeatedValuesScenario.h"
 #include "platform/aax/AAX_Errors.h"
 #include "tools/aaxhost/Module.h"
@@ -22,8 +22,6 @@
 using namespace repeated_values;
 
 namespace {
-
-const std::string kAaxBundle = ZT_ZORVIK_AAX_BUNDLE;
 
 std::string IdentifierOf(int32_t param)
 {
@@ -37,22 +35,9 @@ enum class Way
   kChunk          // the instance's own chunk applied again
 };
 
-class RepeatedValuesAaxHost : public ::testing::Test
+class RepeatedValuesAaxHost : public zorviktest::AaxBundleHostTest
 {
 protected:
-  void SetUp() override
-  {
-    ASSERT_TRUE(std::filesystem::exists(kAaxBundle)) << "bundle not built: " << kAaxBundle;
-    std::string error;
-    module = aaxhost::Module::load(kAaxBundle, log, error);
-    ASSERT_NE(module, nullptr) << error;
-  }
-  void TearDown() override
-  {
-    module.reset();
-    for (const auto& v : log.violations()) ADD_FAILURE() << "protocol violation: " << v;
-  }
-
   // The song through a new instance, the values of `repeated` sent again before every block as
   // `way` sends them: the left output, then the right (32-bit, widened).
   std::vector<double> Play(const std::vector<int32_t>& repeated, Way way)
@@ -109,9 +94,6 @@ protected:
     out.insert(out.end(), right.begin(), right.end());
     return out;
   }
-
-  hostkit::CallLog log;
-  std::shared_ptr<aaxhost::Module> module;
 };
 
 TEST_F(RepeatedValuesAaxHost, AValueSentAgainChangesNoSample)

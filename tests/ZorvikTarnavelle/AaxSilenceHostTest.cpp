@@ -6,12 +6,12 @@
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "AaxBundleHostTest.h"
 #include "IFx/AAX/IFxAAXRenderContext.h"
 #include "platform/aax/AAX_Errors.h"
 #include "platform/aax/AAX_IMIDINode.h"
@@ -26,30 +26,9 @@
 
 namespace {
 
-const std::string kAaxBundle = ZT_ZORVIK_AAX_BUNDLE;
 constexpr double kRate = 48000.0;
 
-class ZorvikAaxSilence : public ::testing::Test
-{
-protected:
-  void SetUp() override
-  {
-    ASSERT_TRUE(std::filesystem::exists(kAaxBundle)) << "bundle not built: " << kAaxBundle;
-    std::string error;
-    testing::internal::CaptureStdout();  // the description's lines
-    module = aaxhost::Module::load(kAaxBundle, log, error);
-    testing::internal::GetCapturedStdout();
-    ASSERT_NE(module, nullptr) << error;
-  }
-  void TearDown() override
-  {
-    module.reset();
-    for (const auto& v : log.violations()) ADD_FAILURE() << "protocol violation: " << v;
-  }
-
-  hostkit::CallLog log;
-  std::shared_ptr<aaxhost::Module> module;
-};
+using ZorvikAaxSilence = zorviktest::AaxBundleHostTest;
 
 // After the music stops, with saturation and hiss off, the filter's decay passed into the
 // subnormal numbers; at 32 bits its output was subnormal from well under a second into the

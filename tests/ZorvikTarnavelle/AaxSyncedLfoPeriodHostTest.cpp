@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "AaxBundleHostTest.h"
 #include "LfoPeriodTable.h"
 #include "platform/aax/AAX_Errors.h"
 #include "tools/aaxhost/Module.h"
@@ -22,8 +22,6 @@ using namespace lfo_period;
 
 namespace {
 
-const std::string kAaxBundle = ZT_ZORVIK_AAX_BUNDLE;
-
 // A stretch of the song played at one tempo, with parameter changes before its first block
 // (plug-in parameter ids and normalised values).
 struct Stretch
@@ -33,22 +31,9 @@ struct Stretch
   std::vector<std::pair<uint32_t, double>> changes;
 };
 
-class SyncedLfoAaxHost : public ::testing::Test
+class SyncedLfoAaxHost : public zorviktest::AaxBundleHostTest
 {
 protected:
-  void SetUp() override
-  {
-    ASSERT_TRUE(std::filesystem::exists(kAaxBundle)) << "bundle not built: " << kAaxBundle;
-    std::string error;
-    module = aaxhost::Module::load(kAaxBundle, log, error);
-    ASSERT_NE(module, nullptr) << error;
-  }
-  void TearDown() override
-  {
-    module.reset();
-    for (const auto& v : log.violations()) ADD_FAILURE() << "protocol violation: " << v;
-  }
-
   // Plays the tone through the stretches from the song's start, the transport playing; the left
   // output.
   std::vector<double> Play(const std::vector<Stretch>& song)
@@ -88,9 +73,6 @@ protected:
     }
     return out;
   }
-
-  hostkit::CallLog log;
-  std::shared_ptr<aaxhost::Module> module;
 };
 
 TEST_F(SyncedLfoAaxHost, AChoiceAfterAnUnusableTempoPlaysAtTheSongsTempo)
