@@ -166,14 +166,16 @@ public:
 
 #if !IFX_BASE_MAC_SLOTS
   // [any thread] Takes the plug-in lock. Appends the parameter block of this build's layout to
-  // `chunk`; false when not every value could be written.
+  // `chunk`, with the parameters' stored values (IFxParameter::StoredValue); false when not
+  // every value could be written.
   bool SerializeParams(IStateChunk& chunk);
   // [any thread] Takes the plug-in lock. Reads a parameter block at startPos into the parameters
   // and reports every parameter with kChangeFromState. Returns the position behind the values read,
   // or -1 for a block that does not fit this build's layout (then nothing is changed).
   int32_t UnserializeParams(const IStateChunk& chunk, int32_t startPos);
 #endif
-  // [any thread, under the plug-in lock] Reads a saved VST3 state at the start of `state` (a
+  // [any thread, no lock needed: it reads the parameters' ranges and, for a shorter Windows
+  // state, their values, one atomic read each] Reads a saved VST3 state at the start of `state` (a
   // parameter block of either build's layout, the int32 bypass flag, then anything) and appends
   // it to `own` in this build's layout: the parameter block, then the flag. Returns the number
   // of bytes of `state` the block and the flag take, or -1 for a state that is refused whole
@@ -278,8 +280,9 @@ public:
   const char* GetPluginApiName() const;
 
   // --- Preset makers and preset lists (IFxBasePresets.cpp) ------------------------------------
-  // Nothing in this plug-in calls the makers; the program and bank files use the list block.
-  // Every state written here has the macOS layout: one float64 per parameter, no count.
+  // Nothing in this plug-in calls the makers. The chunk program and bank files carry the list
+  // block; a plug-in without state chunks (this one) writes parameter programs and banks, which
+  // do not. Every state written here has the macOS layout: one float64 per parameter, no count.
 
   // The makers fill the first uninitialised slot (nothing when there is none): it becomes
   // initialised and takes the name (cut to the slot) and the state. They touch no parameter,
@@ -315,7 +318,9 @@ public:
   // False when the chunk could not take all of it.
   bool SerializePresets(IStateChunk& chunk);
   // [any thread] Takes the plug-in lock. Reads a preset list block at startPos into the slots in
-  // order and finally restores the current preset. A slot takes its name, flag and state only
+  // order, then restores the current preset when the block leaves it initialised; an empty
+  // current slot stays empty and the parameters keep the values they had before the block
+  // (its slots' states went through them). A slot takes its name, flag and state only
   // once its whole record was read; a state is as long as one this plug-in writes (the block
   // carries no length) and is read back through UnserializePluginState, so it is limited to the
   // parameters' ranges. Returns the position behind the last complete record, or -1 when the

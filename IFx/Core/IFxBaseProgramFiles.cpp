@@ -267,7 +267,7 @@ bool IFxBase::SaveProgramFile(const IGrowString& path)
     else
     {
       built = PutParamProgram(file, *this, name,
-                              [this](int32_t i) { return GetParam(i)->ToNormalized(); });
+                              [this](int32_t i) { return GetParam(i)->StoredNormalized(); });
     }
     if (!built) return false;
   }

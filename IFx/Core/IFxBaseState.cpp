@@ -157,9 +157,11 @@ bool IFxBase::SerializeParams(IStateChunk& chunk)
 #endif
   // The resize manager's size entries (layout, width, height) stand before the values.
   for (int32_t i = 0; i < k; ++i) chunk.Put(GetSizeEntry(i)->Value());
+  // The stored values: a value the host handed the controller is saved too (and read back by
+  // getParamNormalized), though it was never played.
   for (int32_t i = 0; i < n; ++i)
   {
-    const double v = GetParam(i)->Value();
+    const double v = GetParam(i)->StoredValue();
     TraceCall(__FUNCTION__, __LINE__, "%d %s %f", i, GetParam(i)->Name(), v);
     if (!chunk.Put(v)) break;  // the chunk could not grow
   }
@@ -295,7 +297,7 @@ bool IFxBase::CompareParamsWithChunk(const uint8_t* data, int32_t length, int32_
   {
     double s;
     std::memcpy(&s, data + pos + int64_t{i} * kValueBytes, sizeof(s));
-    const float difference = ToFloat(GetParam(i)->Value()) - ToFloat(s);
+    const float difference = ToFloat(GetParam(i)->StoredValue()) - ToFloat(s);
     equal = (std::fabs(static_cast<double>(difference)) < kCompareTolerance) && equal;
   }
   return equal;

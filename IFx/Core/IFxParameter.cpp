@@ -49,7 +49,7 @@ void IFxParameter::DefineRange(const char* name, double defaultValue, double min
   CopyFixedText(mGroup, group);
   if (!std::isfinite(defaultValue)) defaultValue = minimum;
   mMin = minimum;
-  mValue = defaultValue;
+  Take(defaultValue);
   mStep = step;
   mDefault = defaultValue;
   mDisplayPrecision = 0;
@@ -123,11 +123,25 @@ bool IFxParameter::MapNormalized(double x, double* plain) const
   return true;
 }
 
+void IFxParameter::Take(double v)
+{
+  mValue = v;
+  mStoredValue = v;
+}
+
 bool IFxParameter::SetFromNormalized(double x)
 {
   double v;
   if (!MapNormalized(x, &v)) return false;
-  mValue = v;
+  Take(v);
+  return true;
+}
+
+bool IFxParameter::StoreFromNormalized(double x)
+{
+  double v;
+  if (!MapNormalized(x, &v)) return false;
+  mStoredValue = v;
   return true;
 }
 
@@ -136,9 +150,9 @@ void IFxParameter::SetFromState(double stored)
   // Below the minimum gives the minimum, else the smaller of the value and the maximum: -inf
   // is the minimum and +inf the maximum; NaN, which is neither, is taken as the minimum.
   if (std::isnan(stored) || stored < mMin)
-    mValue = mMin;
+    Take(mMin);
   else
-    mValue = std::min(stored, mMax);
+    Take(std::min(stored, mMax));
 }
 
 double IFxParameter::FromNormalized(double x) const

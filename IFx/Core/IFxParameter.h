@@ -25,11 +25,18 @@ int32_t TruncateToInt32(double v);
 // One plug-in parameter: kind, range, step, shape, current plain value, default, texts and flags.
 //
 // Hosts and controls exchange normalised values in [0, 1], mapped through minimum, maximum and
-// shape: plain = min + x^shape * (max - min). Plain values are what the plug-in reads and the
-// saved state stores. The value is always finite: the setters refuse NaN and clamp.
+// shape: plain = min + x^shape * (max - min). Values are always finite: the setters refuse NaN
+// and clamp.
 //
-// No lock of its own: writes happen under the plug-in lock (except the VST3 controller's
-// setParamNormalized); display reads run on the UI thread without it.
+// A parameter holds two plain values. Value() is the one the plug-in has taken: what the engine
+// plays and the editor shows. StoredValue() is the last value stored by anyone: what the VST3
+// controller reports to the host and the saved state holds. Every setter sets both, except
+// StoreFromNormalized, which is how a host's setParamNormalized arrives: hosts echo automation
+// to the controller late and out of order, so such a value is kept for the host to read back
+// and is never heard or shown.
+//
+// No lock of its own: Value() is written only under the plug-in lock, the stored value also by
+// the VST3 controller without it; display reads run on the UI thread without it.
 class IFxParameter
 {
 public:
@@ -64,17 +71,21 @@ public:
 
   // --- Values ----------------------------------------------------------------------------------
 
-  // [audio thread under the plug-in lock, UI thread under it, VST3 controller without it]
-  // Sets the value from a normalised x: x is clamped to [0, 1], raised to the shape, mapped to the
-  // range and snapped to the step (switches and choices to multiples of 0.1, a double with step
-  // 1.0 to the nearest integer). NaN is refused: the value stays and the result is false. This is
-  // the checked setter every binding and control uses.
+  // [any thread, under the plug-in lock] Sets the value (and the stored value) from a normalised
+  // x: x is clamped to [0, 1], raised to the shape, mapped to the range and snapped to the step
+  // (switches and choices to multiples of 0.1, a double with step 1.0 to the nearest integer).
+  // NaN is refused: the values stay and the result is false. This is the checked setter every
+  // binding and control uses.
   bool SetFromNormalized(double x);
 
-  // [any thread, under the plug-in lock] Sets the plain value as a state restore does: below the
-  // minimum (-inf included) gives the minimum, above the maximum (+inf included) the maximum, NaN
-  // the minimum; no snapping (a switch stored as 0.5 stays 0.5). State readers call this with
-  // every stored value.
+  // [VST3 controller, without the plug-in lock] Sets only the stored value, mapped as
+  // SetFromNormalized maps x; Value() stays. NaN is refused (false).
+  bool StoreFromNormalized(double x);
+
+  // [any thread, under the plug-in lock] Sets the plain value (and the stored value) as a state
+  // restore does: below the minimum (-inf included) gives the minimum, above the maximum (+inf
+  // included) the maximum, NaN the minimum; no snapping (a switch stored as 0.5 stays 0.5). State
+  // readers call this with every stored value.
   void SetFromState(double stored);
 
   // [any thread] The plain value that SetFromNormalized(x) would store (the current value for a
@@ -108,7 +119,12 @@ public:
 
   // --- Plain reads -----------------------------------------------------------------------------
   IParamKind Kind() const { return mKind; }
+  // The value the plug-in has taken (see the class comment).
   double Value() const { return mValue; }
+  // [any thread] The value last stored, by any setter or StoreFromNormalized: what the host reads
+  // back and the saved state holds.
+  double StoredValue() const { return mStoredValue; }
+  double StoredNormalized() const { return ToNormalized(mStoredValue); }
   double Min() const { return mMin; }
   double Max() const { return mMax; }
   double Step() const { return mStep; }
@@ -136,11 +152,15 @@ private:
   const IDisplayText* DisplayTexts() const;
   // The mapped and snapped plain value for a normalised x, false when it is not finite.
   bool MapNormalized(double x, double* plain) const;
+  // Sets the value and the stored value.
+  void Take(double v);
 
   IParamKind mKind = kParamUndefined;
   // Written by host automation on the audio thread (under the plug-in lock) and read by the
   // editor's captions and value texts on the UI thread (without it): one atomic load or store.
   ISharedValue<double> mValue = 0.0;
+  // Also written by the VST3 controller on the host's UI thread, without the lock.
+  ISharedValue<double> mStoredValue = 0.0;
   double mMin = 0.0;
   double mMax = 1.0;
   double mStep = 1.0;

@@ -138,7 +138,7 @@ public:
                                                       Steinberg::Vst::ParamValue valueNormalized,
                                                       Steinberg::Vst::String128 string) override;
   // A new editor view for the name "editor" (listed in mViews; it holds a reference to the
-  // plug-in), else null. The view exists even without an editor object; its calls then fail.
+  // plug-in), else null. Null too without an editor object (the native Linux bundle).
   Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
   Steinberg::tresult PLUGIN_API openHelp(Steinberg::TBool onlyCheck) override;
   Steinberg::tresult PLUGIN_API openAboutBox(Steinberg::TBool onlyCheck) override;

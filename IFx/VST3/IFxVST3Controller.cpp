@@ -325,7 +325,7 @@ ParamValue PLUGIN_API IFxVST3::getParamNormalized(ParamID tag)
   return CallAtHostBoundary(0.0, [&] {
     if (tag == kBypassParamId) return IsBypassed() ? 1.0 : 0.0;
     if (tag < static_cast<ParamID>(NParams()))
-      return GetParam(static_cast<int32_t>(tag))->ToNormalized();
+      return GetParam(static_cast<int32_t>(tag))->StoredNormalized();
     return 0.0;
   });
 }
@@ -335,12 +335,14 @@ tresult PLUGIN_API IFxVST3::setParamNormalized(ParamID tag, ParamValue value)
   return CallAtHostBoundary(kInternalError, [&]() -> tresult {
     // Stores the value only: what getParamNormalized and the saved state show. Hosts call this
     // from their UI thread to echo automation and edits to the controller, later than the audio
-    // and in any order; the sound follows the processor's parameter queues, editor edits, state
-    // restores and program changes, never this. The stored value is one atomic store.
+    // and in any order; the sound and the editor follow the processor's parameter queues, editor
+    // edits, state restores and program changes, never this, not even when another parameter
+    // changes or processing is set up again (the plug-in reads the value it took, not the
+    // stored one). The stored value is one atomic store.
     // A non-finite value is refused, others are taken within 0..1.
     if (!std::isfinite(value)) return kInvalidArgument;
     if (tag >= static_cast<ParamID>(NParams())) return kResultFalse;
-    GetParam(static_cast<int32_t>(tag))->SetFromNormalized(value);
+    GetParam(static_cast<int32_t>(tag))->StoreFromNormalized(value);
     return kResultOk;
   });
 }
@@ -364,6 +366,9 @@ IPlugView* PLUGIN_API IFxVST3::createView(FIDString name)
 {
   return CallAtHostBoundary(nullptr, [&]() -> IPlugView* {
     if (!name || std::strcmp(name, ViewType::kEditor) != 0) return nullptr;
+    // A build without an editor object (the native Linux bundle) offers no view: hosts would
+    // open an empty window for one.
+    if (!GetGUI()) return nullptr;
     auto* view = new (std::nothrow) IFxVST3View(this);
     if (!view) return nullptr;
     if (!mViews.Add(view))

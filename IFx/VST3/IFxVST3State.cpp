@@ -93,15 +93,15 @@ tresult IFxVST3::RestoreState(IBStream* state)
   // flag (a host's or a later version's data) is ignored. Anything less is refused whole:
   // nothing is restored, the bypass and the editor stay as they were, and the result says so. A
   // stream that ends before the flag is cut short, so its values are not trusted either. The
-  // state is framed in this build's layout under the lock: a Windows state of fewer values than
-  // the macOS build has parameters is completed with their current values.
+  // state is framed in this build's layout before the lock is taken, so its allocation never
+  // holds up a block: a Windows state of fewer values than the macOS build has parameters is
+  // completed with their current values.
   IStateChunk framed;
-  int32_t stateEnd = -1;
+  const int32_t stateEnd = FrameStateInOwnLayout(received, framed);
+  int32_t flag = 0;
+  if (stateEnd < 0 || framed.Get(&flag, framed.Size() - kFlagBytes) < 0) return kResultFalse;
   {
     IFxMutexGuard lock(mMutex);
-    stateEnd = FrameStateInOwnLayout(received, framed);
-    int32_t flag = 0;
-    if (stateEnd < 0 || framed.Get(&flag, framed.Size() - kFlagBytes) < 0) return kResultFalse;
     if (UnserializePluginState(framed, 0) < 0) return kResultFalse;
     mBypassed = flag != 0;
     RefreshGUIFromParams();

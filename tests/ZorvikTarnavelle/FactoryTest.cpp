@@ -191,9 +191,12 @@ TEST(ZorvikCreation, InstancesStartAtDefaultsAndStayIndependent)
   ASSERT_EQ(b->initialize(nullptr), kResultOk);
   ASSERT_EQ(a->setupProcessing(setup), kResultOk);
   EXPECT_EQ(a->setParamNormalized(kParamResonance, 1.0), kResultOk);
-  EXPECT_EQ(a->GetParam(kParamResonance)->Value(), 100.0);
+  EXPECT_EQ(a->GetParam(kParamResonance)->StoredValue(), 100.0);
   for (int32_t i = 0; i < kParamCount; ++i)
+  {
     EXPECT_EQ(b->GetParam(i)->Value(), b->GetParam(i)->Default()) << b->GetParam(i)->Name();
+    EXPECT_EQ(b->GetParam(i)->StoredValue(), b->GetParam(i)->Default()) << b->GetParam(i)->Name();
+  }
   for (ZorvikTarnavelle* p : {a, b})
   {
     p->terminate();

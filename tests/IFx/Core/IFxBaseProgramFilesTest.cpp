@@ -1,7 +1,7 @@
 // Program and bank files of the macOS build: the exact bytes this plug-in writes, round trips
-// (with empty slots), refusal of files that do not fit, files cut at every length, values out of range, banks with
-// more programs than slots, chunk programs and banks, the plug-in lock during a load, and a
-// save whose write fails.
+// (with empty slots), refusal of files that do not fit, files cut at every length, values out of
+// range, banks with more programs than slots, chunk programs and banks, the plug-in lock during
+// a load, and a save whose write fails.
 
 #include <gtest/gtest.h>
 
@@ -305,8 +305,8 @@ std::unique_ptr<Plug> MakePlug(bool chunks, int32_t n)
 // and values, and the second file has the bytes of the first. A program loaded into an empty
 // slot makes it a preset of that name, restored through the plug-in (it used to be renamed
 // "user preset N" and to capture the values); an empty slot in a bank comes back empty and keeps
-// its name, and an empty current preset leaves the values as they were (it used to come back
-// as an initialised "user preset 1").
+// its name, and an empty current preset leaves the values as they were (in a chunk bank it used
+// to come back as an initialised "user preset 1").
 TEST_F(ProgramFiles, SaveLoadSaveKeepsPresetsAndBytes)
 {
   const SlotSetUp kEmpty = {"empty", false, 0.0};

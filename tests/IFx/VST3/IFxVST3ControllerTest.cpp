@@ -8,6 +8,7 @@
 #include <string>
 
 #include "IFxVST3TestPlugin.h"
+#include "TestGraphics.h"
 #include "pluginterfaces/vst/vstspeaker.h"
 #include "public.sdk/source/common/pluginview.h"
 
@@ -189,16 +190,20 @@ TEST_F(IFxVST3Controller, TextsOfValuesAndValuesOfTexts)
 
 // --- Values set and read by the host -------------------------------------------------------
 
+// The controller's setter stores a checked value for the host to read back and the state to
+// save; the value the plug-in has taken (what it plays and shows) stays as it was.
 TEST_F(IFxVST3Controller, SetParamNormalizedOnlyStoresCheckedValues)
 {
   plug->changes.clear();
+  const double gainTaken = plug->GetParam(kGain)->Value();
+  const double typeTaken = plug->GetParam(kType)->Value();
   struct Case
   {
     const char* name;
     ParamID id;
     double value;
     tresult result;
-    double stored;  // the parameter's plain value afterwards
+    double stored;  // the parameter's stored plain value afterwards
   };
   const double inf = std::numeric_limits<double>::infinity();
   const Case kCases[] = {
@@ -213,9 +218,13 @@ TEST_F(IFxVST3Controller, SetParamNormalizedOnlyStoresCheckedValues)
   {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Controller()->setParamNormalized(c.id, c.value), c.result);
-    EXPECT_NEAR(plug->GetParam(static_cast<int32_t>(c.id))->Value(), c.stored, kStoredTolerance);
+    const IFxParameter& param = *plug->GetParam(static_cast<int32_t>(c.id));
+    EXPECT_NEAR(param.StoredValue(), c.stored, kStoredTolerance);
+    EXPECT_NEAR(Controller()->getParamNormalized(c.id), param.StoredNormalized(), 1e-12);
   }
   EXPECT_TRUE(plug->changes.empty()) << "the controller's setter reports no parameter change";
+  EXPECT_EQ(plug->GetParam(kGain)->Value(), gainTaken) << "the plug-in's value stays";
+  EXPECT_EQ(plug->GetParam(kType)->Value(), typeTaken);
 
   EXPECT_EQ(Controller()->setParamNormalized(IFxVST3::kBypassParamId, 1.0), kResultFalse);
   EXPECT_EQ(Controller()->setParamNormalized(IFxVST3::kPresetParamId, 0.0), kResultFalse);
@@ -378,6 +387,7 @@ TEST_F(IFxVST3Controller, ContextMenuOpensOverTheFirstViewOnly)
   plug->ShowHostParamMenu(kGain, 10, 20);  // no view open: nothing
   EXPECT_TRUE(handler.menu.popups.empty());
 
+  plug->AttachGUI(new TestGraphics(&*plug));  // a view needs an editor object
   IPlugView* view = plug->createView(ViewType::kEditor);
   ASSERT_NE(view, nullptr);
   const int32 handlerRefs = handler.refs;

@@ -59,11 +59,13 @@ TEST(IFxVST3Threads, BypassAndStoredValuesCrossBetweenAudioAndUiThreads)
   EXPECT_EQ(queued, kBlocks / 100) << "only the queued values were handled";
   EXPECT_EQ(plug->changes.size(), static_cast<size_t>(queued));
 
-  // A value stored on the controller is shown and saved, and no later block hands it on.
+  // A value stored on the controller is shown and saved, and no later block hands it on: the
+  // plug-in keeps the last queued value.
   ProcessData data = audio.Data(kFrames);
   plug->changes.clear();
   ASSERT_EQ(plug->setParamNormalized(kType, 1.0), kResultOk);
-  EXPECT_EQ(plug->GetParam(kType)->Value(), 3.0);
+  EXPECT_EQ(plug->GetParam(kType)->StoredValue(), 3.0);
+  EXPECT_EQ(plug->GetParam(kType)->Value(), 1.0);
   EXPECT_EQ(plug->getParamNormalized(kType), 1.0);
   ASSERT_EQ(plug->process(data), kResultOk);
   ASSERT_EQ(plug->process(data), kResultOk);

@@ -77,6 +77,7 @@ struct ViewPluginRef
 TEST(IFxVST3View, CreatedForTheEditorNameAndListedUntilDestroyed)
 {
   ViewPluginRef plug;
+  plug->AttachTestEditor(1.0);
   EXPECT_EQ(plug->createView(nullptr), nullptr);
   EXPECT_EQ(plug->createView("editor2"), nullptr);
   EXPECT_EQ(plug->NViews(), 0);
@@ -100,11 +101,15 @@ TEST(IFxVST3View, CreatedForTheEditorNameAndListedUntilDestroyed)
   EXPECT_EQ(plug->RefCount(), refsBefore);
 }
 
-TEST(IFxVST3View, WithoutAnEditorEveryCallFails)
+// Without an editor object the plug-in offers no view (a host would open an empty window for
+// one), and a view made all the same refuses every call.
+TEST(IFxVST3View, WithoutAnEditorThereIsNoViewAndEveryCallFails)
 {
   ViewPluginRef plug;
-  IPlugView* view = plug->createView(ViewType::kEditor);
-  ASSERT_NE(view, nullptr) << "the view exists without an editor object";
+  EXPECT_EQ(plug->createView(ViewType::kEditor), nullptr);
+  EXPECT_EQ(plug->NViews(), 0);
+
+  IPlugView* view = new IFxVST3View(plug.plug);
   ViewRect size(1, 2, 3, 4);
   EXPECT_EQ(view->isPlatformTypeSupported(kPlatformTypeHWND), kResultFalse);
   EXPECT_EQ(view->getSize(&size), kResultFalse);
