@@ -98,27 +98,14 @@ protected:
 
 TEST_F(RepeatedValuesAaxHost, AValueSentAgainChangesNoSample)
 {
-  const std::vector<double> plain = Play({}, Way::kSetParameter);
-  ASSERT_EQ(plain.size(), 2u * kBlocks * kBlock);
-
-  struct Case
-  {
-    std::string name;
-    std::vector<int32_t> repeated;
-    Way way;
-  };
-  std::vector<Case> cases;
+  std::vector<RepeatCase<Way>> cases;
   for (const Row& row : Rows(false))
     cases.push_back({"set again: " + row.name, row.repeated, Way::kSetParameter});
   cases.push_back({"the same chunk applied", Rows(false).back().repeated, Way::kChunk});
-  for (const Case& c : cases)
-  {
-    SCOPED_TRACE(c.name);
-    const std::vector<double> repeated = Play(c.repeated, c.way);
-    const int64_t at = FirstDifference(repeated, plain);
-    EXPECT_EQ(at, -1) << "first difference in block " << (at % (kBlocks * kBlock)) / kBlock
-                      << (at >= kBlocks * kBlock ? " (right)" : " (left)");
-  }
+  const auto play = [this](const std::vector<int32_t>& repeated, Way way) {
+    return Play(repeated, way);
+  };
+  ExpectNoRepeatChangesASample(play({}, Way::kSetParameter), cases, play);
 }
 
 }  // namespace

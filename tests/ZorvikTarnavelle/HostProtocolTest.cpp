@@ -1,9 +1,9 @@
 // The promises the built bundle keeps to hosts, tried through its entry points and the VST3
 // interfaces as a DAW (or a hostile host) uses them: a program change to the current preset keeps
 // the settings; every shape in which hosts hand over a state stream is read, and damaged states
-// are refused whole;
-// the reported tail covers the longest ring-out; the bypass and the preset have texts; a second
-// initialize is refused; the host's handler is given back however the instance ends.
+// are refused whole; the reported tail covers the longest ring-out; the bypass and the preset
+// have texts; an editor view comes only from a build with an editor; a second initialize is
+// refused; the host's handler is given back however the instance ends.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "pluginterfaces/base/ibstream.h"
+#include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "tools/vst3host/ComponentHandler.h"
@@ -352,6 +353,25 @@ TEST_F(ZorvikHostProtocol, BypassAndPresetHaveTextsThatReadBack)
     ASSERT_EQ(controller->getParamStringByValue(c.id, back, again), kResultOk);
     EXPECT_EQ(toUtf8(again, 128), c.text);
   }
+}
+
+// Hosts open a window for every editor view a plug-in hands them: the Linux bundle, which has no
+// editor, hands none (hosts opened an empty 10 x 10 window for the view it used to give); the
+// Windows DLL hands its editor's view. No build has a view of another name.
+TEST_F(ZorvikHostProtocol, AnEditorViewOnlyFromABuildWithAnEditor)
+{
+  auto instance = create();
+  ASSERT_NE(instance, nullptr);
+  Vst::IEditController* controller = instance->controller();
+  IPlugView* view = controller->createView(Vst::ViewType::kEditor);
+#if defined(_WIN32)
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->isPlatformTypeSupported(kPlatformTypeHWND), kResultOk);
+  view->release();
+#else
+  EXPECT_EQ(view, nullptr);
+#endif
+  EXPECT_EQ(controller->createView("other"), nullptr);
 }
 
 // A second initialize is refused and adds nothing; the host's handler gets every reference

@@ -144,29 +144,16 @@ protected:
 
 TEST_F(RepeatedValuesHost, AValueSentAgainChangesNoSample)
 {
-  const std::vector<double> plain = Play({}, Way::kQueue);
-  ASSERT_EQ(plain.size(), 2u * kBlocks * kBlock);
-
-  struct Case
-  {
-    std::string name;
-    std::vector<int32_t> repeated;
-    Way way;
-  };
-  std::vector<Case> cases;
+  std::vector<RepeatCase<Way>> cases;
   for (const Row& row : Rows(true))
     cases.push_back({"in the queues: " + row.name, row.repeated, Way::kQueue});
   const Row all = Rows(false).back();
   cases.push_back({"echoed to the controller: all", all.repeated, Way::kController});
   cases.push_back({"the same state restored", all.repeated, Way::kState});
-  for (const Case& c : cases)
-  {
-    SCOPED_TRACE(c.name);
-    const std::vector<double> repeated = Play(c.repeated, c.way);
-    const int64_t at = FirstDifference(repeated, plain);
-    EXPECT_EQ(at, -1) << "first difference in block " << (at % (kBlocks * kBlock)) / kBlock
-                      << (at >= kBlocks * kBlock ? " (right)" : " (left)");
-  }
+  const auto play = [this](const std::vector<int32_t>& repeated, Way way) {
+    return Play(repeated, way);
+  };
+  ExpectNoRepeatChangesASample(play({}, Way::kQueue), cases, play);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 // envelopes modulate the filter at depth, so any difference in their rates or phases reaches the
 // output.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -131,6 +133,33 @@ inline int64_t FirstDifference(const std::vector<double>& a, const std::vector<d
   for (size_t i = 0; i < a.size(); ++i)
     if (std::memcmp(&a[i], &b[i], sizeof(double)) != 0) return static_cast<int64_t>(i);
   return -1;
+}
+
+// A case of a suite's table: the parameters sent again and the suite's way of sending them.
+template <class Way>
+struct RepeatCase
+{
+  std::string name;
+  std::vector<int32_t> repeated;
+  Way way;
+};
+
+// Plays every case through `play(repeated, way)`, which renders the whole song (the left output,
+// then the right), and expects each render to keep every bit of `plain`, the song played without
+// repeats; a failure names the block and the side where the first bit differs.
+template <class Way, class Play>
+void ExpectNoRepeatChangesASample(const std::vector<double>& plain,
+                                  const std::vector<RepeatCase<Way>>& cases, Play play)
+{
+  const size_t side = static_cast<size_t>(kBlocks) * kBlock;
+  ASSERT_EQ(plain.size(), 2 * side);
+  for (const RepeatCase<Way>& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    const int64_t at = FirstDifference(play(c.repeated, c.way), plain);
+    EXPECT_EQ(at, -1) << "first difference in block " << (at % side) / kBlock
+                      << (static_cast<size_t>(at) >= side ? " (right)" : " (left)");
+  }
 }
 
 }  // namespace repeated_values
