@@ -16,8 +16,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "EchoEditorScenario.h"
 #include "FakeMacPort.h"
 #include "IFx/Mac/IGraphicsMac.h"
 #include "IFx/Mac/MacBundle.h"
@@ -188,16 +190,18 @@ protected:
   }
   double Value(Vst::ParamID id) { return instance->getParamNormalized(id); }
 
-  // Pixels of the window's picture that differ from the reference's back buffer, once the
-  // editor's timer has had its chance to redraw (looked at until they agree, at most
-  // kSettleSeconds). The picture is kept in `p`.
-  int DifferencesOnScreen(Picture& p, std::string& first)
+  // Pixels of the window's picture that differ from the back buffer of the reference (`plugin`
+  // unless another is given), once the editor's timer has had its chance to redraw (looked at
+  // until they agree, at most kSettleSeconds). The picture is kept in `p`, the differing pixels
+  // in `where` when given.
+  int DifferencesOnScreen(Picture& p, std::string& first, ZorvikTarnavelle* reference = nullptr,
+                          std::vector<std::pair<int32_t, int32_t>>* where = nullptr)
   {
     int differences = -1;
     for (double waited = 0.0; waited < kSettleSeconds; waited += kSettleStep)
     {
       if (!window->capture(p)) return -1;
-      differences = DifferencesFromTheBackBuffer(p, first);
+      differences = DifferencesFromTheBackBuffer(p, first, reference, where);
       if (differences == 0) break;
       CocoaEditorWindow::run(kSettleStep);
     }
@@ -205,9 +209,12 @@ protected:
   }
 
   // Pixels of the picture that differ from the reference's back buffer, drawn whole.
-  int DifferencesFromTheBackBuffer(const Picture& p, std::string& first)
+  int DifferencesFromTheBackBuffer(const Picture& p, std::string& first,
+                                   ZorvikTarnavelle* reference = nullptr,
+                                   std::vector<std::pair<int32_t, int32_t>>* where = nullptr)
   {
-    IGraphics* gui = plugin->GetGUI();
+    if (where) where->clear();
+    IGraphics* gui = (reference ? reference : plugin)->GetGUI();
     gui->PaintRect(IRECT(0, 0, kWidth, kHeight));
     LICE_SysBitmap* bb = gui->BackBuffer();
     int differences = 0;
@@ -219,6 +226,7 @@ protected:
         const uint32_t expected = (static_cast<uint32_t>(LICE_GETR(px)) << 16) |
                                   (static_cast<uint32_t>(LICE_GETG(px)) << 8) | LICE_GETB(px);
         if (p.at(x, y) == expected) continue;
+        if (where) where->emplace_back(x, y);
         if (differences++ == 0)
         {
           char text[96];
@@ -507,6 +515,67 @@ TEST_F(GNUstepEditor, OpensAndClosesAgainAlsoWhenTheHostRemovesTheViewFirst)
   instance->handler().clearEdits();
   Click(446, 497);
   EXPECT_EQ(Kinds(Edits()), "bpe");
+}
+
+// --- Stale values echoed to the controller -----------------------------------------------------
+
+// A host echoes a switch's or choice's older value to the controller (EchoEditorScenario.h): the
+// controller reads it back, and after every moment of the song the window shows, pixel for pixel,
+// the back buffer of the in-process plug-in that played the same song without the echoes: the
+// display, selector, switch or sync caption of what is played, an LFO's rate knob greyed and its
+// speed display hidden only while it plays synced.
+TEST_F(GNUstepEditor, AStaleValueEchoedToTheControllerIsNeverShown)
+{
+  using namespace echo_editor;
+  for (const Case& c : kCases)
+  {
+    SCOPED_TRACE(c.name);
+    // Each case on a new instance of the bundle with its editor open, and a new reference.
+    window.reset();
+    std::string error;
+    instance = PluginInstance::create(module, module->classes()[0].cid, error);
+    ASSERT_NE(instance, nullptr) << error;
+    ZorvikTarnavelle* reference = Create();
+    ASSERT_NE(reference, nullptr);
+    Setup(kSampleRate, kBlock, Vst::kSample64, reference);
+    OpenEditor();
+    Track track(*instance);
+    ASSERT_TRUE(track.Start(error)) << error;
+    for (int32_t m = 0; m < kMomentCount; ++m)
+    {
+      SCOPED_TRACE(kMomentNames[m]);
+      const auto moment = static_cast<Moment>(m);
+      if (moment == kEchoed)
+      {
+        for (const double v : Echoes(c)) EXPECT_TRUE(instance->setParamNormalized(c.id, v));
+      }
+      if (moment == kReactivated)
+      {
+        EXPECT_TRUE(track.Reactivate(error)) << error;
+        EXPECT_EQ(reference->setActive(false), kResultOk);
+        EXPECT_EQ(reference->setActive(true), kResultOk);
+      }
+      for (const auto& block : BlocksAt(c, moment))
+      {
+        const Vst::ProcessContext context = ContextAt(track.blocks());
+        EXPECT_TRUE(track.Play(block));
+        std::vector<Change> changes;
+        for (const auto& point : block) changes.push_back({point.id, point.value});
+        Process(kBlock, changes, &context, reference);
+      }
+      if (moment >= kEchoed)
+      {
+        EXPECT_EQ(instance->paramText(c.id, Value(c.id)), ParamOf(c).texts[c.from])
+            << "the controller reads back the echo";
+      }
+      CocoaEditorWindow::run(kRedrawSeconds);  // the editor's timer redraws what it will
+      Picture p;
+      std::string first;
+      std::vector<std::pair<int32_t, int32_t>> where;
+      EXPECT_EQ(DifferencesOnScreen(p, first, reference, &where), 0)
+          << "first at " << first << "; in " << WhereTheyLie(where);
+    }
+  }
 }
 
 // --- The sync captions' menus ------------------------------------------------------------------

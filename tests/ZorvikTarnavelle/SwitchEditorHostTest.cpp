@@ -4,6 +4,10 @@
 // integer part of the value, the step the host's text names and the plug-in runs
 // (SwitchReadingHostTest.cpp hears it). The editor rounded: a value from half a step on showed
 // the next step's frame.
+//
+// And a switch or choice that a host echoes to the controller with a stale value
+// (EchoEditorScenario.h): the editor keeps showing what the plug-in plays, also once another
+// parameter changes and after a re-activation, pixel for pixel as without the echo.
 
 #include <gtest/gtest.h>
 
@@ -12,8 +16,10 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "EchoEditorScenario.h"
 #include "SwitchTable.h"
 #include "platform/lice/LICE_PNG.h"
 #include "tests/tools/HostTestSupport.h"
@@ -118,6 +124,15 @@ HWND Desktop()
   return desktop;
 }
 
+// The editor as the next timer tick draws it.
+Picture ShotOf(EditorWindow& window)
+{
+  window.tick();
+  Picture p;
+  EXPECT_TRUE(window.capture(p));
+  return p;
+}
+
 class SwitchEditor : public vst3host::testing::BundleHostTest
 {
 protected:
@@ -144,14 +159,7 @@ protected:
     BundleHostTest::TearDown();
   }
 
-  // The editor as the next timer tick draws it.
-  Picture Shot()
-  {
-    window->tick();
-    Picture p;
-    EXPECT_TRUE(window->capture(p));
-    return p;
-  }
+  Picture Shot() { return ShotOf(*window); }
 
   std::unique_ptr<PluginInstance> instance;
   std::unique_ptr<EditorWindow> window;
@@ -191,6 +199,133 @@ TEST_F(SwitchEditor, SwitchesSelectorsAndDisplaysShowTheIntegerPartBetweenSteps)
               EXPECT_EQ(ShownFrame(picture, c), k + 1) << c.name;
             }
           }
+        }
+      }
+    }
+  }
+}
+
+// --- Stale values echoed to the controller --------------------------------------------------
+
+// The LFOs' rate knobs and speed displays, greyed and hidden while their LFO is synced (then
+// neither shows a frame of its strip): the sync choice that decides, and the control.
+struct RateControl
+{
+  uint32_t syncParam;
+  FrameControl control;
+};
+
+constexpr RateControl kRateControls[] = {
+    {8, {7, "Cutoff LFO rate knob", 222, 409, "small-knob.png", 100, 0}},
+    {8, {7, "Cutoff LFO speed display", 222, 248, "lfo-speed-lcd.png", 28, kBelowTheShade}},
+    {15, {14, "Resonance LFO rate knob", 567, 409, "small-knob.png", 100, 0}},
+    {15, {14, "Resonance LFO speed display", 567, 248, "lfo-speed-lcd.png", 28, kBelowTheShade}},
+};
+
+// The pixels where two pictures of the editor differ (every pixel when their sizes do).
+std::vector<std::pair<int32_t, int32_t>> Differing(const Picture& a, const Picture& b)
+{
+  std::vector<std::pair<int32_t, int32_t>> pixels;
+  for (int32_t y = 0; y < a.height; ++y)
+  {
+    for (int32_t x = 0; x < a.width; ++x)
+    {
+      if (a.width != b.width || a.height != b.height || a.at(x, y) != b.at(x, y))
+        pixels.emplace_back(x, y);
+    }
+  }
+  return pixels;
+}
+
+class EchoEditor : public vst3host::testing::BundleHostTest
+{
+protected:
+  EchoEditor() : BundleHostTest(ZT_ZORVIK_BUNDLE) {}
+
+  void SetUp() override
+  {
+    BundleHostTest::SetUp();
+    if (HasFatalFailure()) return;
+    becomeDpiAware();
+    ASSERT_EQ(screenDpi(), 96) << "one window pixel per editor pixel";
+  }
+
+  // The case's song played on a new instance with its editor open, with the echoes when `echo`:
+  // the editor's picture after each moment. From their arrival on, the controller must read back
+  // the stale echo.
+  std::vector<Picture> Play(const echo_editor::Case& c, bool echo)
+  {
+    using namespace echo_editor;
+    std::vector<Picture> pictures;
+    auto instance = create();
+    if (!instance) return pictures;
+    std::string error;
+    auto window = EditorWindow::open(instance->controller(), error, 0, 0, Desktop());
+    EXPECT_NE(window, nullptr) << error;
+    if (!window) return pictures;
+    Track track(*instance);
+    EXPECT_TRUE(track.Start(error)) << error;
+    for (int32_t m = 0; m < kMomentCount; ++m)
+    {
+      const auto moment = static_cast<Moment>(m);
+      if (echo && moment == kEchoed)
+      {
+        for (const double v : Echoes(c)) EXPECT_TRUE(instance->setParamNormalized(c.id, v));
+      }
+      if (moment == kReactivated)
+      {
+        EXPECT_TRUE(track.Reactivate(error)) << error;
+      }
+      for (const auto& block : BlocksAt(c, moment)) EXPECT_TRUE(track.Play(block));
+      if (echo && moment >= kEchoed)
+      {
+        EXPECT_EQ(instance->paramText(c.id, instance->getParamNormalized(c.id)),
+                  ParamOf(c).texts[c.from])
+            << "the controller reads back the echo, " << kMomentNames[m];
+      }
+      pictures.push_back(ShotOf(*window));
+    }
+    window.reset();
+    return pictures;
+  }
+};
+
+// After every moment of the song the editor with the stale echo looks exactly as without it: the
+// echoed switch's or choice's display and selector show the step played, a free LFO's rate knob
+// is not greyed nor its speed display hidden (and a synced LFO's stay so).
+TEST_F(EchoEditor, AStaleValueEchoedToTheControllerIsNeverShown)
+{
+  using namespace echo_editor;
+  for (const Case& c : kCases)
+  {
+    SCOPED_TRACE(c.name);
+    const std::vector<Picture> reference = Play(c, false);
+    const std::vector<Picture> echoed = Play(c, true);
+    ASSERT_EQ(reference.size(), static_cast<size_t>(kMomentCount));
+    ASSERT_EQ(echoed.size(), static_cast<size_t>(kMomentCount));
+    for (int32_t m = 0; m < kMomentCount; ++m)
+    {
+      SCOPED_TRACE(kMomentNames[m]);
+      const Picture& p = echoed[static_cast<size_t>(m)];
+      ASSERT_EQ(p.width, 640);
+      ASSERT_EQ(p.height, 524);
+      const auto differing = Differing(p, reference[static_cast<size_t>(m)]);
+      EXPECT_TRUE(differing.empty())
+          << differing.size() << " pixels differ from the song without the echoes, in "
+          << WhereTheyLie(differing);
+      for (const FrameControl& control : kFrameControls)
+      {
+        if (control.param == c.id)
+        {
+          EXPECT_EQ(ShownFrame(p, control), c.to + 1) << control.name;
+        }
+      }
+      for (const RateControl& rate : kRateControls)
+      {
+        if (rate.syncParam == c.id)
+        {
+          EXPECT_EQ(ShownFrame(p, rate.control) > 0, c.to == 0)
+              << rate.control.name << (c.to == 0 ? " greyed or hidden" : " shown while synced");
         }
       }
     }
