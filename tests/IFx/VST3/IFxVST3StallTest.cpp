@@ -1,12 +1,14 @@
 // The audio thread never waits on the host: while a host's state stream or component handler
 // keeps a call of the binding waiting, the plug-in lock is free and another thread's process call
-// returns. Deterministic: the host objects below block until the test releases them, and nothing
-// waits on time.
+// returns; a state is framed before the lock is taken. Deterministic: the host objects below
+// block until the test releases them, and nothing waits on time but a failure.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -171,6 +173,30 @@ TEST_F(IFxVST3Stall, SlowStreamWhileRestoring)
   ExpectProcessReturnsWhileHeld(hold, [&] { restored = plug->setState(&stream); });
   EXPECT_EQ(restored, kResultOk);
   EXPECT_EQ(plug->GetParam(kGain)->Value(), 12.0);
+}
+
+// A state is read and framed in this build's layout before the plug-in lock is taken (framing
+// allocates, and a block waiting for the lock must not wait for that): a state refused whole, cut
+// short in its bypass flag, is answered while a block holds the lock. Only a plug-in that framed
+// under the lock makes the call wait; the bound below just ends such a failure.
+TEST_F(IFxVST3Stall, AStateIsFramedWithoutTheLock)
+{
+  Stream saved;
+  ASSERT_EQ(plug->getState(&saved), kResultOk);
+  const std::vector<uint8_t> cut(saved.bytes.begin(), saved.bytes.end() - 2);
+
+  plug->GetMutex().Enter();  // a block in progress
+  std::promise<tresult> answer;
+  std::future<tresult> answered = answer.get_future();
+  std::thread host([&] {
+    Stream stream(cut);
+    answer.set_value(plug->setState(&stream));
+  });
+  const bool returned = answered.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+  plug->GetMutex().Leave();
+  host.join();
+  EXPECT_TRUE(returned) << "the refused state waited for the plug-in lock";
+  EXPECT_EQ(answered.get(), kResultFalse);
 }
 
 TEST_F(IFxVST3Stall, SlowHandlerWhileTheEditorEdits)
